@@ -1,0 +1,33 @@
+#pragma once
+// Where frames come from and go to: a window (SDL) or nothing (headless). The game cannot tell
+// which one runs.
+namespace zb {
+
+class Engine;
+
+class Backend {
+public:
+    virtual ~Backend() = default;
+    // Moves window and input events into the engine; false when the player closed the window.
+    virtual bool PumpEvents(Engine& engine) = 0;
+    // Real seconds since the previous frame (headless: a fixed 1/60).
+    virtual double FrameSeconds() = 0;
+    // Draws the finished frame (and runs the immediate-mode GUI).
+    virtual void Present(Engine& engine) = 0;
+    virtual bool headless() const = 0;
+};
+
+// No window: fixed frame time, nothing drawn except the immediate-mode GUI pass.
+class HeadlessBackend : public Backend {
+public:
+    explicit HeadlessBackend(double frameSeconds = 1.0 / 60.0) : m_frameSeconds(frameSeconds) {}
+    bool PumpEvents(Engine&) override { return true; }
+    double FrameSeconds() override { return m_frameSeconds; }
+    void Present(Engine& engine) override;
+    bool headless() const override { return true; }
+
+private:
+    double m_frameSeconds;
+};
+
+}  // namespace zb

@@ -1,0 +1,34 @@
+#include "engine/core/Binding.hpp"
+
+#include "engine/core/GameObject.hpp"
+#include "engine/core/Log.hpp"
+
+namespace zb {
+
+bool Binding::Invoke() const {
+    Component* c = target.get();
+    if (!c) {
+        Log::Warning("[Binding] target of '" + operation + "' is missing");
+        return false;
+    }
+    const Operation* op = c->Operations().Find(operation);
+    if (!op) {
+        Log::Warning("[Binding] " + std::string(c->TypeName()) + " has no operation '" + operation + "'");
+        return false;
+    }
+    OpArgs a = args;
+    if (objectArg) a.object = objectArg.get();
+    op->call(*c, a);
+    return true;
+}
+
+void InvokeAll(const std::vector<Binding>& bindings) {
+    std::vector<Binding> copy = bindings;
+    for (const auto& b : copy) b.Invoke();
+}
+
+void VisitAll(std::vector<Binding>& bindings, const RefVisitor& v) {
+    for (auto& b : bindings) b.VisitRefs(v);
+}
+
+}  // namespace zb

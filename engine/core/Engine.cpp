@@ -1,0 +1,410 @@
+#include "engine/core/Engine.hpp"
+
+#include <algorithm>
+#include <cassert>
+#include <cstdlib>
+#include <filesystem>
+
+#include "engine/core/Component.hpp"
+#include "engine/core/FrameClock.hpp"
+#include "engine/core/GameObject.hpp"
+#include "engine/core/Log.hpp"
+
+#ifndef ZIMBAL_DEFAULT_ASSETS_DIR
+#define ZIMBAL_DEFAULT_ASSETS_DIR "assets"
+#endif
+
+namespace zb {
+
+namespace {
+Engine* g_current = nullptr;
+
+std::vector<std::function<void()>>& NewEngineResets() {
+    static std::vector<std::function<void()>> resets;
+    return resets;
+}
+
+std::string DefaultAssetsDir() {
+    if (const char* env = std::getenv("ZIMBAL_ASSETS_DIR"); env && *env) return env;
+    return ZIMBAL_DEFAULT_ASSETS_DIR;
+}
+
+std::string DefaultDataDir(bool headless) {
+    namespace fs = std::filesystem;
+    if (headless) {
+        std::error_code ec;
+        fs::path p = fs::temp_directory_path(ec) / "zimbal-headless";
+        fs::create_directories(p, ec);
+        return p.string();
+    }
+    return {};  // the SDL backend fills in its pref path
+}
+}  // namespace
+
+Engine::Engine(EngineConfig config)
+    : m_config(std::move(config)), m_previous(g_current), m_random(m_config.seed),
+      m_screenWidth(m_config.screenWidth), m_screenHeight(m_config.screenHeight) {
+    g_current = this;
+    for (auto& reset : NewEngineResets()) reset();
+    m_dataDir = m_config.dataDir.empty() ? DefaultDataDir(m_config.headless) : m_config.dataDir;
+    m_assetsDir = m_config.assetsDir.empty() ? DefaultAssetsDir() : m_config.assetsDir;
+    if (!m_dataDir.empty()) {
+        std::error_code ec;
+        std::filesystem::create_directories(m_dataDir, ec);
+    }
+    m_layerNames[0] = "Default";
+    m_layerNames[1] = "TransparentFX";
+    m_layerNames[2] = "Ignore Raycast";
+    m_layerNames[4] = "Water";
+    m_layerNames[5] = "UI";
+    m_persistent = std::make_unique<Scene>("DontDestroyOnLoad", *this, true);
+    m_templates = std::make_unique<Scene>("Templates", *this, false);
+    m_active = std::make_unique<Scene>("Untitled", *this, true);
+    m_time.fixedDeltaTime = 0.02f;
+    m_backend = std::make_unique<HeadlessBackend>(m_config.headlessFrameSeconds);
+}
+
+Engine::~Engine() {
+    if (!m_quitSent) SendQuit();
+    m_shuttingDown = true;
+    DestroyScene(m_staging);
+    DestroyScene(m_active);
+    DestroyScene(m_persistent);
+    DestroyScene(m_templates);
+    for (auto& r : m_routines)
+        if (r.handle) r.handle.destroy();
+    m_routines.clear();
+    m_services.clear();
+    m_backend.reset();
+    g_current = m_previous;
+}
+
+Engine& Engine::Current() {
+    assert(g_current && "no engine is running");
+    return *g_current;
+}
+Engine* Engine::CurrentOrNull() { return g_current; }
+
+void Engine::OnNewEngine(std::function<void()> reset) { NewEngineResets().push_back(std::move(reset)); }
+
+void Engine::SetBackend(std::unique_ptr<Backend> backend) { m_backend = std::move(backend); }
+
+void Engine::SetSleepTimeout(int value) { m_sleepTimeout = value; }
+
+int Engine::NameToLayer(const std::string& name) const {
+    for (int i = 0; i < 32; ++i)
+        if (!name.empty() && m_layerNames[i] == name) return i;
+    return -1;
+}
+const std::string& Engine::LayerToName(int layer) const {
+    static const std::string none;
+    return layer >= 0 && layer < 32 ? m_layerNames[layer] : none;
+}
+void Engine::SetLayerName(int layer, std::string name) {
+    if (layer >= 0 && layer < 32) m_layerNames[layer] = std::move(name);
+}
+
+void Engine::AddSystem(EngineSystem* system) {
+    if (std::find(m_systems.begin(), m_systems.end(), system) == m_systems.end()) m_systems.push_back(system);
+}
+void Engine::RemoveSystem(EngineSystem* system) {
+    std::replace(m_systems.begin(), m_systems.end(), system, static_cast<EngineSystem*>(nullptr));
+}
+
+// ---- scenes -------------------------------------------------------------------------------
+
+void Engine::RegisterScene(const std::string& name, SceneBuilder builder) { m_sceneBuilders[name] = std::move(builder); }
+
+void Engine::MakeLive(Scene& scene) {
+    scene.m_live = true;
+    // Register everything first, then wake: an Awake may look up any object of the scene.
+    for (auto& root : scene.m_roots) root->SetSceneRecursive(&scene);
+    for (size_t i = 0; i < scene.m_roots.size(); ++i) {
+        GameObject* root = scene.m_roots[i].get();
+        if (root->activeSelf()) root->PropagateActivation(true);
+    }
+}
+
+void Engine::BuildIntoActiveScene(const std::function<void()>& builder) {
+    // Build into a scene that is not live yet, then move the roots over and wake them.
+    Scene staging("Building", *this, false);
+    Scene* previous = m_building;
+    m_building = &staging;
+    builder();
+    m_building = previous;
+    std::vector<GameObject*> moved;
+    while (!staging.m_roots.empty()) {
+        std::unique_ptr<GameObject> root = std::move(staging.m_roots.front());
+        staging.m_roots.erase(staging.m_roots.begin());
+        GameObject* raw = root.get();
+        raw->m_parent = nullptr;
+        raw->AttachTo(nullptr, m_active.get(), std::move(root));
+        moved.push_back(raw);
+    }
+    for (GameObject* root : moved)
+        if (root->activeSelf()) root->PropagateActivation(true);
+}
+
+void Engine::DestroyScene(std::unique_ptr<Scene>& scene) {
+    if (!scene) return;
+    // OnDisable and OnDestroy for every woken component, then free the objects.
+    while (!scene->m_roots.empty()) {
+        GameObject* root = scene->m_roots.back().get();
+        if (scene->live()) GameObject::DestroyImmediate(root);
+        else scene->m_roots.pop_back();
+    }
+    scene.reset();
+}
+
+bool Engine::LoadScene(const std::string& name) {
+    auto it = m_sceneBuilders.find(name);
+    if (it == m_sceneBuilders.end()) {
+        Log::Error("[Engine] no scene named '" + name + "'");
+        return false;
+    }
+    DestroyScene(m_active);
+    m_active = std::make_unique<Scene>(name, *this, false);
+    SceneBuilder builder = it->second;  // the builder may register scenes itself
+    m_building = m_active.get();
+    builder();
+    m_building = nullptr;
+    MakeLive(*m_active);
+    return true;
+}
+
+std::shared_ptr<AsyncOperation> Engine::LoadSceneAsync(const std::string& name) {
+    if (!HasScene(name)) {
+        Log::Error("[Engine] no scene named '" + name + "'");
+        return nullptr;
+    }
+    m_async = std::make_shared<AsyncOperation>();
+    m_async->sceneName = name;
+    m_asyncBuilt = false;
+    return m_async;
+}
+
+void Engine::ProcessAsyncLoad() {
+    if (!m_async) return;
+    if (!m_asyncBuilt) {
+        // The background part: build the scene, not yet live, and report it loaded but held.
+        m_staging = std::make_unique<Scene>(m_async->sceneName, *this, false);
+        Scene* previous = m_building;
+        m_building = m_staging.get();
+        m_sceneBuilders[m_async->sceneName]();
+        m_building = previous;
+        m_asyncBuilt = true;
+        m_async->progress = 0.9f;
+        return;
+    }
+    if (!m_async->allowSceneActivation) return;
+    DestroyScene(m_active);
+    m_active = std::move(m_staging);
+    MakeLive(*m_active);
+    m_async->progress = 1.0f;
+    m_async->isDone = true;
+    m_async.reset();
+}
+
+// ---- components and routines ---------------------------------------------------------------
+
+void Engine::RegisterComponent(Component* c) {
+    if (c->m_registeredLive) return;
+    c->m_registeredLive = true;
+    m_components.push_back(c->Id());
+}
+
+void Engine::QueueStart(Component* c) { m_pendingStart.push_back(c->Id()); }
+
+void Engine::QueueDestroy(Object* target) { m_destroyQueue.push_back(target->Id()); }
+
+template <class F>
+void Engine::ForEachLiveComponent(F&& f) {
+    // Components added during the walk wait for the next one; destroyed ones are skipped.
+    size_t n = m_components.size();
+    for (size_t i = 0; i < n; ++i) {
+        auto* c = static_cast<Component*>(Object::Resolve(m_components[i]));
+        if (!c) {
+            ++m_deadComponents;
+            m_components[i] = {};
+            continue;
+        }
+        if (c->m_started && c->isActiveAndEnabled()) f(*c);
+    }
+}
+
+void Engine::RunPendingStarts() {
+    while (!m_pendingStart.empty()) {
+        std::vector<ObjectId> batch;
+        batch.swap(m_pendingStart);
+        for (ObjectId id : batch) {
+            auto* c = static_cast<Component*>(Object::Resolve(id));
+            if (!c || c->m_started || !c->isActiveAndEnabled()) continue;
+            c->m_started = true;
+            c->Start();
+        }
+    }
+}
+
+void Engine::StartRoutine(Component* owner, Routine routine) {
+    Routine::Handle h = routine.Release();
+    if (!h) return;
+    h.resume();  // runs now up to its first wait
+    if (h.done()) {
+        h.destroy();
+        return;
+    }
+    m_routines.push_back({owner->Id(), h});
+}
+
+void Engine::StopRoutines(const Component* owner) {
+    for (auto& r : m_routines)
+        if (r.handle && r.owner == owner->Id()) {
+            r.handle.destroy();
+            r.handle = {};
+        }
+}
+
+namespace {
+void DestroyChain(Routine::Handle h) {
+    if (!h) return;
+    DestroyChain(h.promise().child);
+    h.destroy();
+}
+
+// Advances one routine if its wait is over; true when it has finished.
+bool Advance(Routine::Handle h, double now, long long frame) {
+    auto& p = h.promise();
+    switch (p.wait) {
+        case Routine::WaitKind::Seconds:
+            if (now < p.resumeAtTime) return false;
+            break;
+        case Routine::WaitKind::Frame:
+            if (frame <= p.resumeAfterFrame) return false;
+            break;
+        case Routine::WaitKind::Child:
+            if (p.child && !p.child.done()) {
+                if (!Advance(p.child, now, frame)) return false;
+            }
+            DestroyChain(p.child);
+            p.child = {};
+            break;
+        case Routine::WaitKind::None:
+            break;
+    }
+    p.wait = Routine::WaitKind::None;
+    h.resume();
+    return h.done();
+}
+}  // namespace
+
+void Engine::StepRoutines() {
+    size_t n = m_routines.size();
+    for (size_t i = 0; i < n; ++i) {
+        RoutineEntry& r = m_routines[i];
+        if (!r.handle) continue;
+        auto* owner = static_cast<Component*>(Object::Resolve(r.owner));
+        if (!owner || !owner->gameObject().activeInHierarchy()) {
+            DestroyChain(r.handle);
+            r.handle = {};
+            continue;
+        }
+        Routine::Handle h = r.handle;
+        bool finished = Advance(h, m_time.time, m_time.frameCount);
+        // the routine may have started others (vector grown) or stopped itself
+        RoutineEntry& again = m_routines[i];
+        if (finished && again.handle == h) {
+            DestroyChain(h);
+            again.handle = {};
+        }
+    }
+    std::erase_if(m_routines, [](const RoutineEntry& r) { return !r.handle; });
+}
+
+void Engine::FlushDestroys() {
+    while (!m_destroyQueue.empty()) {
+        std::vector<ObjectId> batch;
+        batch.swap(m_destroyQueue);
+        for (ObjectId id : batch)
+            if (Object* o = Object::Resolve(id)) GameObject::DestroyImmediate(o);
+    }
+    if (m_deadComponents > 64 && m_deadComponents * 2 > m_components.size()) {
+        std::erase_if(m_components, [](ObjectId id) { return Object::Resolve(id) == nullptr; });
+        m_deadComponents = 0;
+    }
+}
+
+// ---- the frame --------------------------------------------------------------------------------
+
+bool Engine::Step() {
+    if (m_quitSent) return false;
+    if (!m_backend->PumpEvents(*this)) Quit();
+    StepFrame(m_backend->FrameSeconds());
+    return !m_quitSent;
+}
+
+void Engine::StepFrame(double realSeconds) {
+    if (m_quitSent) return;
+    TimeState& t = m_time;
+    ++t.frameCount;
+    double real = std::clamp(realSeconds, 0.0, static_cast<double>(t.maximumDeltaTime));
+    t.unscaledDeltaTime = static_cast<float>(real);
+    t.deltaTime = static_cast<float>(real * t.timeScale);
+    t.unscaledTime += real;
+    t.time += static_cast<double>(t.deltaTime);
+
+    m_input.BeginFrame();
+    ProcessAsyncLoad();
+    RunPendingStarts();
+
+    FixedStepPlan plan = PlanFixedSteps(t.fixedAccumulator, t.deltaTime, t.fixedDeltaTime);
+    t.fixedAccumulator = plan.accumulator;
+    for (int s = 0; s < plan.steps; ++s) {
+        t.inFixedStep = true;
+        ForEachLiveComponent([](Component& c) { c.FixedUpdate(); });
+        for (size_t i = 0; i < m_systems.size(); ++i)
+            if (m_systems[i]) m_systems[i]->FixedStep(t.fixedDeltaTime);
+        t.inFixedStep = false;
+        RunPendingStarts();
+    }
+
+    ForEachLiveComponent([](Component& c) { c.Update(); });
+    StepRoutines();
+    for (size_t i = 0; i < m_systems.size(); ++i)
+        if (m_systems[i]) m_systems[i]->Update();
+    ForEachLiveComponent([](Component& c) { c.LateUpdate(); });
+    for (size_t i = 0; i < m_systems.size(); ++i)
+        if (m_systems[i]) m_systems[i]->LateUpdate();
+    std::erase(m_systems, nullptr);
+    FlushDestroys();
+
+    m_backend->Present(*this);
+
+    if (m_quitRequested && !m_quitSent) SendQuit();
+}
+
+long long Engine::Run(long long maxFrames) {
+    long long frames = 0;
+    while ((maxFrames < 0 || frames < maxFrames) && Step()) ++frames;
+    return frames;
+}
+
+void Engine::RunOnGUI() {
+    ForEachLiveComponent([](Component& c) { c.OnGUI(); });
+}
+
+void Engine::Quit() { m_quitRequested = true; }
+
+void Engine::SendQuit() {
+    m_quitSent = true;
+    // Every active component hears it, started or not (a quit in the first frame still saves).
+    size_t n = m_components.size();
+    for (size_t i = 0; i < n; ++i)
+        if (auto* c = static_cast<Component*>(Object::Resolve(m_components[i])); c && c->isActiveAndEnabled())
+            c->OnApplicationQuit();
+}
+
+void Engine::SetApplicationPaused(bool paused) {
+    ForEachLiveComponent([paused](Component& c) { c.OnApplicationPause(paused); });
+}
+
+}  // namespace zb

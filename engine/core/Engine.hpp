@@ -1,0 +1,185 @@
+#pragma once
+// One running instance of the engine: scenes, the frame loop, clocks, input, the random
+// generator, platform facts and the services the platform offers. Exactly one engine is current
+// at a time (the last one made); the static accessors of GameObject, Time, Input, Random and
+// Resources reach it. Tests make several engines one after another in one process: class-level
+// state of the game registers a reset with OnNewEngine so each engine starts clean.
+#include <array>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <typeindex>
+#include <vector>
+
+#include "engine/core/Backend.hpp"
+#include "engine/core/Coroutine.hpp"
+#include "engine/core/EngineSystem.hpp"
+#include "engine/core/Input.hpp"
+#include "engine/core/Object.hpp"
+#include "engine/core/Random.hpp"
+#include "engine/core/Scene.hpp"
+#include "engine/core/Time.hpp"
+
+namespace zb {
+
+class Component;
+class GameObject;
+
+enum class PlatformKind { Desktop, Android, IPhone };
+
+struct EngineConfig {
+    bool headless = true;
+    std::string dataDir;    // persistent data directory; empty: SDL's pref path (headless: a temp folder)
+    std::string assetsDir;  // packed resources; empty: ZIMBAL_ASSETS_DIR from the environment or the build's folder
+    uint64_t seed = 1;
+    double headlessFrameSeconds = 1.0 / 60.0;
+    PlatformKind platform = PlatformKind::Desktop;
+    int screenWidth = 720;  // window pixels (headless: the virtual resolution)
+    int screenHeight = 1280;
+};
+
+// A scene loaded in the background: progress stops at 0.9 while activation is held back.
+struct AsyncOperation {
+    float progress = 0;
+    bool isDone = false;
+    bool allowSceneActivation = true;
+    std::string sceneName;
+};
+
+class Engine {
+public:
+    explicit Engine(EngineConfig config = {});
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    static Engine& Current();
+    static Engine* CurrentOrNull();
+    // Class-level state that must start fresh with every engine (run from each Engine's constructor).
+    static void OnNewEngine(std::function<void()> reset);
+
+    void SetBackend(std::unique_ptr<Backend> backend);
+    Backend& backend() { return *m_backend; }
+
+    // One whole frame with the backend's frame time; false once the app has quit.
+    bool Step();
+    // One whole frame with the given real frame time (tests and benchmarks).
+    void StepFrame(double realSeconds);
+    // Frames until quit or maxFrames (negative: no limit); returns the frames run.
+    long long Run(long long maxFrames = -1);
+    void Quit();  // finishes this frame, sends OnApplicationQuit, then Step returns false
+    bool quitting() const { return m_quitRequested; }
+    // The app went to the background or came back (OnApplicationPause to every component).
+    void SetApplicationPaused(bool paused);
+
+    // Scenes are registered by name with a builder that authors their objects.
+    using SceneBuilder = std::function<void()>;
+    void RegisterScene(const std::string& name, SceneBuilder builder);
+    bool HasScene(const std::string& name) const { return m_sceneBuilders.count(name) != 0; }
+    // Replaces the active scene at once (objects that survive scene loads stay).
+    bool LoadScene(const std::string& name);
+    // Loads in the background over the next frames; see AsyncOperation.
+    std::shared_ptr<AsyncOperation> LoadSceneAsync(const std::string& name);
+    Scene& activeScene() { return *m_active; }
+    Scene& persistentScene() { return *m_persistent; }
+    Scene& templateScene() { return *m_templates; }
+    // Where GameObject::Create puts new roots: the scene being built, else the active scene.
+    Scene& creationScene() { return m_building ? *m_building : *m_active; }
+    // Builds objects with the builder into the active scene as one authored batch: lifecycle
+    // calls wait until the builder has wired everything.
+    void BuildIntoActiveScene(const std::function<void()>& builder);
+
+    TimeState& time() { return m_time; }
+    InputState& input() { return m_input; }
+    RandomGenerator& random() { return m_random; }
+    const EngineConfig& config() const { return m_config; }
+
+    // Platform facts.
+    PlatformKind platform() const { return m_config.platform; }
+    const std::string& persistentDataPath() const { return m_dataDir; }
+    const std::string& assetsPath() const { return m_assetsDir; }
+    int screenWidth() const { return m_screenWidth; }
+    int screenHeight() const { return m_screenHeight; }
+    void SetScreenSize(int w, int h) { m_screenWidth = w; m_screenHeight = h; }
+    int sleepTimeout() const { return m_sleepTimeout; }
+    void SetSleepTimeout(int value);  // -1: never sleep
+
+    // Layer names (0 "Default", 5 "UI"; the authored scene adds the rest).
+    int NameToLayer(const std::string& name) const;
+    const std::string& LayerToName(int layer) const;
+    void SetLayerName(int layer, std::string name);
+
+    // Systems run at fixed points of the frame (see EngineSystem); the engine does not own them.
+    void AddSystem(EngineSystem* system);
+    void RemoveSystem(EngineSystem* system);
+
+    // Services by type (audio device, renderer, adverts...), owned by the engine.
+    template <class T>
+    T* GetService() const {
+        auto it = m_services.find(std::type_index(typeid(T)));
+        return it == m_services.end() ? nullptr : static_cast<T*>(it->second.get());
+    }
+    template <class T>
+    T* SetService(std::unique_ptr<T> service) {
+        T* raw = service.get();
+        m_services[std::type_index(typeid(T))] = std::shared_ptr<void>(std::move(service));
+        return raw;
+    }
+
+    // Called by the drawing backend while it draws: every active component's OnGUI.
+    void RunOnGUI();
+
+    // Bookkeeping used by GameObject and Component.
+    void RegisterComponent(Component* c);
+    void QueueStart(Component* c);
+    void QueueDestroy(Object* target);
+    void StartRoutine(Component* owner, Routine routine);
+    void StopRoutines(const Component* owner);
+    size_t runningRoutines() const { return m_routines.size(); }
+
+private:
+    struct RoutineEntry {
+        ObjectId owner;
+        Routine::Handle handle;
+    };
+    template <class F>
+    void ForEachLiveComponent(F&& f);
+    void RunPendingStarts();
+    void StepRoutines();
+    void FlushDestroys();
+    void MakeLive(Scene& scene);
+    void DestroyScene(std::unique_ptr<Scene>& scene);
+    void SendQuit();
+    void ProcessAsyncLoad();
+
+    EngineConfig m_config;
+    Engine* m_previous = nullptr;
+    std::unique_ptr<Backend> m_backend;
+    TimeState m_time;
+    InputState m_input;
+    RandomGenerator m_random;
+    std::string m_dataDir, m_assetsDir;
+    int m_screenWidth, m_screenHeight;
+    int m_sleepTimeout = -2;  // the platform's default ("system setting")
+    std::array<std::string, 32> m_layerNames;
+
+    std::unique_ptr<Scene> m_persistent, m_templates, m_active, m_staging;
+    Scene* m_building = nullptr;
+    std::map<std::string, SceneBuilder> m_sceneBuilders;
+    std::shared_ptr<AsyncOperation> m_async;
+    bool m_asyncBuilt = false;
+
+    std::vector<ObjectId> m_components;  // live components in creation order
+    size_t m_deadComponents = 0;
+    std::vector<ObjectId> m_pendingStart;
+    std::vector<RoutineEntry> m_routines;
+    std::vector<ObjectId> m_destroyQueue;
+    std::vector<EngineSystem*> m_systems;
+    std::map<std::type_index, std::shared_ptr<void>> m_services;
+    bool m_quitRequested = false;
+    bool m_quitSent = false;
+    bool m_shuttingDown = false;
+};
+
+}  // namespace zb

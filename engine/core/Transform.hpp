@@ -1,0 +1,47 @@
+#pragma once
+// Position, rotation about z and scale of a game object relative to its parent.
+// World values compose through the parents: world = parent.TransformPoint(local).
+#include "engine/core/Math.hpp"
+
+namespace zb {
+
+class GameObject;
+
+class Transform {
+public:
+    explicit Transform(GameObject& owner) : m_owner(&owner) {}
+
+    GameObject& gameObject() const { return *m_owner; }
+    Transform* parent() const;
+
+    Vector3 localPosition() const { return m_localPosition; }
+    void SetLocalPosition(Vector3 p) { m_localPosition = p; }
+    float localEulerZ() const { return m_localEulerZ; }  // degrees, anticlockwise
+    void SetLocalEulerZ(float degrees) { m_localEulerZ = degrees; }
+    Vector3 localScale() const { return m_localScale; }
+    void SetLocalScale(Vector3 s) { m_localScale = s; }
+
+    Vector3 position() const;  // world
+    void SetPosition(Vector3 world);
+    float eulerZ() const;  // world rotation, degrees
+    void SetEulerZ(float degrees);
+    Vector3 lossyScale() const;  // world scale, ignoring skew from rotated parents
+
+    Vector3 TransformPoint(Vector3 local) const;
+    Vector3 InverseTransformPoint(Vector3 world) const;
+
+    // Copies the local values only (the hierarchy is the game object's business).
+    void CopyLocalFrom(const Transform& o) {
+        m_localPosition = o.m_localPosition;
+        m_localEulerZ = o.m_localEulerZ;
+        m_localScale = o.m_localScale;
+    }
+
+private:
+    GameObject* m_owner;
+    Vector3 m_localPosition;
+    float m_localEulerZ = 0;
+    Vector3 m_localScale = Vector3::One();
+};
+
+}  // namespace zb

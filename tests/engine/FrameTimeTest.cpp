@@ -1,0 +1,110 @@
+// Fixed steps per frame and waits in scaled game time.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "engine/core/Engine.hpp"
+#include "engine/core/FrameClock.hpp"
+#include "engine/core/GameObject.hpp"
+#include "engine/core/Time.hpp"
+
+using namespace zb;
+
+TEST(FrameClock, FixedStepsPerFrameFollowTheTimeScale) {
+    struct Case {
+        float timeScale;
+        std::vector<int> stepsPerFrame;  // for successive 1/60 s frames
+    } cases[] = {
+        {0, {0, 0, 0, 0, 0, 0}},
+        {1, {0, 1, 1, 1, 1, 1}},  // 0.02 s steps in 1/60 s frames: 5 steps per 6 frames
+        {2, {1, 2, 2, 1, 2, 2}},
+        {3, {2, 3, 2, 3, 2, 3}},  // 0.05 s of game time a frame
+    };
+    for (const Case& c : cases) {
+        double acc = 0;
+        std::vector<int> got;
+        for (size_t i = 0; i < c.stepsPerFrame.size(); ++i) {
+            FixedStepPlan p = PlanFixedSteps(acc, (1.0 / 60.0) * c.timeScale, 0.02);
+            acc = p.accumulator;
+            got.push_back(p.steps);
+        }
+        EXPECT_EQ(got, c.stepsPerFrame) << "time scale " << c.timeScale;
+    }
+}
+
+namespace {
+class StepCounter : public Component {
+    ZB_COMPONENT(StepCounter)
+public:
+    int steps = 0;
+    float seenDelta = 0;
+    void FixedUpdate() override {
+        ++steps;
+        seenDelta = Time::deltaTime();
+    }
+};
+
+class Waiter : public Component {
+    ZB_COMPONENT(Waiter)
+public:
+    long long doneAtFrame = -1;
+    int frames = 0;
+    Routine WaitThenMark() {
+        co_await WaitForSeconds{0.1f};
+        doneAtFrame = Time::frameCount();
+    }
+    Routine CountFrames() {
+        for (;;) {
+            ++frames;
+            co_await NextFrame{};
+        }
+    }
+};
+}  // namespace
+
+TEST(FrameLoop, EngineRunsTheFixedStepsOfItsTimeScale) {
+    Engine engine;
+    auto* counter = GameObject::Create("c")->AddComponent<StepCounter>();
+    Time::SetTimeScale(3);
+    for (int i = 0; i < 60; ++i) engine.StepFrame(1.0 / 60);
+    EXPECT_EQ(counter->steps, 150);  // 3 s of game time
+    EXPECT_FLOAT_EQ(counter->seenDelta, 0.02f);
+}
+
+TEST(Coroutines, WaitCountsScaledTime) {
+    struct Case {
+        float timeScale;
+        long long expectedFrame;  // the frame in which a 0.1 s wait started in frame 1 ends; -1 never
+    } cases[] = {{1, 7}, {2, 4}, {0, -1}};
+    for (const Case& c : cases) {
+        Engine engine;
+        auto* w = GameObject::Create("w")->AddComponent<Waiter>();
+        Time::SetTimeScale(c.timeScale);
+        engine.StepFrame(1.0 / 60);
+        w->StartCoroutine(w->WaitThenMark());
+        for (int i = 0; i < 30; ++i) engine.StepFrame(1.0 / 60);
+        EXPECT_EQ(w->doneAtFrame, c.expectedFrame) << "time scale " << c.timeScale;
+    }
+}
+
+TEST(Coroutines, StopWithTheirOwner) {
+    Engine engine;
+    GameObject* go = GameObject::Create("w");
+    auto* w = go->AddComponent<Waiter>();
+    w->StartCoroutine(w->CountFrames());
+    EXPECT_EQ(w->frames, 1);  // runs at once up to its first wait
+    engine.StepFrame(1.0 / 60);
+    engine.StepFrame(1.0 / 60);
+    EXPECT_EQ(w->frames, 3);
+    go->SetActive(false);
+    engine.StepFrame(1.0 / 60);
+    go->SetActive(true);
+    engine.StepFrame(1.0 / 60);
+    EXPECT_EQ(w->frames, 3);  // deactivation ended it for good
+    EXPECT_EQ(engine.runningRoutines(), 0u);
+    w->StartCoroutine(w->CountFrames());
+    GameObject::Destroy(go);
+    engine.StepFrame(1.0 / 60);
+    engine.StepFrame(1.0 / 60);
+    EXPECT_EQ(engine.runningRoutines(), 0u);
+}
