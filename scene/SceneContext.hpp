@@ -1,0 +1,21 @@
+#pragma once
+// What the builders of the authored scene share. ZimbalScene makes these objects, then the play
+// screen and the panels are built into them inside one authored batch (so every Awake runs after
+// all references are wired).
+#include <array>
+
+namespace zb {
+class GameObject;
+class Camera;
+}  // namespace zb
+
+struct SceneContext {
+    zb::GameObject* uiRoot = nullptr;    // the UI root: 720 x 1280 virtual, origin at the centre, y up
+    zb::Camera* uiCamera = nullptr;      // the camera that draws the UI
+    zb::GameObject* managers = nullptr;  // an always-active object for manager components
+    // TITLE, GAME, GAME_END, BALL_CHANGE, GACHA, BG_CHANGE: empty active objects under uiRoot.
+    std::array<zb::GameObject*, 6> panels{};
+};
+
+void BuildPlayScreen(SceneContext& ctx);  // scene/play/: the game screen, its templates and pools
+void BuildPanels(SceneContext& ctx);      // scene/panels/: the other five panels, the pause menu, the screen managers
