@@ -1,0 +1,168 @@
+#include "engine/physics/BroadGrid.hpp"
+
+#include <algorithm>
+#include <cassert>
+#include <cmath>
+
+namespace zb::physics {
+
+namespace {
+
+// Cells added around the shapes when the grid grows, so that a row of blocks sliding down one
+// cell does not rebuild the grid every turn.
+constexpr int GROW_MARGIN = 4;
+// Coordinates beyond this many cells are clamped: a shape sent far away by a bad value must not
+// make the grid allocate without bound.
+constexpr int MAX_CELL = 1 << 12;
+
+int CellCoord(float v, float inv)
+{
+    const float c = std::floor(v * inv);
+    if (!(c > -static_cast<float>(MAX_CELL))) {
+        return -MAX_CELL;
+    }
+    if (!(c < static_cast<float>(MAX_CELL))) {
+        return MAX_CELL;
+    }
+    return static_cast<int>(c);
+}
+
+} // namespace
+
+BroadGrid::BroadGrid(float cellSize)
+    : m_cellSize(cellSize > 0.0f && std::isfinite(cellSize) ? cellSize : 100.0f), m_invCellSize(1.0f / m_cellSize)
+{
+    assert(cellSize > 0.0f);
+}
+
+BroadGrid::CellRange BroadGrid::RangeOf(const Aabb& box) const
+{
+    return {CellCoord(box.lower.x, m_invCellSize), CellCoord(box.lower.y, m_invCellSize),
+            CellCoord(box.upper.x, m_invCellSize), CellCoord(box.upper.y, m_invCellSize)};
+}
+
+BroadGrid::CellRange BroadGrid::Clamp(CellRange range) const
+{
+    range.x0 = std::max(range.x0, m_originX);
+    range.y0 = std::max(range.y0, m_originY);
+    range.x1 = std::min(range.x1, m_originX + m_width - 1);
+    range.y1 = std::min(range.y1, m_originY + m_height - 1);
+    return range;
+}
+
+std::vector<std::uint32_t>& BroadGrid::Cell(int x, int y)
+{
+    return m_cells[static_cast<std::size_t>((y - m_originY) * m_width + (x - m_originX))];
+}
+
+void BroadGrid::GrowToHold(const CellRange& range)
+{
+    if (m_width > 0 && range.x0 >= m_originX && range.y0 >= m_originY && range.x1 < m_originX + m_width &&
+        range.y1 < m_originY + m_height) {
+        return;
+    }
+    int x0 = range.x0 - GROW_MARGIN;
+    int y0 = range.y0 - GROW_MARGIN;
+    int x1 = range.x1 + GROW_MARGIN;
+    int y1 = range.y1 + GROW_MARGIN;
+    if (m_width > 0) {
+        x0 = std::min(x0, m_originX);
+        y0 = std::min(y0, m_originY);
+        x1 = std::max(x1, m_originX + m_width - 1);
+        y1 = std::max(y1, m_originY + m_height - 1);
+    }
+    m_originX = x0;
+    m_originY = y0;
+    m_width = x1 - x0 + 1;
+    m_height = y1 - y0 + 1;
+    m_cells.assign(static_cast<std::size_t>(m_width) * static_cast<std::size_t>(m_height), {});
+    for (std::uint32_t proxy = 0; proxy < m_ranges.size(); ++proxy) {
+        if (m_inGrid[proxy]) {
+            AddToCells(proxy, m_ranges[proxy]);
+        }
+    }
+}
+
+void BroadGrid::AddToCells(std::uint32_t proxy, const CellRange& range)
+{
+    for (int y = range.y0; y <= range.y1; ++y) {
+        for (int x = range.x0; x <= range.x1; ++x) {
+            Cell(x, y).push_back(proxy);
+        }
+    }
+}
+
+void BroadGrid::RemoveFromCells(std::uint32_t proxy, const CellRange& range)
+{
+    for (int y = range.y0; y <= range.y1; ++y) {
+        for (int x = range.x0; x <= range.x1; ++x) {
+            // Order within a cell is kept, so that the shapes are always tested in the same order.
+            auto& cell = Cell(x, y);
+            const auto it = std::find(cell.begin(), cell.end(), proxy);
+            if (it != cell.end()) {
+                cell.erase(it);
+            }
+        }
+    }
+}
+
+void BroadGrid::Insert(std::uint32_t proxy, const Aabb& box)
+{
+    if (proxy >= m_ranges.size()) {
+        m_ranges.resize(proxy + 1);
+        m_inGrid.resize(proxy + 1, false);
+    }
+    assert(!m_inGrid[proxy]);
+    if (m_inGrid[proxy]) {
+        return;
+    }
+    const CellRange range = RangeOf(box);
+    GrowToHold(range);
+    m_ranges[proxy] = range;
+    m_inGrid[proxy] = true;
+    AddToCells(proxy, range);
+}
+
+void BroadGrid::Remove(std::uint32_t proxy)
+{
+    if (!Contains(proxy)) {
+        return;
+    }
+    RemoveFromCells(proxy, m_ranges[proxy]);
+    m_inGrid[proxy] = false;
+}
+
+void BroadGrid::Move(std::uint32_t proxy, const Aabb& box)
+{
+    if (!Contains(proxy)) {
+        Insert(proxy, box);
+        return;
+    }
+    const CellRange range = RangeOf(box);
+    const CellRange& old = m_ranges[proxy];
+    if (range.x0 == old.x0 && range.y0 == old.y0 && range.x1 == old.x1 && range.y1 == old.y1) {
+        return;
+    }
+    RemoveFromCells(proxy, old);
+    m_inGrid[proxy] = false;
+    GrowToHold(range);
+    m_ranges[proxy] = range;
+    m_inGrid[proxy] = true;
+    AddToCells(proxy, range);
+}
+
+bool BroadGrid::Contains(std::uint32_t proxy) const
+{
+    return proxy < m_inGrid.size() && m_inGrid[proxy];
+}
+
+Aabb BroadGrid::Bounds() const
+{
+    if (m_width == 0) {
+        return {};
+    }
+    return {{static_cast<float>(m_originX) * m_cellSize, static_cast<float>(m_originY) * m_cellSize},
+            {static_cast<float>(m_originX + m_width) * m_cellSize, static_cast<float>(m_originY + m_height) * m_cellSize}};
+}
+
+} // namespace zb::physics
