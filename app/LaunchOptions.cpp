@@ -1,0 +1,81 @@
+#include "app/LaunchOptions.hpp"
+
+#include <charconv>
+
+namespace {
+template <class T>
+bool ParseNumber(const std::string& text, T& out, T min, T max) {
+    T value{};
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec != std::errc{} || end != text.data() + text.size() || value < min || value > max) return false;
+    out = value;
+    return true;
+}
+}  // namespace
+
+const char* LaunchUsage() {
+    return "usage: zimbal [--headless] [--data-dir DIR] [--assets DIR] [--seed N] [--frames N]\n"
+           "              [--autoplay [--turns T]] [--screenshot FILE [--screenshot-frame N]]\n"
+           "              [--ads-game-id ID] [--leaderboard-id ID] [--store-url URL] [--ads never-ready|fail]\n"
+           "       zimbal resave IN OUT\n";
+}
+
+ParseResult ParseLaunchOptions(const std::vector<std::string>& args) {
+    LaunchOptions o;
+    auto fail = [](std::string why) { return ParseResult{std::nullopt, std::move(why)}; };
+    if (!args.empty() && args[0] == "resave") {
+        if (args.size() != 3) return fail("resave needs exactly two arguments: IN OUT");
+        o.command = LaunchOptions::Command::Resave;
+        o.resaveIn = args[1];
+        o.resaveOut = args[2];
+        return {o, {}};
+    }
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&](std::string& out) {
+            if (i + 1 >= args.size() || args[i + 1].rfind("--", 0) == 0) return false;
+            out = args[++i];
+            return true;
+        };
+        std::string v;
+        if (a == "--help" || a == "-h") {
+            o.command = LaunchOptions::Command::Help;
+        } else if (a == "--headless") {
+            o.headless = true;
+        } else if (a == "--autoplay") {
+            o.autoplay = true;
+        } else if (a == "--data-dir") {
+            if (!value(o.dataDir)) return fail("--data-dir needs a folder");
+        } else if (a == "--assets") {
+            if (!value(o.assetsDir)) return fail("--assets needs a folder");
+        } else if (a == "--seed") {
+            if (!value(v) || !ParseNumber<std::uint64_t>(v, o.seed, 0, UINT64_MAX))
+                return fail("--seed needs a whole number from 0 up");
+            o.seedGiven = true;
+        } else if (a == "--frames") {
+            if (!value(v) || !ParseNumber<long long>(v, o.frames, 1, 1'000'000'000))
+                return fail("--frames needs a whole number from 1 up");
+        } else if (a == "--turns") {
+            if (!value(v) || !ParseNumber<int>(v, o.turns, 1, 1'000'000)) return fail("--turns needs a whole number from 1 up");
+        } else if (a == "--screenshot") {
+            if (!value(o.screenshot)) return fail("--screenshot needs a file name");
+        } else if (a == "--screenshot-frame") {
+            if (!value(v) || !ParseNumber<long long>(v, o.screenshotFrame, 1, 1'000'000'000))
+                return fail("--screenshot-frame needs a whole number from 1 up");
+        } else if (a == "--ads-game-id") {
+            if (!value(o.adsGameId)) return fail("--ads-game-id needs a value");
+        } else if (a == "--leaderboard-id") {
+            if (!value(o.leaderboardId)) return fail("--leaderboard-id needs a value");
+        } else if (a == "--store-url") {
+            if (!value(o.storeUrl)) return fail("--store-url needs a value");
+        } else if (a == "--ads") {
+            if (!value(o.adsMode) || (o.adsMode != "never-ready" && o.adsMode != "fail"))
+                return fail("--ads takes never-ready or fail");
+        } else {
+            return fail("unknown option '" + a + "'");
+        }
+    }
+    if (o.turns > 0 && !o.autoplay) return fail("--turns goes with --autoplay");
+    if (o.screenshotFrame > 0 && o.screenshot.empty()) return fail("--screenshot-frame goes with --screenshot");
+    return {o, {}};
+}

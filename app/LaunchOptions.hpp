@@ -1,0 +1,45 @@
+#pragma once
+// What the command line asks of the game. Every flag also has an environment variable where a
+// setting is meant to be deployed rather than typed (the three service settings).
+//
+//   zimbal [--headless] [--data-dir DIR] [--assets DIR] [--seed N] [--frames N]
+//          [--autoplay [--turns T]] [--screenshot FILE --screenshot-frame N]
+//          [--ads-game-id ID] [--leaderboard-id ID] [--store-url URL]
+//          [--ads never-ready|fail]
+//   zimbal resave IN OUT
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+struct LaunchOptions {
+    enum class Command { Play, Resave, Help };
+    Command command = Command::Play;
+
+    bool headless = false;
+    std::string dataDir;
+    std::string assetsDir;
+    std::uint64_t seed = 0;
+    bool seedGiven = false;
+    long long frames = -1;  // -1: until the player quits (headless without autoplay: 600)
+    bool autoplay = false;
+    int turns = -1;         // -1: play until game over
+    std::string screenshot;
+    long long screenshotFrame = -1;
+
+    // The three service settings; empty means "take the environment or the built-in fake default".
+    std::string adsGameId;
+    std::string leaderboardId;
+    std::string storeUrl;
+    std::string adsMode;    // "", "never-ready" or "fail": desktop advert testing
+
+    std::string resaveIn, resaveOut;
+};
+
+struct ParseResult {
+    std::optional<LaunchOptions> options;
+    std::string error;  // one line naming the problem when options is empty
+};
+
+ParseResult ParseLaunchOptions(const std::vector<std::string>& args);
+const char* LaunchUsage();

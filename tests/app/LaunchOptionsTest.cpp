@@ -1,0 +1,42 @@
+#include <gtest/gtest.h>
+
+#include "app/LaunchOptions.hpp"
+
+TEST(LaunchOptions, ReadsTheFlagsOfAHeadlessAutoplayRun) {
+    ParseResult r = ParseLaunchOptions({"--headless", "--autoplay", "--seed", "42", "--turns", "30", "--data-dir", "/tmp/z"});
+    ASSERT_TRUE(r.options) << r.error;
+    EXPECT_TRUE(r.options->headless);
+    EXPECT_TRUE(r.options->autoplay);
+    EXPECT_EQ(r.options->seed, 42u);
+    EXPECT_EQ(r.options->turns, 30);
+    EXPECT_EQ(r.options->dataDir, "/tmp/z");
+}
+
+TEST(LaunchOptions, ResaveTakesExactlyTwoFiles) {
+    ParseResult r = ParseLaunchOptions({"resave", "in.xml", "out.xml"});
+    ASSERT_TRUE(r.options);
+    EXPECT_EQ(r.options->command, LaunchOptions::Command::Resave);
+    EXPECT_EQ(r.options->resaveOut, "out.xml");
+    EXPECT_FALSE(ParseLaunchOptions({"resave", "in.xml"}).options);
+}
+
+TEST(LaunchOptions, BadFlagsAreRefusedWithAMessage) {
+    struct Case {
+        std::vector<std::string> args;
+        const char* mentions;
+    } cases[] = {
+        {{"--seed", "12x"}, "--seed"},
+        {{"--seed"}, "--seed"},
+        {{"--seed", "-3"}, "--seed"},
+        {{"--frames", "0"}, "--frames"},
+        {{"--turns", "5"}, "--autoplay"},
+        {{"--data-dir", "--headless"}, "--data-dir"},
+        {{"--ads", "sometimes"}, "--ads"},
+        {{"--fullscreen"}, "--fullscreen"},
+    };
+    for (const Case& c : cases) {
+        ParseResult r = ParseLaunchOptions(c.args);
+        EXPECT_FALSE(r.options) << c.mentions;
+        EXPECT_NE(r.error.find(c.mentions), std::string::npos) << r.error;
+    }
+}
