@@ -826,6 +826,7 @@ void World::StepDynamicBody(std::uint32_t bodyIndex, float dt)
     }
 
     Vec2 position = body.position;
+    m_touched.clear();
     if (!m_candidates.empty()) {
         // A shape teleported onto the circle: push the circle out before it moves.
         for (std::uint32_t s = body.firstShape; s != NONE; s = m_shapes[s].nextInBody) {
@@ -853,7 +854,6 @@ void World::StepDynamicBody(std::uint32_t bodyIndex, float dt)
             }
         }
 
-        m_touched.clear();
         float timeLeft = dt;
         for (int impact = 0; impact < MAX_IMPACTS && timeLeft > 0.0f; ++impact) {
             const Vec2 d = v * timeLeft;
