@@ -1,0 +1,99 @@
+#include "engine/services/DesktopAdvertisingService.hpp"
+
+#include <cmath>
+#include <string>
+
+#include "engine/core/Engine.hpp"
+#include "engine/core/Log.hpp"
+#include "engine/core/Time.hpp"
+#include "engine/services/PlatformOverlay.hpp"
+
+namespace zb {
+
+DesktopAdvertisingService::DesktopAdvertisingService(Engine& engine, DesktopAdvertisingOptions options)
+    : m_engine(engine), m_options(options) {
+    m_engine.AddSystem(this);
+    PlatformOverlay::Attach(*this);
+}
+
+DesktopAdvertisingService::~DesktopAdvertisingService() { m_engine.RemoveSystem(this); }
+
+void DesktopAdvertisingService::Initialize(const std::string& gameId) {
+    if (gameId.empty()) {
+        Log::Warning("Adverts: an empty game identifier is refused");
+        return;
+    }
+    if (!m_gameId.empty()) {
+        if (gameId != m_gameId) Log::Warning("Adverts: already initialised with another game identifier; keeping " + m_gameId);
+        return;
+    }
+    m_gameId = gameId;
+    m_readyAt = m_clock + m_options.loadSeconds;
+}
+
+bool DesktopAdvertisingService::IsReady(const std::string& placementId) const {
+    if (m_options.behaviour == DesktopAdvertisingOptions::Behaviour::NEVER_READY) return false;
+    if (m_readyAt < 0 || m_clock < m_readyAt || placementId.empty()) return false;
+    if (m_advert) return false;  // one advert at a time
+    auto it = m_reloadUntil.find(placementId);
+    return it == m_reloadUntil.end() || m_clock >= it->second;
+}
+
+void DesktopAdvertisingService::Show(const std::string& placementId, ResultHandler handler) {
+    if (!IsReady(placementId)) {
+        m_pending.push_back({std::move(handler), ShowResult::Failed});
+        return;
+    }
+    m_reloadUntil[placementId] = m_clock + m_options.loadSeconds;
+    if (m_options.behaviour == DesktopAdvertisingOptions::Behaviour::ALWAYS_FAIL) {
+        m_pending.push_back({std::move(handler), ShowResult::Failed});
+        return;
+    }
+    m_advert = Advert{placementId, std::move(handler), m_options.advertSeconds};
+}
+
+void DesktopAdvertisingService::ShowBanner(const std::string& placementId) {
+    m_bannerShown = true;
+    m_bannerPlacement = placementId;
+}
+
+void DesktopAdvertisingService::HideBanner(bool destroy) {
+    m_bannerShown = false;
+    if (destroy) m_bannerPlacement.clear();
+}
+
+const std::string& DesktopAdvertisingService::advertPlacement() const {
+    static const std::string none;
+    return m_advert ? m_advert->placement : none;
+}
+
+void DesktopAdvertisingService::CloseAdvert() {
+    if (!m_advert) return;
+    Finish(m_advert->secondsLeft > 0 ? ShowResult::Skipped : ShowResult::Finished);
+}
+
+void DesktopAdvertisingService::Finish(ShowResult result) {
+    m_pending.push_back({std::move(m_advert->handler), result});
+    m_advert.reset();
+}
+
+void DesktopAdvertisingService::Tick(float realSeconds) {
+    // Results queued last frame go out first, so a handler never runs inside Show.
+    std::vector<Pending> due;
+    due.swap(m_pending);
+    for (auto& p : due)
+        if (p.handler) p.handler(p.result);
+
+    m_clock += realSeconds;
+    if (m_advert) {
+        m_advert->secondsLeft -= realSeconds;
+        if (m_advert->secondsLeft <= 0) {
+            m_advert->secondsLeft = 0;
+            Finish(ShowResult::Finished);
+        }
+    }
+}
+
+void DesktopAdvertisingService::Update() { Tick(Time::unscaledDeltaTime()); }
+
+}  // namespace zb

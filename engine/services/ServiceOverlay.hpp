@@ -1,0 +1,12 @@
+#pragma once
+// A desktop platform service that draws over the game (advert, banner, leaderboard view).
+// PlatformOverlay calls DrawOverlay from its OnGUI, after every game widget has been drawn.
+namespace zb {
+
+class ServiceOverlay {
+public:
+    virtual ~ServiceOverlay() = default;
+    virtual void DrawOverlay() = 0;
+};
+
+}  // namespace zb
