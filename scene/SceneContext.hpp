@@ -19,3 +19,4 @@ struct SceneContext {
 
 void BuildPlayScreen(SceneContext& ctx);  // scene/play/: the game screen, its templates and pools
 void BuildPanels(SceneContext& ctx);      // scene/panels/: the other five panels, the pause menu, the screen managers
+void BuildServices(SceneContext& ctx);    // scene/services/: the advert, leaderboard and share managers
