@@ -5,4 +5,4 @@ cd "$(dirname "$0")/.."
 scripts/install-deps.sh
 cmake --preset debug
 cmake --build --preset debug
-ctest --preset debug
+scripts/with-display.sh ctest --preset debug
