@@ -1,0 +1,122 @@
+#include "engine/audio/SdlAudioDevice.hpp"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <cmath>
+
+#include "engine/audio/WavInfo.hpp"
+#include "engine/core/Log.hpp"
+
+namespace zb {
+
+namespace {
+int MixerVolume(float volume) {
+    return static_cast<int>(std::lround(AudioDevice::ClampVolume(volume) * MIX_MAX_VOLUME));
+}
+}  // namespace
+
+std::unique_ptr<SdlAudioDevice> SdlAudioDevice::Open(std::string* error) {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        if (error) *error = SDL_GetError();
+        return nullptr;
+    }
+    // A small buffer keeps a click within a frame of the tap that made it.
+    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+        if (error) *error = Mix_GetError();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return nullptr;
+    }
+    int rate = 0, channels = 0;
+    Uint16 format = 0;
+    Mix_QuerySpec(&rate, &format, &channels);
+    Mix_AllocateChannels(CHANNELS);
+    return std::unique_ptr<SdlAudioDevice>(
+        new SdlAudioDevice(rate, channels, static_cast<int>(SDL_AUDIO_BITSIZE(format) / 8)));
+}
+
+SdlAudioDevice::SdlAudioDevice(int rate, int channels, int bytesPerSample)
+    : m_rate(rate), m_outChannels(channels), m_bytesPerSample(bytesPerSample) {}
+
+SdlAudioDevice::~SdlAudioDevice() {
+    Mix_HaltChannel(-1);
+    for (Sound& s : m_sounds) Mix_FreeChunk(s.chunk);
+    Mix_CloseAudio();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+SoundId SdlAudioDevice::LoadSound(std::string_view name, const std::vector<uint8_t>& bytes) {
+    // The same check as the recording device, so a sound that is refused in tests is refused here.
+    std::string why;
+    if (!WavInfo::Read(bytes, &why)) {
+        Log::Warning("[Audio] cannot load sound '" + std::string(name) + "': " + why);
+        return 0;
+    }
+    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+    Mix_Chunk* chunk = rw ? Mix_LoadWAV_RW(rw, 1) : nullptr;
+    if (!chunk) {
+        Log::Warning("[Audio] cannot load sound '" + std::string(name) + "': " + Mix_GetError());
+        return 0;
+    }
+    m_sounds.push_back({std::string(name), chunk});
+    return static_cast<SoundId>(m_sounds.size());
+}
+
+VoiceId SdlAudioDevice::Play(SoundId sound, float volume, bool loop) {
+    if (sound < 1 || static_cast<size_t>(sound) > m_sounds.size()) return 0;
+    // Choose the channel here rather than letting the mixer do it, so its volume is set before the
+    // first sample is mixed; with every channel busy the oldest play gives way.
+    int channel = -1;
+    for (int c = 0; c < CHANNELS && channel < 0; ++c)
+        if (!Mix_Playing(c)) channel = c;
+    if (channel < 0) {
+        channel = 0;
+        for (int c = 1; c < CHANNELS; ++c)
+            if (m_channelVoice[c] < m_channelVoice[channel]) channel = c;
+        Mix_HaltChannel(channel);
+    }
+    Mix_Volume(channel, MixerVolume(volume));
+    if (Mix_PlayChannel(channel, m_sounds[sound - 1].chunk, loop ? -1 : 0) < 0) {
+        Log::Warning("[Audio] cannot play '" + m_sounds[sound - 1].name + "': " + Mix_GetError());
+        return 0;
+    }
+    const VoiceId voice = m_nextVoice++;
+    m_channelVoice[channel] = voice;
+    return voice;
+}
+
+int SdlAudioDevice::ChannelOf(VoiceId voice) const {
+    if (voice <= 0) return -1;
+    for (int c = 0; c < CHANNELS; ++c)
+        if (m_channelVoice[c] == voice) return c;
+    return -1;
+}
+
+void SdlAudioDevice::Stop(VoiceId voice) {
+    if (int c = ChannelOf(voice); c >= 0) {
+        Mix_HaltChannel(c);
+        m_channelVoice[c] = 0;
+    }
+}
+
+void SdlAudioDevice::SetVolume(VoiceId voice, float volume) {
+    if (int c = ChannelOf(voice); c >= 0) Mix_Volume(c, MixerVolume(volume));
+}
+
+bool SdlAudioDevice::IsPlaying(VoiceId voice) const {
+    const int c = ChannelOf(voice);
+    return c >= 0 && Mix_Playing(c) != 0;
+}
+
+void SdlAudioDevice::StopAll() {
+    Mix_HaltChannel(-1);
+    std::fill(m_channelVoice.begin(), m_channelVoice.end(), 0);
+}
+
+double SdlAudioDevice::SoundLength(SoundId sound) const {
+    if (sound < 1 || static_cast<size_t>(sound) > m_sounds.size()) return 0;
+    const double bytesPerSecond = static_cast<double>(m_rate) * m_outChannels * m_bytesPerSample;
+    return bytesPerSecond > 0 ? m_sounds[sound - 1].chunk->alen / bytesPerSecond : 0;
+}
+
+}  // namespace zb

@@ -1,0 +1,64 @@
+#pragma once
+// The one place the game makes sound. Two ways to play:
+//  - PlayEff(index): seven short effects kept in the phone's sound-effect plugin, loaded before
+//    the first frame. All seven share one throttle: after a request, further requests are dropped
+//    for 0.1 s of game time, so a volley hitting a dozen blocks in a frame ticks once rather than
+//    twelve times over itself. The throttle runs on scaled time and so stands still while the
+//    game is paused (time scale 0).
+//  - NubisEffPlay(clip, volume): the three longer clips, played through one audio source, so a
+//    new one cuts off the one still sounding. Not throttled.
+// Both are silent while the player has switched effects off (UserData.sound). Effect 6 is the
+// button click, played first by every button handler.
+//
+// Index:  0 "add", 1 "Ball", 2 "ruby", 3 "ball03" (block hit), 4 "ball09" (bomb),
+//         5 "ball10", 6 "bt" (button); each is the packed file SE/<name>.wav.
+#include <array>
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "engine/audio/AudioClip.hpp"
+#include "engine/audio/AudioSource.hpp"
+#include "src/framework/Singleton.hpp"
+#include "src/sound/BG_SOUND.hpp"
+#include "src/sound/EFF_SOUND.hpp"
+
+class SoundPlayer : public Singleton<SoundPlayer> {
+    ZB_COMPONENT(SoundPlayer)
+public:
+    // Set when the scene is authored.
+    zb::AudioClip m_bg;                         // music; nothing plays it
+    zb::Ref<zb::AudioSource> m_nubisPlayerBG;   // music source; nothing plays through it
+    std::vector<zb::AudioClip> m_eff;           // indexed by EFF_SOUND
+    zb::Ref<zb::AudioSource> m_nubisPlayerEff;  // the source NubisEffPlay plays through
+
+    // The plugin's ids of the seven effects, in index order (0 until loaded, or if loading failed).
+    int32_t soundId1 = 0;
+    int32_t soundId2 = 0;
+    int32_t soundId3 = 0;
+    int32_t soundId4 = 0;
+    int32_t soundId5 = 0;
+    int32_t soundId6 = 0;
+    int32_t soundId7 = 0;
+    // Seconds of game time before PlayEff may sound again; starts armed, so the first 0.1 s after
+    // the player is made are quiet. Not clamped: it keeps running below zero.
+    float m_wait = 0.1f;
+
+    static constexpr float EFF_INTERVAL = 0.1f;
+    static constexpr int EFF_COUNT = 7;
+    static constexpr std::array<std::string_view, EFF_COUNT> EFF_NAMES = {"add", "Ball", "ruby", "ball03", "ball09", "ball10", "bt"};
+
+    void PlayEff(int index);
+    void NubisEffPlay(EFF_SOUND index, float vol);
+    // The music switch of the pause menu calls these; the game has no music, so they change nothing.
+    void PlayBg(BG_SOUND index);
+    void StopBg();
+
+    void Start() override;
+    void Update() override;
+    void VisitRefs(const zb::RefVisitor& v) override;
+
+private:
+    std::array<int32_t*, EFF_COUNT> Ids();
+    static bool EffectsOn();
+};
