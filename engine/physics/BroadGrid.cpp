@@ -15,16 +15,19 @@ constexpr int GROW_MARGIN = 4;
 // make the grid allocate without bound.
 constexpr int MAX_CELL = 1 << 12;
 
+// Every ball asks for its cells every step, so this rounds down by hand: std::floor is a library
+// call on the baseline x86-64 instruction set.
 int CellCoord(float v, float inv)
 {
-    const float c = std::floor(v * inv);
+    const float c = v * inv;
     if (!(c > -static_cast<float>(MAX_CELL))) {
         return -MAX_CELL;
     }
     if (!(c < static_cast<float>(MAX_CELL))) {
         return MAX_CELL;
     }
-    return static_cast<int>(c);
+    const int truncated = static_cast<int>(c);
+    return static_cast<float>(truncated) > c ? truncated - 1 : truncated;
 }
 
 } // namespace

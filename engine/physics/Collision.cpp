@@ -134,8 +134,10 @@ bool SweepCircleBox(Vec2 p, float r, Vec2 d, const WorldBox& box, SweepHit& hit)
     const Vec2 lp = box.rot.ApplyInverse(p - box.center);
     const Vec2 ld = box.rot.ApplyInverse(d);
     Vec2 localNormal;
-    const float dist = LocalSignedDistance(lp, box.half, localNormal);
-    if (dist <= r + CONTACT_SKIN) {
+    // Most candidates are well clear of the circle: the squared gap tells so without a root.
+    const Vec2 gap{std::max(std::fabs(lp.x) - box.half.x, 0.0f), std::max(std::fabs(lp.y) - box.half.y, 0.0f)};
+    const float touch = r + CONTACT_SKIN;
+    if (LengthSquared(gap) <= touch * touch && LocalSignedDistance(lp, box.half, localNormal) <= touch) {
         if (Dot(ld, localNormal) < 0.0f) {
             hit.t = 0.0f;
             hit.normal = box.rot.Apply(localNormal);

@@ -840,6 +840,10 @@ void World::StepDynamicBody(std::uint32_t bodyIndex, float dt)
                     continue;
                 }
                 const Vec2 center = position + body.rot.Apply(c.circle.center);
+                // A circle clear of the shape's bounds cannot be inside it; that is nearly always so.
+                if (!AabbOverlap(CircleAabb(center, c.radius), t.aabb)) {
+                    continue;
+                }
                 Vec2 normal;
                 const float dist = t.isBox ? BoxSignedDistance(center, t.world, normal)
                                            : Length(center - t.world.center) - t.radius;
@@ -867,9 +871,14 @@ void World::StepDynamicBody(std::uint32_t bodyIndex, float dt)
                     continue;
                 }
                 const Vec2 center = position + body.rot.Apply(c.circle.center);
+                // The bounds of what is left of the path, grown by the contact skin: shapes outside
+                // them cannot be met, and most candidates of the step's reach are.
+                const float grow = c.radius + CONTACT_SKIN;
+                const Aabb path{{std::min(center.x, center.x + d.x) - grow, std::min(center.y, center.y + d.y) - grow},
+                                {std::max(center.x, center.x + d.x) + grow, std::max(center.y, center.y + d.y) + grow}};
                 for (const std::uint32_t k : m_candidates) {
                     const ShapeSlot& t = m_shapes[k];
-                    if (t.sensor || !Collide(c.layer, t.layer)) {
+                    if (t.sensor || !Collide(c.layer, t.layer) || !AabbOverlap(path, t.aabb)) {
                         continue;
                     }
                     SweepHit hit;
@@ -1099,9 +1108,15 @@ void World::CollideDynamicCircles()
             }
         }
     }
+    // With no layer pairing at all (a volley of balls alone) the second walk over the bodies is
+    // saved.
+    bool anyPairing = false;
+    for (int layer = 0; layer < LAYER_COUNT; ++layer) {
+        anyPairing = anyPairing || (((dynamicLayers >> layer) & 1u) != 0 && (m_layerMasks[layer] & dynamicLayers) != 0);
+    }
     m_dynamicCircles.clear();
-    for (const std::uint32_t b : m_dynamicBodies) {
-        for (std::uint32_t s = m_bodies[b].firstShape; s != NONE; s = m_shapes[s].nextInBody) {
+    for (std::size_t i = 0; anyPairing && i < m_dynamicBodies.size(); ++i) {
+        for (std::uint32_t s = m_bodies[m_dynamicBodies[i]].firstShape; s != NONE; s = m_shapes[s].nextInBody) {
             if (!m_shapes[s].isBox && (m_layerMasks[m_shapes[s].layer] & dynamicLayers) != 0) {
                 m_dynamicCircles.push_back(s);
             }

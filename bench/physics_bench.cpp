@@ -1,0 +1,252 @@
+// The cost of one physics step of a volley: our world against Box2D 2.4.1 on the same field.
+//
+// The scene is the play field at its fullest: 700 x 1000 units, four walls, 60 blocks of 98 units
+// on the 100-unit grid (nine rows of seven with three cells open), N balls of radius 12 flying at
+// 2,000 units per second in random directions from the free strip at the bottom, no ball-ball
+// collisions, 0.02 s steps. Box2D gets the same bodies at 100 units per metre, with continuous
+// collision on and every ball a bullet, which is what keeps its balls inside the walls.
+//
+// Prints one line per N:
+//   balls=1000 ours_us_per_step=85.2 box2d_us_per_step=51300.0 ratio=602.1
+// Each figure is the median of the timed steps, after a few untimed steps that let the balls
+// spread over the field. Box2D is slow enough at 10,000 balls that it runs only a few steps there.
+// A ball of ours that leaves the field makes the run fail: speed that loses exactness is no result.
+
+#include "engine/physics/World.hpp"
+
+#include <box2d/box2d.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <random>
+#include <vector>
+
+namespace {
+
+namespace ph = zb::physics;
+
+constexpr float HALF_WIDTH = 350.0f;
+constexpr float HALF_HEIGHT = 500.0f;
+constexpr float BLOCK_HALF = 49.0f;
+constexpr float WALL_HALF = 10.0f;
+constexpr float BALL_RADIUS = 12.0f;
+constexpr float SPEED = 2000.0f;
+constexpr float DT = 0.02f;
+constexpr std::uint32_t BALL_LAYER = 8;
+constexpr float UNITS_PER_METRE = 100.0f;
+
+struct Launch {
+    float x;
+    float y;
+    float vx;
+    float vy;
+};
+
+struct WallBox {
+    float x;
+    float y;
+    float halfX;
+    float halfY;
+};
+
+// The four walls sit just outside the field, overlapping at the corners so no gap is left.
+std::vector<WallBox> FieldBoxes()
+{
+    std::vector<WallBox> boxes = {
+        {-HALF_WIDTH - WALL_HALF, 0.0f, WALL_HALF, HALF_HEIGHT + 2 * WALL_HALF},
+        {HALF_WIDTH + WALL_HALF, 0.0f, WALL_HALF, HALF_HEIGHT + 2 * WALL_HALF},
+        {0.0f, HALF_HEIGHT + WALL_HALF, HALF_WIDTH + 2 * WALL_HALF, WALL_HALF},
+        {0.0f, -HALF_HEIGHT - WALL_HALF, HALF_WIDTH + 2 * WALL_HALF, WALL_HALF},
+    };
+    for (int row = 0; row < 9; ++row) {
+        for (int col = 0; col < 7; ++col) {
+            const bool open = (col == 3 && row <= 1) || (col == 5 && row == 0);
+            if (!open) {
+                boxes.push_back({-300.0f + 100.0f * col, -350.0f + 100.0f * row, BLOCK_HALF, BLOCK_HALF});
+            }
+        }
+    }
+    return boxes;
+}
+
+std::vector<Launch> Launches(int count)
+{
+    std::mt19937 random(20261223u);
+    std::uniform_real_distribution<float> x(-HALF_WIDTH + BALL_RADIUS, HALF_WIDTH - BALL_RADIUS);
+    std::uniform_real_distribution<float> y(-HALF_HEIGHT + BALL_RADIUS, -HALF_HEIGHT + 100.0f - BALL_RADIUS);
+    std::uniform_real_distribution<float> angle(0.0f, 6.2831853f);
+    std::vector<Launch> launches;
+    launches.reserve(static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i) {
+        const float a = angle(random);
+        launches.push_back({x(random), y(random), SPEED * std::cos(a), SPEED * std::sin(a)});
+    }
+    return launches;
+}
+
+template <typename StepOnce>
+double MedianMicroseconds(int warmSteps, int timedSteps, StepOnce&& stepOnce)
+{
+    for (int i = 0; i < warmSteps; ++i) {
+        stepOnce();
+    }
+    std::vector<double> costs;
+    costs.reserve(static_cast<std::size_t>(timedSteps));
+    for (int i = 0; i < timedSteps; ++i) {
+        const auto start = std::chrono::steady_clock::now();
+        stepOnce();
+        const auto stop = std::chrono::steady_clock::now();
+        costs.push_back(std::chrono::duration<double, std::micro>(stop - start).count());
+    }
+    std::sort(costs.begin(), costs.end());
+    const std::size_t mid = costs.size() / 2;
+    return costs.size() % 2 == 1 ? costs[mid] : 0.5 * (costs[mid - 1] + costs[mid]);
+}
+
+struct OursResult {
+    double microseconds = 0.0;
+    int escaped = 0;
+};
+
+OursResult RunOurs(const std::vector<WallBox>& boxes, const std::vector<Launch>& launches, int warmSteps, int timedSteps)
+{
+    ph::World world({{0.0f, 0.0f}, 100.0f});
+    world.SetLayerCollision(BALL_LAYER, BALL_LAYER, false);
+    ph::ShapeDef solid;
+    solid.restitution = 1.0f;
+    for (const WallBox& b : boxes) {
+        ph::BodyDef def;
+        def.type = ph::BodyType::STATIC;
+        def.position = {b.x, b.y};
+        world.CreateBoxShape(world.CreateBody(def), solid, ph::Box{{}, {b.halfX, b.halfY}, 0.0f});
+    }
+    ph::ShapeDef ball;
+    ball.layer = BALL_LAYER;
+    ball.restitution = 1.0f;
+    std::vector<ph::BodyId> balls;
+    balls.reserve(launches.size());
+    for (const Launch& l : launches) {
+        ph::BodyDef def;
+        def.type = ph::BodyType::DYNAMIC;
+        def.position = {l.x, l.y};
+        def.linearVelocity = {l.vx, l.vy};
+        def.gravityScale = 0.0f;
+        const ph::BodyId body = world.CreateBody(def);
+        world.CreateCircleShape(body, ball, ph::Circle{{}, BALL_RADIUS});
+        balls.push_back(body);
+    }
+
+    OursResult result;
+    result.microseconds = MedianMicroseconds(warmSteps, timedSteps, [&world] { world.Step(DT); });
+    for (const ph::BodyId b : balls) {
+        const ph::Vec2 p = world.GetPosition(b);
+        if (std::fabs(p.x) > HALF_WIDTH - BALL_RADIUS + 1e-2f || std::fabs(p.y) > HALF_HEIGHT - BALL_RADIUS + 1e-2f) {
+            ++result.escaped;
+        }
+    }
+    return result;
+}
+
+struct Box2dResult {
+    double microseconds = 0.0;
+    int escaped = 0;
+};
+
+Box2dResult RunBox2d(const std::vector<WallBox>& boxes, const std::vector<Launch>& launches, int warmSteps, int timedSteps)
+{
+    constexpr float m = 1.0f / UNITS_PER_METRE;
+    constexpr std::uint16_t SOLID_BITS = 0x0001;
+    constexpr std::uint16_t BALL_BITS = 0x0002;
+
+    b2World world(b2Vec2(0.0f, 0.0f));
+    world.SetContinuousPhysics(true);
+    for (const WallBox& b : boxes) {
+        b2BodyDef def;
+        def.type = b2_staticBody;
+        def.position.Set(b.x * m, b.y * m);
+        b2Body* body = world.CreateBody(&def);
+        b2PolygonShape shape;
+        shape.SetAsBox(b.halfX * m, b.halfY * m);
+        b2FixtureDef fixture;
+        fixture.shape = &shape;
+        fixture.friction = 0.0f;
+        fixture.restitution = 1.0f;
+        fixture.filter.categoryBits = SOLID_BITS;
+        fixture.filter.maskBits = BALL_BITS;
+        body->CreateFixture(&fixture);
+    }
+    std::vector<b2Body*> balls;
+    balls.reserve(launches.size());
+    for (const Launch& l : launches) {
+        b2BodyDef def;
+        def.type = b2_dynamicBody;
+        def.bullet = true;
+        def.position.Set(l.x * m, l.y * m);
+        def.linearVelocity.Set(l.vx * m, l.vy * m);
+        b2Body* body = world.CreateBody(&def);
+        b2CircleShape shape;
+        shape.m_radius = BALL_RADIUS * m;
+        b2FixtureDef fixture;
+        fixture.shape = &shape;
+        fixture.density = 1.0f;
+        fixture.friction = 0.0f;
+        fixture.restitution = 1.0f;
+        fixture.filter.categoryBits = BALL_BITS;
+        fixture.filter.maskBits = SOLID_BITS; // balls pass through each other, as in the game
+        body->CreateFixture(&fixture);
+        balls.push_back(body);
+    }
+
+    Box2dResult result;
+    // Box2D's usual iteration counts (8 velocity, 3 position).
+    result.microseconds = MedianMicroseconds(warmSteps, timedSteps, [&world] { world.Step(DT, 8, 3); });
+    for (const b2Body* b : balls) {
+        const b2Vec2 p = b->GetPosition();
+        if (std::fabs(p.x) > HALF_WIDTH * m || std::fabs(p.y) > HALF_HEIGHT * m) {
+            ++result.escaped;
+        }
+    }
+    return result;
+}
+
+struct Run {
+    int balls;
+    int oursWarm;
+    int oursTimed;
+    int box2dWarm;
+    int box2dTimed;
+};
+
+} // namespace
+
+int main()
+{
+    const std::vector<WallBox> boxes = FieldBoxes();
+    // Warm-up steps let the volley spread from the bottom strip before timing starts.
+    const Run runs[] = {
+        {100, 50, 1000, 10, 100},
+        {1000, 50, 1000, 3, 15},
+        {10000, 50, 200, 1, 3},
+    };
+    int failures = 0;
+    for (const Run& run : runs) {
+        const std::vector<Launch> launches = Launches(run.balls);
+        const OursResult ours = RunOurs(boxes, launches, run.oursWarm, run.oursTimed);
+        const Box2dResult box2d = RunBox2d(boxes, launches, run.box2dWarm, run.box2dTimed);
+        std::printf("balls=%d ours_us_per_step=%.1f box2d_us_per_step=%.1f ratio=%.1f\n", run.balls,
+                    ours.microseconds, box2d.microseconds, box2d.microseconds / ours.microseconds);
+        std::fflush(stdout);
+        std::fprintf(stderr, "  balls=%d ours_us_per_ball=%.3f ours_escaped=%d box2d_escaped=%d\n", run.balls,
+                     ours.microseconds / run.balls, ours.escaped, box2d.escaped);
+        if (ours.escaped > 0) {
+            ++failures;
+        }
+    }
+    if (failures > 0) {
+        std::fprintf(stderr, "physics_bench: balls of our world left the field\n");
+        return 1;
+    }
+    return 0;
+}
