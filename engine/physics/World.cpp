@@ -793,27 +793,33 @@ void World::StepDynamicBody(std::uint32_t bodyIndex, float dt)
     body.force = {};
     body.impulse = {};
 
-    // Candidates: every grid shape the body's circles can reach this step. Restitution is at most
-    // 1, so no bounce makes the path longer than |v| dt.
-    const float travel = Length(v) * dt;
     std::uint32_t bodyMask = 0;
     bool anyCircle = false;
-    Aabb reach{{INFINITE_DISTANCE, INFINITE_DISTANCE}, {-INFINITE_DISTANCE, -INFINITE_DISTANCE}};
     for (std::uint32_t s = body.firstShape; s != NONE; s = m_shapes[s].nextInBody) {
-        const ShapeSlot& c = m_shapes[s];
-        if (c.isBox) {
-            continue;
+        if (!m_shapes[s].isBox) {
+            anyCircle = true;
+            bodyMask |= m_layerMasks[m_shapes[s].layer];
         }
-        anyCircle = true;
-        bodyMask |= m_layerMasks[c.layer];
-        const float grow = c.radius + travel + CONTACT_MARGIN;
-        reach.lower.x = std::min(reach.lower.x, c.world.center.x - grow);
-        reach.lower.y = std::min(reach.lower.y, c.world.center.y - grow);
-        reach.upper.x = std::max(reach.upper.x, c.world.center.x + grow);
-        reach.upper.y = std::max(reach.upper.y, c.world.center.y + grow);
     }
-    m_candidates.clear();
-    if (anyCircle) {
+    // Candidates: the grid shapes within reach of the straight path the circles have left. They
+    // are gathered again after each impact for the reflected path: a ball bounces in about one
+    // step of three, and one box around the path is much smaller than one around every direction
+    // a bounce could send it.
+    const auto gather = [&](Vec2 from, Vec2 move) {
+        Aabb reach{{INFINITE_DISTANCE, INFINITE_DISTANCE}, {-INFINITE_DISTANCE, -INFINITE_DISTANCE}};
+        for (std::uint32_t s = body.firstShape; s != NONE; s = m_shapes[s].nextInBody) {
+            const ShapeSlot& c = m_shapes[s];
+            if (c.isBox) {
+                continue;
+            }
+            const Vec2 center = from + body.rot.Apply(c.circle.center);
+            const float grow = c.radius + CONTACT_MARGIN;
+            reach.lower.x = std::min(reach.lower.x, std::min(center.x, center.x + move.x) - grow);
+            reach.lower.y = std::min(reach.lower.y, std::min(center.y, center.y + move.y) - grow);
+            reach.upper.x = std::max(reach.upper.x, std::max(center.x, center.x + move.x) + grow);
+            reach.upper.y = std::max(reach.upper.y, std::max(center.y, center.y + move.y) + grow);
+        }
+        m_candidates.clear();
         ++m_stamp;
         m_grid.Query(reach, [&](std::uint32_t k) {
             if (m_stamps[k] != m_stamp) {
@@ -823,12 +829,14 @@ void World::StepDynamicBody(std::uint32_t bodyIndex, float dt)
                 }
             }
         });
-    }
+    };
 
     Vec2 position = body.position;
     m_touched.clear();
-    if (!m_candidates.empty()) {
+    if (anyCircle) {
+        gather(position, v * dt);
         // A shape teleported onto the circle: push the circle out before it moves.
+        bool pushed = false;
         for (std::uint32_t s = body.firstShape; s != NONE; s = m_shapes[s].nextInBody) {
             const ShapeSlot& c = m_shapes[s];
             if (c.isBox || c.sensor) {
@@ -854,6 +862,7 @@ void World::StepDynamicBody(std::uint32_t bodyIndex, float dt)
                 }
                 if (dist < c.radius - CONTACT_SKIN) {
                     position += normal * (c.radius + PLACE_OFFSET - dist);
+                    pushed = true;
                 }
             }
         }
@@ -861,6 +870,13 @@ void World::StepDynamicBody(std::uint32_t bodyIndex, float dt)
         float timeLeft = dt;
         for (int impact = 0; impact < MAX_IMPACTS && timeLeft > 0.0f; ++impact) {
             const Vec2 d = v * timeLeft;
+            if (impact > 0 || pushed) {
+                gather(position, d);
+            }
+            if (m_candidates.empty()) {
+                position += d;
+                break;
+            }
             float bestT = 1.0f;
             std::uint32_t bestShape = NONE;
             std::uint32_t bestCircle = NONE;
@@ -871,14 +887,9 @@ void World::StepDynamicBody(std::uint32_t bodyIndex, float dt)
                     continue;
                 }
                 const Vec2 center = position + body.rot.Apply(c.circle.center);
-                // The bounds of what is left of the path, grown by the contact skin: shapes outside
-                // them cannot be met, and most candidates of the step's reach are.
-                const float grow = c.radius + CONTACT_SKIN;
-                const Aabb path{{std::min(center.x, center.x + d.x) - grow, std::min(center.y, center.y + d.y) - grow},
-                                {std::max(center.x, center.x + d.x) + grow, std::max(center.y, center.y + d.y) + grow}};
                 for (const std::uint32_t k : m_candidates) {
                     const ShapeSlot& t = m_shapes[k];
-                    if (t.sensor || !Collide(c.layer, t.layer) || !AabbOverlap(path, t.aabb)) {
+                    if (t.sensor || !Collide(c.layer, t.layer)) {
                         continue;
                     }
                     SweepHit hit;
