@@ -1,0 +1,196 @@
+#include "src/screens/BGChangeManager.hpp"
+
+#include <cmath>
+#include <string>
+
+#include "engine/core/Time.hpp"
+#include "engine/ui/Grid.hpp"
+#include "engine/ui/Label.hpp"
+#include "engine/ui/Sprite.hpp"
+#include "engine/ui/TweenAlpha.hpp"
+#include "engine/ui/TweenColor.hpp"
+#include "src/framework/GameDefine.hpp"
+#include "src/framework/QVUtil.hpp"
+#include "src/screens/BGInfo.hpp"
+#include "src/screens/GameMode.hpp"
+#include "src/screens/ScreenCalls.hpp"
+#include "src/screens/TitleCheckNew.hpp"
+
+int32_t BGChangeManager::m_ballCount = GameDefine::MAX_BG_COUNT;
+
+void BGChangeManager::SetButton(const zb::Ref<zb::GameObject>& button, bool shown)
+{
+    if (zb::GameObject* object = button.get()) object->SetActive(shown);
+}
+
+void BGChangeManager::HideParticle()
+{
+    if (zb::GameObject* particle = m_particle.get()) particle->SetActive(false);
+}
+
+void BGChangeManager::SetData(bool isTitle)
+{
+    m_isTitle = isTitle;
+    m_ballinfo.clear();
+    zb::GameObject* parent = m_trans.get();
+    QVUtil::AllDestroyChilds(parent);
+    SetButton(m_buttonSelect, false);
+    SetButton(m_buttonBuy, false);
+
+    SaveRecords::UserData* user = ScreenCalls::User();
+    zb::GameObject* tile = m_target.get();
+    if (!user || !parent || !tile) return;
+    for (int32_t i = 0; i < m_ballCount; ++i) {
+        zb::GameObject* copy = zb::GameObject::Instantiate(*tile, parent);
+        if (BGInfo* info = copy->GetComponent<BGInfo>()) {
+            info->m_index = i;
+            if (zb::GameObject* badge = info->m_new.get())
+                badge->SetActive(SaveRecords::UserData::ItemFlag(user->bgListNew, i) == 1);
+        }
+        if (zb::Sprite* picture = copy->GetComponentInChildren<zb::Sprite>(true)) {
+            picture->SetSpriteName(ScreenCalls::PictureOf(ScreenCalls::BgRow(i)));
+            picture->SetColor(zb::Color{1, 1, 1, 1});  // backgrounds show in colour, owned or not
+        }
+        copy->SetName("obj_" + std::to_string(i));
+        copy->transform().SetLocalScale(zb::Vector3::One());
+        copy->SetActive(true);
+        m_ballinfo.emplace_back(copy);
+    }
+    if (zb::Grid* grid = m_grid.get()) grid->Reposition();
+    if (zb::TweenAlpha* fade = m_ta.get()) {
+        fade->ResetToBeginning();
+        fade->PlayForward();
+    }
+}
+
+void BGChangeManager::Update()
+{
+    SaveRecords::UserData* user = ScreenCalls::User();
+    if (zb::Label* coins = m_coin.get())
+        if (user) coins->SetText("x" + std::to_string(user->coin));
+
+    if (m_isClick) {
+        m_nowSelect = -1;
+        SetButton(m_buttonSelect, false);
+        SetButton(m_buttonBuy, false);
+        m_time = 0.3f;
+    } else {
+        m_time -= zb::Time::deltaTime();
+        if (m_time <= 0 && m_sp) {
+            float scrolled = std::fabs(m_sp->transform().localPosition().x);
+            // The last tile at or before the middle of the list wins.
+            for (size_t i = 0; i < m_ballinfo.size(); ++i) {
+                zb::GameObject* tile = m_ballinfo[i].get();
+                if (tile && tile->transform().localPosition().x - scrolled < 30) m_nowSelect = static_cast<int32_t>(i);
+            }
+        }
+    }
+
+    if (!user) return;
+    if (m_nowSelect >= 0 && static_cast<size_t>(m_nowSelect) < user->bgList.size()) {
+        bool owned = user->bgList[static_cast<size_t>(m_nowSelect)] == 1;
+        if (owned) {
+            if (m_isTitle) SetButton(m_buttonSelect, true);
+            SetButton(m_buttonBuy, false);
+            if (zb::Label* name = m_ballName.get()) name->SetText(ScreenCalls::NameOf(ScreenCalls::BgRow(m_nowSelect)));
+        } else {
+            if (!m_isTitle) SetButton(m_buttonBuy, true);
+            if (m_isTitle) SetButton(m_buttonSelect, false);
+            if (zb::Label* name = m_ballName.get()) name->SetText("???");
+        }
+    } else if (m_isTitle) {
+        SetButton(m_buttonSelect, false);
+    }
+}
+
+void BGChangeManager::OnButtonBuyBg()
+{
+    SaveRecords::UserData* user = ScreenCalls::User();
+    if (!user || user->coin <= PRICE) return;  // more than 100 coins needed, not 100
+    // Coins buy only a real choice not owned yet: a press that races the list settling (no
+    // choice) or lands on an owned background must not take the player's coins for nothing.
+    if (m_isTitle || m_nowSelect < 0 || m_nowSelect >= m_ballCount) return;
+    if (SaveRecords::UserData::ItemFlag(user->bgList, m_nowSelect) == 1) return;
+
+    user->coin -= PRICE;
+    SaveRecords::UserData::SetItemFlag(user->bgList, m_nowSelect, 1);
+    SaveRecords::UserData::SetItemFlag(user->bgListNew, m_nowSelect, 1);
+    ScreenCalls::MarkSaveChanged(3);
+
+    if (zb::GameObject* particle = m_particle.get()) {
+        // Hidden and shown again so the burst starts over.
+        particle->SetActive(false);
+        particle->SetActive(true);
+    }
+    if (zb::TweenColor* flash = m_tc.get()) {
+        flash->ResetToBeginning();
+        flash->PlayForward();
+    }
+    ScreenCalls::GachaSound();
+}
+
+void BGChangeManager::LeaveToTitle()
+{
+    if (GameMode* mode = GameMode::Instance()) {
+        mode->AllClose();
+        mode->Show(GameMode::TITLE);
+    }
+    if (SaveRecords::UserData* user = ScreenCalls::User())
+        if (GameMode::CheckNew(&user->bgListNew)) GameMode::ClearNewData(user->bgListNew);
+    if (TitleCheckNew* check = TitleCheckNew::Instance()) check->SetCheckButton();
+    HideParticle();
+}
+
+void BGChangeManager::OnButtonSelect()
+{
+    ScreenCalls::ButtonSound();
+    SaveRecords::UserData* user = ScreenCalls::User();
+    if (user && m_nowSelect >= 0 && static_cast<size_t>(m_nowSelect) < user->bgList.size() &&
+        user->bgList[static_cast<size_t>(m_nowSelect)] == 1) {
+        user->bgSelectIndex = m_nowSelect;
+        ScreenCalls::MarkSaveChanged(3);
+    }
+    LeaveToTitle();
+}
+
+void BGChangeManager::OnButtonBack()
+{
+    ScreenCalls::ButtonSound();
+    if (m_isTitle) {
+        LeaveToTitle();
+        return;
+    }
+    // Back to the game-end screen the shop was opened from; the new marks stay for the title.
+    if (GameMode* mode = GameMode::Instance()) {
+        mode->AllClose();
+        mode->Show(GameMode::GAME_END);
+    }
+    HideParticle();
+}
+
+void BGChangeManager::VisitRefs(const zb::RefVisitor& v)
+{
+    v(m_coin);
+    v(m_target);
+    v(m_trans);
+    v(m_grid);
+    v(m_ta);
+    v(m_sp);
+    v(m_buttonSelect);
+    v(m_buttonBuy);
+    v(m_ballName);
+    v(m_tc);
+    v(m_particle);
+    v.Each(m_ballinfo);
+}
+
+const zb::OperationTable& BGChangeManager::Operations() const
+{
+    static const zb::OperationTable table = zb::OperationTable::Of<BGChangeManager>({
+        {"SetData", &BGChangeManager::SetData},
+        {"OnButtonBuyBg", &BGChangeManager::OnButtonBuyBg},
+        {"OnButtonSelect", &BGChangeManager::OnButtonSelect},
+        {"OnButtonBack", &BGChangeManager::OnButtonBack},
+    });
+    return table;
+}

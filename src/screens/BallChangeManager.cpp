@@ -1,0 +1,134 @@
+#include "src/screens/BallChangeManager.hpp"
+
+#include <cmath>
+#include <string>
+
+#include "engine/core/Time.hpp"
+#include "engine/ui/Grid.hpp"
+#include "engine/ui/Label.hpp"
+#include "engine/ui/Sprite.hpp"
+#include "engine/ui/TweenAlpha.hpp"
+#include "src/framework/GameDefine.hpp"
+#include "src/framework/QVUtil.hpp"
+#include "src/screens/BallInfo.hpp"
+#include "src/screens/GameMode.hpp"
+#include "src/screens/ScreenCalls.hpp"
+#include "src/screens/TitleCheckNew.hpp"
+
+int32_t BallChangeManager::m_ballCount = GameDefine::MAX_BALL_COUNT;
+
+void BallChangeManager::SetData()
+{
+    SaveRecords::UserData* user = ScreenCalls::User();
+    zb::GameObject* parent = m_trans.get();
+    zb::GameObject* tile = m_target.get();
+    m_ballinfo.clear();
+    QVUtil::AllDestroyChilds(parent);
+    if (!user || !parent || !tile) return;
+
+    for (int32_t i = 0; i < m_ballCount; ++i) {
+        zb::GameObject* copy = zb::GameObject::Instantiate(*tile, parent);
+        if (BallInfo* info = copy->GetComponent<BallInfo>()) {
+            info->m_index = i;
+            if (zb::GameObject* badge = info->m_new.get())
+                badge->SetActive(SaveRecords::UserData::ItemFlag(user->ballListNew, i) == 1);
+        }
+        if (zb::Sprite* picture = copy->GetComponentInChildren<zb::Sprite>(true)) {
+            picture->SetSpriteName(ScreenCalls::PictureOf(ScreenCalls::BallRow(i)));
+            // A skin not owned yet is its own silhouette.
+            bool owned = SaveRecords::UserData::ItemFlag(user->ballList, i) == 1;
+            picture->SetColor(owned ? zb::Color{1, 1, 1, 1} : zb::Color{0, 0, 0, 1});
+        }
+        copy->SetName("obj_" + std::to_string(i));
+        copy->transform().SetLocalScale(zb::Vector3::One());
+        copy->SetActive(true);
+        m_ballinfo.emplace_back(copy);
+    }
+    if (zb::Grid* grid = m_grid.get()) grid->Reposition();
+    if (zb::TweenAlpha* fade = m_ta.get()) {
+        fade->ResetToBeginning();
+        fade->PlayForward();
+    }
+}
+
+void BallChangeManager::Update()
+{
+    zb::GameObject* selectButton = m_buttonSelect.get();
+    if (m_isClick) {
+        m_nowSelect = -1;
+        if (selectButton) selectButton->SetActive(false);
+        m_time = 0.3f;
+    } else {
+        m_time -= zb::Time::deltaTime();
+        if (m_time <= 0 && m_sp) {
+            float scrolled = std::fabs(m_sp->transform().localPosition().x);
+            // The last tile at or before the middle of the list wins.
+            for (size_t i = 0; i < m_ballinfo.size(); ++i) {
+                zb::GameObject* tile = m_ballinfo[i].get();
+                if (tile && tile->transform().localPosition().x - scrolled < 30) m_nowSelect = static_cast<int32_t>(i);
+            }
+        }
+    }
+
+    SaveRecords::UserData* user = ScreenCalls::User();
+    if (!user) return;
+    if (m_nowSelect < 0 || static_cast<size_t>(m_nowSelect) >= user->ballList.size()) {
+        if (selectButton) selectButton->SetActive(false);
+        return;
+    }
+    bool owned = user->ballList[static_cast<size_t>(m_nowSelect)] == 1;
+    if (selectButton) selectButton->SetActive(owned);
+    if (zb::Label* name = m_ballName.get())
+        name->SetText(owned ? ScreenCalls::NameOf(ScreenCalls::BallRow(m_nowSelect)) : std::string("???"));
+}
+
+void BallChangeManager::LeaveToTitle()
+{
+    if (GameMode* mode = GameMode::Instance()) {
+        mode->AllClose();
+        mode->Show(GameMode::TITLE);
+    }
+    if (SaveRecords::UserData* user = ScreenCalls::User())
+        if (GameMode::CheckNew(&user->ballListNew)) GameMode::ClearNewData(user->ballListNew);
+    if (TitleCheckNew* check = TitleCheckNew::Instance()) check->SetCheckButton();
+}
+
+void BallChangeManager::OnButtonSelect()
+{
+    ScreenCalls::ButtonSound();
+    SaveRecords::UserData* user = ScreenCalls::User();
+    if (user && m_nowSelect >= 0 && static_cast<size_t>(m_nowSelect) < user->ballList.size() &&
+        user->ballList[static_cast<size_t>(m_nowSelect)] == 1) {
+        user->selectIndex = m_nowSelect;
+        ScreenCalls::MarkSaveChanged(3);
+    }
+    LeaveToTitle();
+}
+
+void BallChangeManager::OnButtonBack()
+{
+    ScreenCalls::ButtonSound();
+    LeaveToTitle();
+}
+
+void BallChangeManager::VisitRefs(const zb::RefVisitor& v)
+{
+    v(m_target);
+    v(m_trans);
+    v(m_grid);
+    v(m_ta);
+    v(m_sp);
+    v(m_buttonSelect);
+    v(m_ballName);
+    v.Each(m_ballinfo);
+}
+
+const zb::OperationTable& BallChangeManager::Operations() const
+{
+    static const zb::OperationTable table = zb::OperationTable::Of<BallChangeManager>({
+        {"SetData", &BallChangeManager::SetData},
+        {"OnButtonSelect", &BallChangeManager::OnButtonSelect},
+        {"OnButtonBack", &BallChangeManager::OnButtonBack},
+    });
+    return table;
+}

@@ -1,0 +1,21 @@
+#pragma once
+// One tile of the ball shop: which skin it shows and its new-item badge. Holding a tile tells the
+// shop that the finger is on the list, so no choice is made while the list is being dragged.
+#include <cstdint>
+
+#include "engine/core/Component.hpp"
+#include "engine/core/GameObject.hpp"
+#include "engine/core/OperationTable.hpp"
+
+class BallInfo : public zb::Component {
+    ZB_COMPONENT(BallInfo)
+public:
+    int32_t m_index = -1;            // the skin's item number
+    zb::Ref<zb::GameObject> m_new;  // the tile's badge
+
+    void OnButtonPress();
+    void OnButtonRelease();
+
+    void VisitRefs(const zb::RefVisitor& v) override { v(m_new); }
+    const zb::OperationTable& Operations() const override;
+};

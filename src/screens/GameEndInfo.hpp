@@ -1,0 +1,34 @@
+#pragma once
+// The game-end screen: the score of the game just ended, the best score and the coins, a coin
+// advert offered once per showing of the screen, and the ways to the draw and the background
+// shop. The coin advert button is white while the offer stands and grey once it is gone.
+#include "engine/core/OperationTable.hpp"
+#include "engine/core/Ref.hpp"
+#include "src/framework/Singleton.hpp"
+
+namespace zb {
+class Label;
+class Sprite;
+}  // namespace zb
+
+class GameEndInfo : public Singleton<GameEndInfo> {
+    ZB_COMPONENT(GameEndInfo)
+public:
+    static constexpr const char* COIN_PLACEMENT = "GetGold";
+
+    zb::Ref<zb::Label> m_score;
+    zb::Ref<zb::Label> m_bestScore;
+    zb::Ref<zb::Label> m_coin;
+    zb::Ref<zb::Sprite> m_getGoldButton;  // its colour tells whether the coin advert can be used
+    bool m_isUseAd = false;               // the coin advert may be started from this showing
+
+    void OnButtonAdGetCoin();
+    void UseAd();
+    void OnButtonGachaBall();
+    void OnButtonOpenBgShop();
+
+    void OnEnable() override;  // each showing decides the coin advert anew
+    void Update() override;
+    void VisitRefs(const zb::RefVisitor& v) override;
+    const zb::OperationTable& Operations() const override;
+};

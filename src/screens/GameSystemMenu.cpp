@@ -1,0 +1,128 @@
+#include "src/screens/GameSystemMenu.hpp"
+
+#include "engine/core/Time.hpp"
+#include "engine/ui/Sprite.hpp"
+#include "src/game/InGame.hpp"
+#include "src/screens/ScreenCalls.hpp"
+#include "src/sound/SoundPlayer.hpp"
+
+namespace {
+constexpr const char* EFFECTS_ON = "sound_icon1";
+constexpr const char* EFFECTS_OFF = "sound_off_icon1";
+constexpr const char* MUSIC_ON = "sound_icon";
+constexpr const char* MUSIC_OFF = "sound_off_icon";
+
+void SetIcon(const zb::Ref<zb::Sprite>& icon, const char* name)
+{
+    if (zb::Sprite* sprite = icon.get()) sprite->SetSpriteName(name);
+}
+}  // namespace
+
+void GameSystemMenu::OnEnable()
+{
+    SaveRecords::UserData* user = ScreenCalls::User();
+    if (!user) return;
+    SetIcon(m_sound, user->sound ? EFFECTS_ON : EFFECTS_OFF);
+    SetIcon(m_soundBG, user->soundBg ? MUSIC_ON : MUSIC_OFF);
+}
+
+void GameSystemMenu::Update()
+{
+    if (m_pauseTime > 0) {
+        --m_pauseTime;
+        if (m_pauseTime == 0) zb::Time::SetTimeScale(0);
+    }
+}
+
+void GameSystemMenu::OnButtonPause()
+{
+    // Already open: the time scale is 0 or about to be, and keeping it as the speed to resume
+    // would leave the game frozen after resume.
+    if (m_isPause) return;
+    InGame* game = InGame::Instance();
+    if (game) {
+        game->m_oldTimeScale = zb::Time::timeScale();
+        // The continue offer cannot be paused away.
+        if (game->m_gameOver && game->m_gameOver->activeSelf()) return;
+    }
+    ScreenCalls::ButtonSound();
+    if (m_open) m_open->SetActive(true);
+    if (m_close) m_close->SetActive(false);
+    m_isPause = true;
+    m_pauseTime = 2;
+}
+
+void GameSystemMenu::CloseMenu()
+{
+    if (m_open) m_open->SetActive(false);
+    if (m_close) m_close->SetActive(true);
+    m_isPause = false;
+    m_pauseTime = 0;
+}
+
+void GameSystemMenu::OnButtonRelease()
+{
+    ScreenCalls::ButtonSound();
+    CloseMenu();
+    InGame* game = InGame::Instance();
+    zb::Time::SetTimeScale(game ? game->m_oldTimeScale : 1.0f);
+}
+
+void GameSystemMenu::OnButtonTitle()
+{
+    ScreenCalls::ButtonSound();
+    CloseMenu();
+    zb::Time::SetTimeScale(1);
+    if (InGame* game = InGame::Instance()) game->GoMain();
+}
+
+void GameSystemMenu::OnButtonSound()
+{
+    SaveRecords::UserData* user = ScreenCalls::User();
+    if (!user) return;
+    if (user->sound) {
+        user->sound = false;
+        SetIcon(m_sound, EFFECTS_OFF);
+    } else {
+        user->sound = true;
+        SetIcon(m_sound, EFFECTS_ON);
+        ScreenCalls::ButtonSound();
+    }
+}
+
+void GameSystemMenu::OnButtonSoundBG()
+{
+    SaveRecords::UserData* user = ScreenCalls::User();
+    if (!user) return;
+    SoundPlayer* sound = SoundPlayer::Instance();
+    if (user->soundBg) {
+        if (sound) sound->StopBg();
+        user->soundBg = false;
+        SetIcon(m_soundBG, MUSIC_OFF);
+    } else {
+        user->soundBg = true;
+        SetIcon(m_soundBG, MUSIC_ON);
+        ScreenCalls::ButtonSound();
+        if (sound) sound->PlayBg(BG_SOUND::NOMAL);
+    }
+}
+
+void GameSystemMenu::VisitRefs(const zb::RefVisitor& v)
+{
+    v(m_open);
+    v(m_close);
+    v(m_sound);
+    v(m_soundBG);
+}
+
+const zb::OperationTable& GameSystemMenu::Operations() const
+{
+    static const zb::OperationTable table = zb::OperationTable::Of<GameSystemMenu>({
+        {"OnButtonPause", &GameSystemMenu::OnButtonPause},
+        {"OnButtonRelease", &GameSystemMenu::OnButtonRelease},
+        {"OnButtonSound", &GameSystemMenu::OnButtonSound},
+        {"OnButtonSoundBG", &GameSystemMenu::OnButtonSoundBG},
+        {"OnButtonTitle", &GameSystemMenu::OnButtonTitle},
+    });
+    return table;
+}

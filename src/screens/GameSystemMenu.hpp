@@ -1,0 +1,41 @@
+#pragma once
+// The play screen's system menu: the pause button opens a panel and stops game time two frames
+// later (so the panel is drawn before the world freezes); the panel holds the effects and music
+// switches, resume (back to the speed that ran before) and the way back to the title.
+//   closed -> pause -> open, stopping (2, 1) -> open, stopped -> resume -> closed, speed restored
+//                                                              -> title  -> closed, speed 1, title
+#include <cstdint>
+
+#include "engine/core/GameObject.hpp"
+#include "engine/core/OperationTable.hpp"
+#include "engine/core/Ref.hpp"
+#include "src/framework/Singleton.hpp"
+
+namespace zb {
+class Sprite;
+}
+
+class GameSystemMenu : public Singleton<GameSystemMenu> {
+    ZB_COMPONENT(GameSystemMenu)
+public:
+    zb::Ref<zb::GameObject> m_open;   // the open menu panel
+    zb::Ref<zb::GameObject> m_close;  // the pause button
+    zb::Ref<zb::Sprite> m_sound;      // effects switch icon
+    zb::Ref<zb::Sprite> m_soundBG;    // music switch icon
+    bool m_isPause = false;           // the menu is open; the game controller ignores aiming
+    int32_t m_pauseTime = 0;          // frames left before game time stops; 0: no stop pending
+
+    void OnButtonPause();
+    void OnButtonRelease();
+    void OnButtonSound();
+    void OnButtonSoundBG();
+    void OnButtonTitle();
+
+    void OnEnable() override;
+    void Update() override;
+    void VisitRefs(const zb::RefVisitor& v) override;
+    const zb::OperationTable& Operations() const override;
+
+private:
+    void CloseMenu();
+};

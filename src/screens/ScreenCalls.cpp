@@ -1,0 +1,46 @@
+#include "src/screens/ScreenCalls.hpp"
+
+#include "src/data/ItemRecord.hpp"
+#include "src/data/SaveData.hpp"
+#include "src/data/TableManager.hpp"
+#include "src/sound/SoundPlayer.hpp"
+
+void ScreenCalls::ButtonSound()
+{
+    if (SoundPlayer* sound = SoundPlayer::Instance()) sound->PlayEff(6);
+}
+
+void ScreenCalls::GachaSound()
+{
+    if (SoundPlayer* sound = SoundPlayer::Instance()) sound->NubisEffPlay(EFF_SOUND::GACHA, 0.1f);
+}
+
+SaveRecords::Data* ScreenCalls::Saved()
+{
+    SaveData* data = SaveData::Instance();
+    return data ? &data->save : nullptr;
+}
+
+SaveRecords::UserData* ScreenCalls::User()
+{
+    SaveRecords::Data* saved = Saved();
+    return saved ? &saved->user : nullptr;
+}
+
+void ScreenCalls::MarkSaveChanged(int frames) { SaveData::m_stime = frames; }
+
+const ItemRecord* ScreenCalls::BallRow(int item)
+{
+    TableManager* tables = TableManager::Get();
+    return tables ? tables->m_ballData.GetData(item + 1) : nullptr;
+}
+
+const ItemRecord* ScreenCalls::BgRow(int item)
+{
+    TableManager* tables = TableManager::Get();
+    return tables ? tables->m_bgData.GetData(item + 1) : nullptr;
+}
+
+std::string ScreenCalls::PictureOf(const ItemRecord* row) { return row ? row->resPath_str() : std::string(); }
+
+std::string ScreenCalls::NameOf(const ItemRecord* row) { return row ? row->name_str() : std::string(); }

@@ -1,0 +1,31 @@
+#pragma once
+// The few things every screen asks of the rest of the game: the button click, the player's kept
+// state and marking it changed, and the item tables' rows. Each answers safely when its manager
+// is gone (the app is shutting down): no sound, no state, no row.
+#include <cstdint>
+#include <string>
+
+#include "src/data/SaveRecords.hpp"
+
+struct ItemRecord;
+
+class ScreenCalls {
+public:
+    // Effect number 6 of the sound player: played first by every button handler.
+    static void ButtonSound();
+    // The effect clip played when an item is won or bought, at the volume every caller uses.
+    static void GachaSound();
+
+    // The whole kept state and the player's part of it; nullptr only while the app is shutting down.
+    static SaveRecords::Data* Saved();
+    static SaveRecords::UserData* User();
+    // Asks for the save file to be written `frames` frames from now.
+    static void MarkSaveChanged(int frames);
+
+    // Table rows of ball skin / background item `item` (row item + 1); nullptr when missing.
+    static const ItemRecord* BallRow(int item);
+    static const ItemRecord* BgRow(int item);
+    // Picture and name of a row, empty for a missing row.
+    static std::string PictureOf(const ItemRecord* row);
+    static std::string NameOf(const ItemRecord* row);
+};

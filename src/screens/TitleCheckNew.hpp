@@ -1,0 +1,13 @@
+#pragma once
+// Refreshes the title's new-item badges a moment after the title is shown, so a badge the player
+// has just cleared in a shop fades away in view instead of vanishing with the switch.
+#include "src/framework/Singleton.hpp"
+
+class TitleCheckNew : public Singleton<TitleCheckNew> {
+    ZB_COMPONENT(TitleCheckNew)
+public:
+    float m_time = 0.2f;  // seconds of game time until the next badge refresh; none pending at <= 0
+
+    void SetCheckButton() { m_time = 0.2f; }
+    void Update() override;
+};
