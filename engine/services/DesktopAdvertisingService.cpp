@@ -7,6 +7,7 @@
 #include "engine/core/Log.hpp"
 #include "engine/core/Time.hpp"
 #include "engine/services/PlatformOverlay.hpp"
+#include "engine/ui/GUI.hpp"
 
 namespace zb {
 
@@ -16,7 +17,10 @@ DesktopAdvertisingService::DesktopAdvertisingService(Engine& engine, DesktopAdve
     PlatformOverlay::Attach(*this);
 }
 
-DesktopAdvertisingService::~DesktopAdvertisingService() { m_engine.RemoveSystem(this); }
+DesktopAdvertisingService::~DesktopAdvertisingService() {
+    PlatformOverlay::Detach(*this);
+    m_engine.RemoveSystem(this);
+}
 
 void DesktopAdvertisingService::Initialize(const std::string& gameId) {
     if (gameId.empty()) {
@@ -95,5 +99,39 @@ void DesktopAdvertisingService::Tick(float realSeconds) {
 }
 
 void DesktopAdvertisingService::Update() { Tick(Time::unscaledDeltaTime()); }
+
+Rect DesktopAdvertisingService::BannerRect(BannerPosition position) {
+    // A 320 x 50 banner at the scale a 720-wide phone screen shows it.
+    constexpr float w = 640, h = 100, screenW = 720, screenH = 1280;
+    float x = (screenW - w) / 2, y = 0;
+    switch (position) {
+        case BannerPosition::TOP_LEFT: x = 0; break;
+        case BannerPosition::TOP_CENTER: break;
+        case BannerPosition::TOP_RIGHT: x = screenW - w; break;
+        case BannerPosition::BOTTOM_LEFT: x = 0; y = screenH - h; break;
+        case BannerPosition::BOTTOM_CENTER: y = screenH - h; break;
+        case BannerPosition::BOTTOM_RIGHT: x = screenW - w; y = screenH - h; break;
+        case BannerPosition::CENTER: y = (screenH - h) / 2; break;
+    }
+    return {x, y, w, h};
+}
+
+void DesktopAdvertisingService::DrawOverlay() {
+    int size = GUI::fontSize();
+    if (m_bannerShown) {
+        GUI::SetFontSize(28);
+        GUI::Box(BannerRect(m_bannerPosition), "Advert banner - " + m_bannerPlacement);
+    }
+    if (m_advert) {
+        // The whole screen, as a phone's advert player takes it.
+        GUI::SetFontSize(40);
+        GUI::Box({0, 0, 720, 1280}, "");
+        GUI::Label({60, 420, 600, 80}, "Advert: " + m_advert->placement);
+        int seconds = static_cast<int>(std::ceil(m_advert->secondsLeft));
+        GUI::Label({60, 520, 600, 80}, "Reward in " + std::to_string(seconds) + " s");
+        if (GUI::Button({560, 40, 120, 90}, "X")) CloseAdvert();
+    }
+    GUI::SetFontSize(size);
+}
 
 }  // namespace zb

@@ -12,6 +12,7 @@
 #include "engine/core/EngineSystem.hpp"
 #include "engine/services/AdvertisingService.hpp"
 #include "engine/services/ServiceOverlay.hpp"
+#include "engine/ui/GUI.hpp"
 
 namespace zb {
 
@@ -47,6 +48,9 @@ public:
     void Tick(float realSeconds);
     void Update() override;
     void DrawOverlay() override;
+
+    // Where the banner strip is drawn, in GUI space (720 x 1280, origin top left).
+    static Rect BannerRect(BannerPosition position);
 
     // The advert on screen, for the overlay and for tests.
     bool advertShowing() const { return m_advert.has_value(); }

@@ -13,6 +13,8 @@ class PlatformOverlay : public Component {
 public:
     // Makes the overlay object (once per engine) and adds the service to it.
     static PlatformOverlay& Attach(ServiceOverlay& service);
+    // Takes the service off again (its destructor calls this), so a replaced service is never drawn.
+    static void Detach(ServiceOverlay& service);
 
     void OnGUI() override;
 

@@ -1,0 +1,229 @@
+#include "engine/services/LocalGameServicesClient.hpp"
+
+#include <algorithm>
+#include <charconv>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <system_error>
+
+#include "engine/core/Engine.hpp"
+#include "engine/core/Log.hpp"
+#include "engine/services/PlatformOverlay.hpp"
+#include "engine/ui/GUI.hpp"
+
+namespace zb {
+
+namespace {
+
+constexpr const char* HEADER = "zimbal-leaderboard 1";
+constexpr std::uintmax_t MAX_FILE_BYTES = 1u << 20;  // far beyond any real local board; refuses garbage
+
+std::string OneLine(std::string s) {
+    for (char& c : s)
+        if (c == '\t' || c == '\n' || c == '\r') c = ' ';
+    return s;
+}
+
+void SortBestFirst(std::vector<LocalGameServicesClient::Entry>& entries) {
+    std::stable_sort(entries.begin(), entries.end(), [](const auto& a, const auto& b) {
+        if (a.leaderboardId != b.leaderboardId) return a.leaderboardId < b.leaderboardId;
+        return a.score > b.score;
+    });
+}
+
+}  // namespace
+
+LocalGameServicesClient::LocalGameServicesClient(Engine& engine, std::string dataDir, std::string playerName)
+    : m_engine(engine), m_dataDir(std::move(dataDir)), m_playerName(OneLine(std::move(playerName))) {
+    if (m_playerName.empty()) m_playerName = "Player";
+    m_engine.AddSystem(this);
+    PlatformOverlay::Attach(*this);
+    Load();
+}
+
+LocalGameServicesClient::~LocalGameServicesClient() {
+    PlatformOverlay::Detach(*this);
+    m_engine.RemoveSystem(this);
+}
+
+std::string LocalGameServicesClient::filePath() const { return (std::filesystem::path(m_dataDir) / FILE_NAME).string(); }
+
+void LocalGameServicesClient::Debug(const std::string& line) const {
+    if (m_debugLog) Log::Info("Game services: " + line);
+}
+
+void LocalGameServicesClient::InitializeInstance(const GameServicesConfig&) {
+    m_initialized = true;
+    Debug("initialised for the local player " + m_playerName);
+}
+
+void LocalGameServicesClient::Authenticate(ResultHandler handler) {
+    bool ok = m_initialized && m_activated;
+    if (ok) m_signedIn = true;
+    Debug(ok ? "signed in " + m_playerName : std::string("sign-in refused: the client is not activated"));
+    m_pending.push_back({std::move(handler), ok});
+}
+
+void LocalGameServicesClient::ReportScore(int64_t score, const std::string& leaderboardId, ResultHandler handler) {
+    bool ok = false;
+    if (!m_initialized || !m_activated) Debug("score refused: the client is not activated");
+    else if (!m_signedIn) Debug("score refused: no player is signed in");
+    else if (score < 0 || leaderboardId.empty()) Debug("score refused: " + std::to_string(score) + " for '" + leaderboardId + "'");
+    else ok = Record(score, leaderboardId);
+    m_pending.push_back({std::move(handler), ok});
+}
+
+bool LocalGameServicesClient::Record(int64_t score, const std::string& leaderboardId) {
+    std::string id = OneLine(leaderboardId);
+    auto it = std::find_if(m_entries.begin(), m_entries.end(),
+                           [&](const Entry& e) { return e.leaderboardId == id && e.player == m_playerName; });
+    if (it != m_entries.end() && it->score >= score) return true;  // the board keeps the best
+    std::vector<Entry> before = m_entries;
+    if (it != m_entries.end()) it->score = score;
+    else m_entries.push_back({id, m_playerName, score});
+    SortBestFirst(m_entries);
+    if (Store()) return true;
+    m_entries = std::move(before);  // what the board shows is what the file holds
+    return false;
+}
+
+void LocalGameServicesClient::Update() {
+    std::vector<Pending> due;
+    due.swap(m_pending);
+    for (auto& p : due)
+        if (p.handler) p.handler(p.result);
+}
+
+void LocalGameServicesClient::DrawOverlay() {
+    if (!m_viewOpen) return;
+    const int size = GUI::fontSize();
+    constexpr float left = 60, width = 600, row = 56, top = 240;
+    constexpr int maxRows = 14;  // what fits between the title and the close button
+    GUI::SetFontSize(40);
+    GUI::Box({left - 20, 120, width + 40, 1040}, "");
+    GUI::Label({left, 140, width, 70}, "Leaderboard");
+    GUI::SetFontSize(30);
+    // Best first within each board, as entries() keeps them; the rank starts again on each board.
+    int shown = 0, rank = 0;
+    const std::string* board = nullptr;
+    for (const Entry& e : m_entries) {
+        if (shown == maxRows) break;
+        if (!board || *board != e.leaderboardId) {
+            board = &e.leaderboardId;
+            rank = 0;
+        }
+        ++rank;
+        std::string you = e.player == m_playerName ? "  (you)" : "";
+        GUI::Label({left, top + row * float(shown), width, row},
+                   std::to_string(rank) + ".  " + e.player + you + "   " + std::to_string(e.score));
+        ++shown;
+    }
+    if (m_entries.empty()) GUI::Label({left, top, width, row}, "No scores yet");
+    GUI::SetFontSize(40);
+    if (GUI::Button({left + 150, 1060, 300, 80}, "Close")) m_viewOpen = false;
+    GUI::SetFontSize(size);
+}
+
+std::vector<LocalGameServicesClient::Entry> LocalGameServicesClient::Parse(const std::string& text, int& damaged) {
+    std::vector<Entry> entries;
+    damaged = 0;
+    std::istringstream in(text);
+    std::string line;
+    int number = 0;
+    while (std::getline(in, line)) {
+        ++number;
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (number == 1) {
+            if (line != HEADER) {
+                Log::Warning("Game services: the leaderboard file does not start with '" + std::string(HEADER) + "'");
+                ++damaged;
+                return entries;
+            }
+            continue;
+        }
+        if (line.empty()) continue;
+        size_t t1 = line.find('\t');
+        size_t t2 = t1 == std::string::npos ? t1 : line.find('\t', t1 + 1);
+        bool ok = t2 != std::string::npos && t1 > 0 && t2 > t1 + 1 && line.find('\t', t2 + 1) == std::string::npos;
+        int64_t score = 0;
+        if (ok) {
+            const char* first = line.data() + t2 + 1;
+            const char* last = line.data() + line.size();
+            auto [end, ec] = std::from_chars(first, last, score);
+            ok = ec == std::errc() && end == last && first != last && score >= 0;
+        }
+        if (!ok) {
+            Log::Warning("Game services: leaderboard file line " + std::to_string(number) + " is damaged and skipped");
+            ++damaged;
+            continue;
+        }
+        entries.push_back({line.substr(0, t1), line.substr(t1 + 1, t2 - t1 - 1), score});
+    }
+    SortBestFirst(entries);
+    return entries;
+}
+
+std::string LocalGameServicesClient::Format(const std::vector<Entry>& entries) {
+    std::string out = std::string(HEADER) + "\n";
+    for (const Entry& e : entries) out += OneLine(e.leaderboardId) + "\t" + OneLine(e.player) + "\t" + std::to_string(e.score) + "\n";
+    return out;
+}
+
+void LocalGameServicesClient::Load() {
+    std::error_code ec;
+    const std::string path = filePath();
+    if (!std::filesystem::exists(path, ec)) return;
+    auto size = std::filesystem::file_size(path, ec);
+    if (ec || size > MAX_FILE_BYTES) {
+        Log::Warning("Game services: the leaderboard file " + path + " is unreadable or too large; it is kept and not used");
+        m_damagedOnLoad = true;
+        return;
+    }
+    std::ifstream in(path, std::ios::binary);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (!in && !in.eof()) {
+        Log::Warning("Game services: cannot read the leaderboard file " + path);
+        m_damagedOnLoad = true;
+        return;
+    }
+    int damaged = 0;
+    m_entries = Parse(text, damaged);
+    m_damagedOnLoad = damaged > 0;
+}
+
+bool LocalGameServicesClient::Store() {
+    std::error_code ec;
+    const std::string path = filePath();
+    std::filesystem::create_directories(m_dataDir, ec);
+    if (m_damagedOnLoad) {
+        // The damaged original goes aside once, before our first write replaces it.
+        std::filesystem::copy_file(path, path + ".damaged", std::filesystem::copy_options::overwrite_existing, ec);
+        if (ec) {
+            Log::Error("Game services: cannot keep the damaged leaderboard file aside (" + ec.message() + "); not writing over it");
+            return false;
+        }
+        Log::Warning("Game services: the damaged leaderboard file was kept as " + path + ".damaged");
+        m_damagedOnLoad = false;
+    }
+    const std::string temp = path + ".tmp";
+    {
+        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+        out << Format(m_entries);
+        out.flush();
+        if (!out) {
+            Log::Error("Game services: cannot write " + temp);
+            std::filesystem::remove(temp, ec);
+            return false;
+        }
+    }
+    std::filesystem::rename(temp, path, ec);
+    if (ec) {
+        Log::Error("Game services: cannot replace " + path + " (" + ec.message() + ")");
+        std::filesystem::remove(temp, ec);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace zb

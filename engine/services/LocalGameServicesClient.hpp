@@ -1,0 +1,85 @@
+#pragma once
+// Game services on a desktop, offline: the local player signs in as themselves, and scores go to
+// a leaderboard file in the persistent data directory, which the leaderboard view shows over the
+// game. Like the phone platform it keeps each player's best score per leaderboard; a lower score
+// reported later is accepted and changes nothing. Requests are answered in the next frame, never
+// from inside the call.
+//
+// The file ("leaderboard.tsv"): a first line "zimbal-leaderboard 1", then one line per entry,
+// "<leaderboard id> TAB <player> TAB <score>". It is replaced whole (temporary file, then rename),
+// so it is never left half-written. A damaged line is logged and skipped; the damaged file is
+// copied beside it ("leaderboard.tsv.damaged") before it is next written, so nothing is lost.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/core/EngineSystem.hpp"
+#include "engine/services/GameServicesClient.hpp"
+#include "engine/services/ServiceOverlay.hpp"
+
+namespace zb {
+
+class Engine;
+
+class LocalGameServicesClient final : public GameServicesClient, public EngineSystem, public ServiceOverlay {
+public:
+    static constexpr const char* FILE_NAME = "leaderboard.tsv";
+
+    // dataDir: where the leaderboard file lives; playerName: the local player's display name
+    // (tabs and line breaks are turned into spaces so the file stays one entry per line).
+    LocalGameServicesClient(Engine& engine, std::string dataDir, std::string playerName);
+    ~LocalGameServicesClient() override;
+
+    void InitializeInstance(const GameServicesConfig& config) override;
+    void SetDebugLogEnabled(bool enabled) override { m_debugLog = enabled; }
+    void Activate() override { m_activated = true; }
+    bool IsAuthenticated() const override { return m_signedIn; }
+    // Fails while the client is not activated (as the platform's does).
+    void Authenticate(ResultHandler handler) override;
+    std::string UserName() const override { return m_signedIn ? m_playerName : std::string(); }
+    void SignOut() override { m_signedIn = false; }
+    // Fails when not activated, not signed in, for a negative score or an empty identifier, or
+    // when the file cannot be written.
+    void ReportScore(int64_t score, const std::string& leaderboardId, ResultHandler handler) override;
+    void ShowLeaderboardUI() override { m_viewOpen = true; }
+
+    void Update() override;       // answers the requests of the last frame
+    void DrawOverlay() override;  // the leaderboard view while open
+
+    struct Entry {
+        std::string leaderboardId;
+        std::string player;
+        int64_t score = 0;
+        bool operator==(const Entry&) const = default;
+    };
+    // Best first within each leaderboard.
+    const std::vector<Entry>& entries() const { return m_entries; }
+    std::string filePath() const;
+    bool leaderboardShowing() const { return m_viewOpen; }
+    void CloseLeaderboard() { m_viewOpen = false; }
+
+    // Reads entries from the file's text; damaged lines are logged and counted in `damaged`.
+    static std::vector<Entry> Parse(const std::string& text, int& damaged);
+    static std::string Format(const std::vector<Entry>& entries);
+
+private:
+    struct Pending {
+        ResultHandler handler;
+        bool result;
+    };
+    void Load();
+    bool Store();
+    bool Record(int64_t score, const std::string& leaderboardId);
+    void Debug(const std::string& line) const;
+
+    Engine& m_engine;
+    std::string m_dataDir;
+    std::string m_playerName;
+    bool m_initialized = false, m_debugLog = false, m_activated = false, m_signedIn = false;
+    bool m_damagedOnLoad = false;
+    bool m_viewOpen = false;
+    std::vector<Entry> m_entries;
+    std::vector<Pending> m_pending;
+};
+
+}  // namespace zb
