@@ -1,0 +1,165 @@
+#include "engine/platform/SdlBackend.hpp"
+
+#include <cstring>
+#include <vector>
+
+#include "engine/core/Engine.hpp"
+#include "engine/core/Log.hpp"
+#include "engine/render/Texture2D.hpp"
+
+namespace zb {
+
+std::unique_ptr<SdlBackend> SdlBackend::Create(Engine& engine, const SdlBackendOptions& options) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        Log::Error(std::string("SdlBackend: video did not start (") + SDL_GetError() + ")");
+        return nullptr;
+    }
+    std::unique_ptr<SdlBackend> b(new SdlBackend());
+    int w = options.width > 0 ? options.width : 405, h = options.height > 0 ? options.height : 720;
+    b->m_window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
+                                   SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!b->m_window) {
+        Log::Error(std::string("SdlBackend: no window (") + SDL_GetError() + ")");
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        return nullptr;
+    }
+    Uint32 vsync = options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
+    if (options.hardware) b->m_sdlRenderer = SDL_CreateRenderer(b->m_window, -1, SDL_RENDERER_ACCELERATED | vsync);
+    if (!b->m_sdlRenderer) {
+        if (options.hardware) Log::Warning(std::string("SdlBackend: no hardware renderer (") + SDL_GetError() + "), drawing in software");
+        b->m_sdlRenderer = SDL_CreateRenderer(b->m_window, -1, SDL_RENDERER_SOFTWARE);
+        b->m_software = true;
+    }
+    if (!b->m_sdlRenderer) {
+        Log::Error(std::string("SdlBackend: no renderer (") + SDL_GetError() + ")");
+        return nullptr;  // the destructor closes the window
+    }
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    b->m_renderer = std::make_unique<Renderer>(b->m_sdlRenderer);
+    b->m_engine = &engine;
+    b->UpdateScreenSize(engine);
+    b->m_lastCounter = SDL_GetPerformanceCounter();
+    return b;
+}
+
+SdlBackend::~SdlBackend() {
+    m_renderer.reset();
+    if (m_sdlRenderer) SDL_DestroyRenderer(m_sdlRenderer);
+    if (m_window) SDL_DestroyWindow(m_window);
+    if (m_window) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+}
+
+void SdlBackend::UpdateScreenSize(Engine& engine) {
+    int w = 0, h = 0;
+    if (SDL_GetRendererOutputSize(m_sdlRenderer, &w, &h) == 0 && w > 0 && h > 0) engine.SetScreenSize(w, h);
+}
+
+Vector2 SdlBackend::ToScreen(float x, float y) const {
+    int ww = 1, wh = 1, pw = 1, ph = 1;
+    SDL_GetWindowSize(m_window, &ww, &wh);
+    SDL_GetRendererOutputSize(m_sdlRenderer, &pw, &ph);
+    float sx = float(pw) / float(std::max(ww, 1)), sy = float(ph) / float(std::max(wh, 1));
+    return {x * sx, float(ph) - y * sy};
+}
+
+bool SdlBackend::PumpEvents(Engine& engine) {
+    bool open = true;
+    SDL_Event e;
+    auto pause = [&](bool paused) {
+        if (paused == m_paused) return;
+        m_paused = paused;
+        engine.SetApplicationPaused(paused);
+    };
+    int pw = 1, ph = 1;
+    SDL_GetRendererOutputSize(m_sdlRenderer, &pw, &ph);
+    while (SDL_PollEvent(&e)) {
+        switch (e.type) {
+            case SDL_QUIT: open = false; break;
+            case SDL_APP_WILLENTERBACKGROUND:
+            case SDL_APP_DIDENTERBACKGROUND: pause(true); break;
+            case SDL_APP_DIDENTERFOREGROUND: pause(false); break;
+            case SDL_WINDOWEVENT:
+                if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+                    UpdateScreenSize(engine);
+                    SDL_GetRendererOutputSize(m_sdlRenderer, &pw, &ph);
+                } else if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) {
+                    pause(true);
+                } else if (e.window.event == SDL_WINDOWEVENT_RESTORED) {
+                    pause(false);
+                }
+                break;
+            // Touches reach us as fingers; SDL's mouse copies of them would count twice.
+            case SDL_MOUSEBUTTONDOWN:
+                if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT && !m_fingerDown) {
+                    m_mouseHeld = true;
+                    engine.input().Queue({PointerEventKind::Down, ToScreen(float(e.button.x), float(e.button.y))});
+                }
+                break;
+            case SDL_MOUSEMOTION:
+                if (e.motion.which != SDL_TOUCH_MOUSEID && !m_fingerDown)
+                    engine.input().Queue({PointerEventKind::Move, ToScreen(float(e.motion.x), float(e.motion.y))});
+                break;
+            case SDL_MOUSEBUTTONUP:
+                if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT && m_mouseHeld) {
+                    m_mouseHeld = false;
+                    engine.input().Queue({PointerEventKind::Up, ToScreen(float(e.button.x), float(e.button.y))});
+                }
+                break;
+            case SDL_FINGERDOWN:
+                if (!m_fingerDown && !m_mouseHeld) {
+                    m_fingerDown = true;
+                    m_finger = e.tfinger.fingerId;
+                    engine.input().Queue({PointerEventKind::Down, {e.tfinger.x * float(pw), (1 - e.tfinger.y) * float(ph)}});
+                }
+                break;
+            case SDL_FINGERMOTION:
+                if (m_fingerDown && e.tfinger.fingerId == m_finger)
+                    engine.input().Queue({PointerEventKind::Move, {e.tfinger.x * float(pw), (1 - e.tfinger.y) * float(ph)}});
+                break;
+            case SDL_FINGERUP:
+                if (m_fingerDown && e.tfinger.fingerId == m_finger) {
+                    m_fingerDown = false;
+                    engine.input().Queue({PointerEventKind::Up, {e.tfinger.x * float(pw), (1 - e.tfinger.y) * float(ph)}});
+                }
+                break;
+            default: break;
+        }
+    }
+    return open;
+}
+
+double SdlBackend::FrameSeconds() {
+    Uint64 now = SDL_GetPerformanceCounter();
+    double seconds = double(now - m_lastCounter) / double(SDL_GetPerformanceFrequency());
+    m_lastCounter = now;
+    return seconds;
+}
+
+void SdlBackend::Present(Engine& engine) {
+    m_renderer->DrawUI(engine);
+    GUI::BeginPass();
+    engine.RunOnGUI();
+    m_lastGui = GUI::Commands();
+    m_renderer->DrawGui(m_lastGui);
+    SDL_RenderPresent(m_sdlRenderer);
+}
+
+std::shared_ptr<Texture2D> SdlBackend::CaptureTexture() {
+    if (!m_engine) return nullptr;
+    // The presented buffer cannot be read back reliably; drawing the unchanged state again
+    // without presenting gives the same picture.
+    m_renderer->DrawUI(*m_engine);
+    m_renderer->DrawGui(m_lastGui);
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(m_sdlRenderer, &w, &h);
+    if (w <= 0 || h <= 0) return nullptr;
+    std::vector<uint8_t> px(size_t(w) * size_t(h) * 4);
+    if (SDL_RenderReadPixels(m_sdlRenderer, nullptr, SDL_PIXELFORMAT_RGBA32, px.data(), w * 4) != 0) {
+        Log::Error(std::string("SdlBackend: cannot read the frame back (") + SDL_GetError() + ")");
+        return nullptr;
+    }
+    for (size_t i = 3; i < px.size(); i += 4) px[i] = 255;
+    return Texture2D::FromRgba(w, h, std::move(px));
+}
+
+}  // namespace zb

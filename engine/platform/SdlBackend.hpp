@@ -1,0 +1,62 @@
+#pragma once
+// The desktop window: a resizable portrait window with a hardware renderer (software when none
+// is available), vsync, the UI letterboxed into it and the immediate-mode GUI on top. The left
+// mouse button and the first finger are touch 0, in window pixels with the origin at the lower
+// left. Closing the window quits; minimising or going to the background pauses the app.
+#include <SDL.h>
+
+#include <memory>
+#include <string>
+
+#include "engine/core/Backend.hpp"
+#include "engine/render/Renderer.hpp"
+#include "engine/ui/GUI.hpp"
+
+namespace zb {
+
+class Texture2D;
+
+struct SdlBackendOptions {
+    int width = 405;    // window size in screen points
+    int height = 720;
+    std::string title = "Zimbal";
+    bool vsync = true;
+    bool hardware = true;  // false: the software renderer from the start
+};
+
+class SdlBackend : public Backend {
+public:
+    // Opens the window and sets the engine's screen size; nothing (logged) when SDL cannot.
+    static std::unique_ptr<SdlBackend> Create(Engine& engine, const SdlBackendOptions& options = {});
+    ~SdlBackend() override;
+
+    bool PumpEvents(Engine& engine) override;
+    double FrameSeconds() override;
+    void Present(Engine& engine) override;
+    bool headless() const override { return false; }
+
+    // The frame last presented, read back from the renderer.
+    std::shared_ptr<Texture2D> CaptureTexture();
+    SDL_Window* window() const { return m_window; }
+    Renderer& renderer() { return *m_renderer; }
+    bool softwareRenderer() const { return m_software; }
+
+private:
+    SdlBackend() = default;
+    Vector2 ToScreen(float windowX, float windowY) const;  // window points to pixels, y up
+    void UpdateScreenSize(Engine& engine);
+
+    SDL_Window* m_window = nullptr;
+    SDL_Renderer* m_sdlRenderer = nullptr;
+    std::unique_ptr<Renderer> m_renderer;
+    bool m_software = false;
+    bool m_mouseHeld = false;
+    bool m_fingerDown = false;
+    SDL_FingerID m_finger = 0;
+    bool m_paused = false;
+    Uint64 m_lastCounter = 0;
+    Engine* m_engine = nullptr;
+    std::vector<GuiCommand> m_lastGui;
+};
+
+}  // namespace zb

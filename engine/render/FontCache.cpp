@@ -1,0 +1,81 @@
+#include "engine/render/FontCache.hpp"
+
+#include <SDL_ttf.h>
+
+#include <map>
+#include <memory>
+#include <set>
+
+#include "engine/core/Engine.hpp"
+#include "engine/core/Log.hpp"
+
+namespace zb {
+
+namespace {
+struct FontCloser {
+    void operator()(TTF_Font* f) const {
+        if (f && TTF_WasInit()) TTF_CloseFont(f);
+    }
+};
+struct Cache {
+    std::map<std::pair<std::string, int>, std::unique_ptr<TTF_Font, FontCloser>> fonts;
+    std::set<std::string> reported;
+};
+Cache& TheCache() {
+    static Cache cache;
+    return cache;
+}
+bool SafeFontName(const std::string& name) {
+    if (name.empty() || name.size() > 64) return false;
+    for (char c : name)
+        if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-')) return false;
+    return true;
+}
+}  // namespace
+
+TTF_Font* FontCache::Get(const std::string& font, int pixelSize) {
+    if (pixelSize < 1 || pixelSize > 512) return nullptr;
+    Cache& cache = TheCache();
+    auto key = std::make_pair(font, pixelSize);
+    if (auto it = cache.fonts.find(key); it != cache.fonts.end()) return it->second.get();
+    if (!TTF_WasInit() && TTF_Init() != 0) {
+        if (cache.reported.insert("").second) Log::Error(std::string("FontCache: SDL_ttf did not start (") + TTF_GetError() + ")");
+        return nullptr;
+    }
+    TTF_Font* f = nullptr;
+    std::string path;
+    if (SafeFontName(font)) {
+        Engine* engine = Engine::CurrentOrNull();
+        path = (engine ? engine->assetsPath() : std::string(".")) + "/fonts/" + font + ".ttf";
+        f = TTF_OpenFont(path.c_str(), pixelSize);
+    }
+    if (!f) {
+        if (cache.reported.insert(font).second)
+            Log::Error("FontCache: cannot open font '" + font + "'" + (path.empty() ? "" : " at " + path));
+        return nullptr;
+    }
+    cache.fonts.emplace(key, std::unique_ptr<TTF_Font, FontCloser>(f));
+    return f;
+}
+
+Vector2 FontCache::Measure(const std::string& font, int pixelSize, std::string_view text) {
+    TTF_Font* f = Get(font, pixelSize);
+    if (!f) return {};
+    int widest = 0, lines = 0;
+    size_t start = 0;
+    while (true) {
+        size_t end = text.find('\n', start);
+        std::string line(text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start));
+        int w = 0, h = 0;
+        if (!line.empty() && TTF_SizeUTF8(f, line.c_str(), &w, &h) == 0) widest = std::max(widest, w);
+        ++lines;
+        if (end == std::string_view::npos) break;
+        start = end + 1;
+    }
+    float height = float(TTF_FontHeight(f)) + float(lines - 1) * float(TTF_FontLineSkip(f));
+    return {float(widest), height};
+}
+
+void FontCache::Clear() { TheCache().fonts.clear(); }
+
+}  // namespace zb

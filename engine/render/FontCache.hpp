@@ -1,0 +1,25 @@
+#pragma once
+// TrueType fonts of the assets folder (fonts/<name>.ttf) opened once per pixel size. Works
+// without a window: measuring text needs only SDL_ttf. A font that cannot be opened is logged
+// once and reads as nothing.
+#include <string>
+#include <string_view>
+
+#include "engine/core/Math.hpp"
+
+typedef struct _TTF_Font TTF_Font;
+
+namespace zb {
+
+class FontCache {
+public:
+    // The font at a pixel size (1..512), or nothing.
+    static TTF_Font* Get(const std::string& font, int pixelSize);
+    // Width and height in pixels of text without markup; lines split at '\n'. Zero when the font
+    // is missing.
+    static Vector2 Measure(const std::string& font, int pixelSize, std::string_view plainText);
+    // Closes every font (before SDL_ttf shuts down; fonts reopen on demand).
+    static void Clear();
+};
+
+}  // namespace zb

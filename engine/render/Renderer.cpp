@@ -1,0 +1,382 @@
+#include "engine/render/Renderer.hpp"
+
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Engine.hpp"
+#include "engine/core/GameObject.hpp"
+#include "engine/core/Log.hpp"
+#include "engine/render/FontCache.hpp"
+#include "engine/render/Texture2D.hpp"
+#include "engine/ui/Atlas.hpp"
+#include "engine/ui/Camera.hpp"
+#include "engine/ui/Label.hpp"
+#include "engine/ui/Panel.hpp"
+#include "engine/ui/Sprite.hpp"
+#include "engine/ui/Texture.hpp"
+#include "engine/ui/UIDrawList.hpp"
+
+namespace zb {
+
+namespace {
+// Text unused for this many frames loses its texture; a score that changes every frame must not
+// pile up thousands of them.
+constexpr long long kTextKeepFrames = 120;
+
+SDL_Color ToSdl(Color c) {
+    auto ch = [](float v) { return Uint8(std::lround(Clamp01(v) * 255.0f)); };
+    return {ch(c.r), ch(c.g), ch(c.b), ch(c.a)};
+}
+
+SDL_Surface* NewSurface(int w, int h) {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, std::max(w, 1), std::max(h, 1), 32, SDL_PIXELFORMAT_RGBA32);
+    if (s) SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, 255, 255, 255, 0));
+    return s;
+}
+
+// One line of text as runs of one colour each.
+std::vector<std::vector<LabelRun>> SplitLines(const std::vector<LabelRun>& runs) {
+    std::vector<std::vector<LabelRun>> lines(1);
+    for (const auto& run : runs) {
+        size_t start = 0;
+        while (true) {
+            size_t nl = run.text.find('\n', start);
+            LabelRun part = run;
+            part.text = run.text.substr(start, nl == std::string::npos ? std::string::npos : nl - start);
+            if (!part.text.empty()) lines.back().push_back(part);
+            if (nl == std::string::npos) break;
+            lines.emplace_back();
+            start = nl + 1;
+        }
+    }
+    return lines;
+}
+
+// The text laid out in a surface: white where the widget's colour applies, run colours elsewhere.
+SDL_Surface* RenderText(TTF_Font* font, const std::string& text, Label::Alignment align) {
+    auto lines = SplitLines(Label::ParseMarkup(text));
+    std::vector<SDL_Surface*> rendered;
+    std::vector<int> widths;
+    int widest = 0;
+    for (const auto& line : lines) {
+        int width = 0;
+        for (const auto& run : line) {
+            SDL_Color c = run.tinted ? ToSdl(Color{run.color.r, run.color.g, run.color.b, 1}) : SDL_Color{255, 255, 255, 255};
+            SDL_Surface* s = TTF_RenderUTF8_Blended(font, run.text.c_str(), c);
+            rendered.push_back(s);
+            if (s) width += s->w;
+        }
+        widths.push_back(width);
+        widest = std::max(widest, width);
+    }
+    int skip = TTF_FontLineSkip(font);
+    int height = TTF_FontHeight(font) + int(lines.size() - 1) * skip;
+    SDL_Surface* out = NewSurface(widest, height);
+    if (!out) {
+        for (auto* s : rendered) SDL_FreeSurface(s);
+        return nullptr;
+    }
+    size_t k = 0;
+    for (size_t li = 0; li < lines.size(); ++li) {
+        int x = align == Label::Alignment::Left ? 0
+                : align == Label::Alignment::Right ? widest - widths[li]
+                                                   : (widest - widths[li]) / 2;
+        for (size_t r = 0; r < lines[li].size(); ++r, ++k) {
+            SDL_Surface* s = rendered[k];
+            if (!s) continue;
+            SDL_SetSurfaceBlendMode(s, SDL_BLENDMODE_NONE);
+            SDL_Rect dst{x, int(li) * skip, s->w, s->h};
+            SDL_BlitSurface(s, nullptr, out, &dst);
+            x += s->w;
+            SDL_FreeSurface(s);
+        }
+    }
+    return out;
+}
+}  // namespace
+
+Renderer::Renderer(SDL_Renderer* renderer) : m_renderer(renderer) {}
+
+Renderer::~Renderer() {
+    for (auto& [id, e] : m_textures)
+        if (e.texture) SDL_DestroyTexture(e.texture);
+    for (auto& [key, e] : m_text)
+        if (e.texture) SDL_DestroyTexture(e.texture);
+}
+
+void Renderer::Trim() {
+    for (auto it = m_textures.begin(); it != m_textures.end();) {
+        if (it->second.source.expired()) {
+            if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+            it = m_textures.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (auto it = m_text.begin(); it != m_text.end();) {
+        if (m_frame - it->second.lastUsed > kTextKeepFrames) {
+            if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+            it = m_text.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+SDL_Texture* Renderer::Upload(const std::shared_ptr<Texture2D>& tex) {
+    if (!tex) return nullptr;
+    TexEntry& e = m_textures[tex->uniqueId()];
+    if (e.texture && e.version == tex->version()) return e.texture;
+    if (!e.texture) {
+        e.texture = SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, tex->width(), tex->height());
+        if (!e.texture) {
+            Log::Error(std::string("Renderer: cannot make a texture (") + SDL_GetError() + ")");
+            m_textures.erase(tex->uniqueId());
+            return nullptr;
+        }
+        SDL_SetTextureBlendMode(e.texture, SDL_BLENDMODE_BLEND);
+    }
+    SDL_UpdateTexture(e.texture, nullptr, tex->pixels().data(), tex->width() * 4);
+    e.source = tex;
+    e.version = tex->version();
+    return e.texture;
+}
+
+Renderer::TextEntry* Renderer::TextTexture(const Label& label, int pixelSize) {
+    TextKey key{label.text(), label.font(), pixelSize, int(label.alignment())};
+    if (auto it = m_text.find(key); it != m_text.end()) {
+        it->second.lastUsed = m_frame;
+        return &it->second;
+    }
+    TTF_Font* font = FontCache::Get(label.font(), pixelSize);
+    if (!font) return nullptr;
+    SDL_Surface* s = RenderText(font, label.text(), label.alignment());
+    if (!s) return nullptr;
+    TextEntry e;
+    e.texture = SDL_CreateTextureFromSurface(m_renderer, s);
+    e.w = s->w;
+    e.h = s->h;
+    e.lastUsed = m_frame;
+    SDL_FreeSurface(s);
+    if (!e.texture) return nullptr;
+    SDL_SetTextureBlendMode(e.texture, SDL_BLENDMODE_BLEND);
+    return &m_text.emplace(key, e).first->second;
+}
+
+Vector2 Renderer::ToPixels(Vector3 world, const Camera* camera) const {
+    Vector2 vp;
+    if (camera) {
+        vp = camera->WorldToViewportPoint(world).xy();
+    } else {
+        vp = {world.x / float(UIRoot::kVirtualWidth) + 0.5f, world.y / float(UIRoot::kVirtualHeight) + 0.5f};
+    }
+    // Output pixels have their origin at the top left.
+    return {m_viewport.x + vp.x * m_viewport.width, float(m_outH) - (m_viewport.y + vp.y * m_viewport.height)};
+}
+
+float Renderer::PixelsPerUnit(const Camera* camera) const {
+    float halfHeight = camera ? std::max(camera->orthographicSize, 1e-3f) : float(UIRoot::kVirtualHeight) * 0.5f;
+    return m_viewport.height / (2 * halfHeight);
+}
+
+void Renderer::Quad(const Widget& w, const Camera* camera, SDL_Texture* tex, Vector2 lo, Vector2 hi, Vector2 uvLo,
+                    Vector2 uvHi, Color tint) {
+    if (hi.x <= lo.x || hi.y <= lo.y) return;
+    const Transform& t = w.transform();
+    SDL_Color c = ToSdl(tint);
+    Vector2 corners[4] = {{lo.x, lo.y}, {lo.x, hi.y}, {hi.x, hi.y}, {hi.x, lo.y}};
+    // Texture v runs down the picture, local y runs up.
+    Vector2 uvs[4] = {{uvLo.x, uvHi.y}, {uvLo.x, uvLo.y}, {uvHi.x, uvLo.y}, {uvHi.x, uvHi.y}};
+    SDL_Vertex v[4];
+    for (int i = 0; i < 4; ++i) {
+        Vector2 p = ToPixels(t.TransformPoint(Vector3(corners[i])), camera);
+        v[i].position = {p.x, p.y};
+        v[i].color = c;
+        v[i].tex_coord = {uvs[i].x, uvs[i].y};
+    }
+    const int indices[6] = {0, 1, 2, 0, 2, 3};
+    SDL_RenderGeometry(m_renderer, tex, v, 4, indices, 6);
+}
+
+bool Renderer::ApplyClip(const UIDrawItem& item, const Camera* camera) {
+    if (item.clippingPanels.empty()) {
+        SDL_RenderSetClipRect(m_renderer, nullptr);
+        return true;
+    }
+    float x0 = -1e9f, y0 = -1e9f, x1 = 1e9f, y1 = 1e9f;
+    for (const Panel* p : item.clippingPanels) {
+        Vector2 c = p->clipCenter() + p->clipOffset(), half = p->clipSize() * 0.5f;
+        float px0 = 1e9f, py0 = 1e9f, px1 = -1e9f, py1 = -1e9f;
+        for (Vector2 corner : {Vector2{c.x - half.x, c.y - half.y}, Vector2{c.x + half.x, c.y + half.y},
+                               Vector2{c.x - half.x, c.y + half.y}, Vector2{c.x + half.x, c.y - half.y}}) {
+            Vector2 s = ToPixels(p->transform().TransformPoint(Vector3(corner)), camera);
+            px0 = std::min(px0, s.x);
+            py0 = std::min(py0, s.y);
+            px1 = std::max(px1, s.x);
+            py1 = std::max(py1, s.y);
+        }
+        x0 = std::max(x0, px0);
+        y0 = std::max(y0, py0);
+        x1 = std::min(x1, px1);
+        y1 = std::min(y1, py1);
+    }
+    if (x1 <= x0 || y1 <= y0) return false;  // nothing of the widget can show
+    SDL_Rect r{int(std::floor(x0)), int(std::floor(y0)), int(std::ceil(x1) - std::floor(x0)), int(std::ceil(y1) - std::floor(y0))};
+    SDL_RenderSetClipRect(m_renderer, &r);
+    return true;
+}
+
+void Renderer::DrawSprite(const Sprite& sprite, Color tint, const Camera* camera) {
+    const AtlasSprite* s = sprite.atlasSprite();
+    if (!s) return;
+    Atlas& atlas = Atlas::Main();
+    SDL_Texture* tex = Upload(atlas.texture());
+    if (!tex) return;
+    auto corners = sprite.LocalCorners();
+    Vector2 lo = corners[0], hi = corners[2];
+    float aw = float(atlas.width()), ah = float(atlas.height());
+    float u0 = float(s->x) / aw, u1 = float(s->x + s->w) / aw, v0 = float(s->y) / ah, v1 = float(s->y + s->h) / ah;
+    if (sprite.type() != Sprite::Type::Sliced || !s->hasBorder) {
+        Quad(sprite, camera, tex, lo, hi, {u0, v0}, {u1, v1}, tint);
+        return;
+    }
+    // Nine slices: corners keep their size (shrunk together when the widget is smaller).
+    float l = float(s->border[0]), b = float(s->border[1]), r = float(s->border[2]), t = float(s->border[3]);
+    float w = hi.x - lo.x, h = hi.y - lo.y;
+    float sx = (l + r) > w && l + r > 0 ? w / (l + r) : 1.0f, sy = (b + t) > h && b + t > 0 ? h / (b + t) : 1.0f;
+    float xs[4] = {lo.x, lo.x + l * sx, hi.x - r * sx, hi.x};
+    float ys[4] = {lo.y, lo.y + b * sy, hi.y - t * sy, hi.y};
+    float us[4] = {u0, float(s->x + s->border[0]) / aw, float(s->x + s->w - s->border[2]) / aw, u1};
+    // v counts from the top: the bottom border lies at the end of the picture rows.
+    float vs[4] = {v1, float(s->y + s->h - s->border[1]) / ah, float(s->y + s->border[3]) / ah, v0};
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j)
+            Quad(sprite, camera, tex, {xs[i], ys[j]}, {xs[i + 1], ys[j + 1]}, {us[i], vs[j + 1]}, {us[i + 1], vs[j]}, tint);
+}
+
+void Renderer::DrawLabel(const Label& label, Color tint, const Camera* camera) {
+    if (label.text().empty()) return;
+    int fontSize = label.printedFontSize();
+    // Rendered at the output's pixel size so text stays sharp in any window.
+    int px = std::clamp(int(std::lround(float(fontSize) * PixelsPerUnit(camera))), 1, 512);
+    TextEntry* e = TextTexture(label, px);
+    if (!e) return;
+    Vector2 size = FontCache::Measure(label.font(), fontSize, Label::StripMarkup(label.text()));
+    if (size.x <= 0 || size.y <= 0) return;
+    auto corners = label.LocalCorners();
+    Vector2 lo = corners[0], hi = corners[2];
+    float bx = label.alignment() == Label::Alignment::Left    ? lo.x
+               : label.alignment() == Label::Alignment::Right ? hi.x - size.x
+                                                              : (lo.x + hi.x - size.x) * 0.5f;
+    Vector2 pf = Widget::PivotFraction(label.pivot());
+    float by = pf.y >= 1 ? hi.y - size.y : pf.y <= 0 ? lo.y : (lo.y + hi.y - size.y) * 0.5f;
+    Vector2 tlo{bx, by}, thi{bx + size.x, by + size.y};
+    Vector2 uvLo{0, 0}, uvHi{1, 1};
+    if (label.overflow() == Label::Overflow::ClampContent) {
+        Vector2 clo{std::max(tlo.x, lo.x), std::max(tlo.y, lo.y)}, chi{std::min(thi.x, hi.x), std::min(thi.y, hi.y)};
+        uvLo = {(clo.x - tlo.x) / size.x, (thi.y - chi.y) / size.y};
+        uvHi = {(chi.x - tlo.x) / size.x, (thi.y - clo.y) / size.y};
+        tlo = clo;
+        thi = chi;
+    }
+    Quad(label, camera, e->texture, tlo, thi, uvLo, uvHi, tint);
+}
+
+void Renderer::DrawItem(const UIDrawItem& item, const Camera* camera) {
+    const Widget& w = *item.widget;
+    float alpha = w.FinalAlpha();
+    if (alpha <= 0) return;
+    if (!ApplyClip(item, camera)) return;
+    Color tint = w.color();
+    tint.a = alpha;
+    if (auto* s = dynamic_cast<const Sprite*>(&w)) {
+        DrawSprite(*s, tint, camera);
+    } else if (auto* l = dynamic_cast<const Label*>(&w)) {
+        DrawLabel(*l, tint, camera);
+    } else if (auto* t = dynamic_cast<const Texture*>(&w)) {
+        if (SDL_Texture* tex = Upload(t->texture())) {
+            auto c = t->LocalCorners();
+            Quad(w, camera, tex, c[0], c[2], {0, 0}, {1, 1}, tint);
+        }
+    } else {
+        return;
+    }
+    ++m_lastDrawn;
+}
+
+void Renderer::DrawUI(Engine& engine) {
+    ++m_frame;
+    m_lastDrawn = 0;
+    SDL_GetRendererOutputSize(m_renderer, &m_outW, &m_outH);
+    m_viewport = UIRoot::ViewportRect(m_outW, m_outH);
+    SDL_RenderSetClipRect(m_renderer, nullptr);
+    SDL_Color bg = ToSdl(background);
+    SDL_SetRenderDrawColor(m_renderer, bg.r, bg.g, bg.b, 255);
+    SDL_RenderClear(m_renderer);
+    auto items = UIDrawList::Build(engine);
+    auto cameras = Camera::AllEnabled();
+    if (cameras.empty()) {
+        for (const auto& item : items) DrawItem(item, nullptr);
+    } else {
+        for (const Camera* cam : cameras)
+            for (const auto& item : items)
+                if (cam->ShowsLayer(item.widget->gameObject().layer())) DrawItem(item, cam);
+    }
+    SDL_RenderSetClipRect(m_renderer, nullptr);
+    Trim();
+}
+
+void Renderer::FillRect(SDL_FRect r, Color c) {
+    SDL_Color s = ToSdl(c);
+    SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(m_renderer, s.r, s.g, s.b, s.a);
+    SDL_RenderFillRectF(m_renderer, &r);
+}
+
+void Renderer::GuiText(const std::string& text, int size, SDL_FRect r, bool centre) {
+    if (text.empty()) return;
+    float scale = m_viewport.height / float(UIRoot::kVirtualHeight);
+    int px = std::clamp(int(std::lround(float(size) * scale)), 1, 512);
+    TTF_Font* font = FontCache::Get("main_regular", px);
+    if (!font) font = FontCache::Get("main", px);
+    if (!font) return;
+    SDL_Surface* s = TTF_RenderUTF8_Blended(font, text.c_str(), SDL_Color{255, 255, 255, 255});
+    if (!s) return;
+    SDL_Texture* tex = SDL_CreateTextureFromSurface(m_renderer, s);
+    if (tex) {
+        float w = float(s->w), h = float(s->h);
+        SDL_FRect dst{centre ? r.x + (r.w - w) * 0.5f : r.x, centre ? r.y + (r.h - h) * 0.5f : r.y, w, h};
+        SDL_Rect clip{int(r.x), int(r.y), int(std::ceil(r.w)), int(std::ceil(r.h))};
+        SDL_RenderSetClipRect(m_renderer, &clip);
+        SDL_RenderCopyF(m_renderer, tex, nullptr, &dst);
+        SDL_RenderSetClipRect(m_renderer, nullptr);
+        SDL_DestroyTexture(tex);
+    }
+    SDL_FreeSurface(s);
+}
+
+void Renderer::DrawGui(const std::vector<GuiCommand>& commands) {
+    if (commands.empty()) return;
+    SDL_GetRendererOutputSize(m_renderer, &m_outW, &m_outH);
+    m_viewport = UIRoot::ViewportRect(m_outW, m_outH);
+    float scale = m_viewport.height / float(UIRoot::kVirtualHeight);
+    float top = float(m_outH) - (m_viewport.y + m_viewport.height);
+    for (const auto& c : commands) {
+        SDL_FRect r{m_viewport.x + c.rect.x * scale, top + c.rect.y * scale, c.rect.width * scale, c.rect.height * scale};
+        switch (c.kind) {
+            case GuiCommand::Kind::Box:
+                FillRect(r, {0, 0, 0, 0.6f});
+                GuiText(c.text, c.fontSize, {r.x, r.y, r.w, std::min(r.h, float(c.fontSize) * 1.4f * scale)}, true);
+                break;
+            case GuiCommand::Kind::Button:
+                FillRect(r, c.hot ? Color{0.45f, 0.45f, 0.5f, 0.9f} : Color{0.25f, 0.25f, 0.3f, 0.85f});
+                GuiText(c.text, c.fontSize, r, true);
+                break;
+            case GuiCommand::Kind::Label: GuiText(c.text, c.fontSize, r, false); break;
+        }
+    }
+}
+
+}  // namespace zb

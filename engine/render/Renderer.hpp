@@ -1,0 +1,88 @@
+#pragma once
+// Draws the UI into an SDL_Renderer: every enabled camera in order of depth shows the widgets
+// of its layers, in the order of UIDrawList (panels by depth, widgets by depth), through the
+// panels' clip regions, with colour tint and the alphas of the panels above. Sprites come from
+// the UI atlas (sliced ones keep their borders), textures are uploaded once per version, and
+// label text is rendered with SDL_ttf into textures cached per (text, font, pixel size). The
+// same code serves the window and headless screenshots (a software renderer on a surface).
+#include <SDL.h>
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "engine/core/Math.hpp"
+#include "engine/ui/GUI.hpp"
+#include "engine/ui/UIRoot.hpp"
+
+namespace zb {
+
+class Engine;
+class Camera;
+class Texture2D;
+class Label;
+class Sprite;
+class Widget;
+struct UIDrawItem;
+
+class Renderer {
+public:
+    // The renderer stays the caller's; it must outlive this object.
+    explicit Renderer(SDL_Renderer* renderer);
+    ~Renderer();
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    // Clears to the background colour and draws the UI (no GUI commands).
+    void DrawUI(Engine& engine);
+    // Draws immediate-mode GUI commands on top.
+    void DrawGui(const std::vector<GuiCommand>& commands);
+    // Forgets GPU copies of textures whose pictures are gone and text not drawn for a while.
+    void Trim();
+
+    SDL_Renderer* sdl() const { return m_renderer; }
+    Color background = Color::Black();
+    size_t cachedTextCount() const { return m_text.size(); }
+    // Widgets drawn by the last DrawUI (for tests and the frame statistics).
+    size_t lastDrawnWidgets() const { return m_lastDrawn; }
+
+private:
+    struct TexEntry {
+        std::weak_ptr<Texture2D> source;
+        SDL_Texture* texture = nullptr;
+        uint64_t version = 0;
+    };
+    struct TextEntry {
+        SDL_Texture* texture = nullptr;
+        int w = 0, h = 0;
+        long long lastUsed = 0;
+    };
+    using TextKey = std::tuple<std::string, std::string, int, int>;  // text, font, pixel size, alignment
+
+    SDL_Texture* Upload(const std::shared_ptr<Texture2D>& tex);
+    TextEntry* TextTexture(const Label& label, int pixelSize);
+    void DrawItem(const UIDrawItem& item, const Camera* camera);
+    void DrawSprite(const Sprite& sprite, Color tint, const Camera* camera);
+    void DrawLabel(const Label& label, Color tint, const Camera* camera);
+    // A textured quad given by local corners of the widget's object and texture coordinates.
+    void Quad(const Widget& w, const Camera* camera, SDL_Texture* tex, Vector2 lo, Vector2 hi, Vector2 uvLo, Vector2 uvHi,
+              Color tint);
+    Vector2 ToPixels(Vector3 world, const Camera* camera) const;
+    float PixelsPerUnit(const Camera* camera) const;
+    bool ApplyClip(const UIDrawItem& item, const Camera* camera);
+    void FillRect(SDL_FRect r, Color c);
+    void GuiText(const std::string& text, int size, SDL_FRect r, bool centre);
+
+    SDL_Renderer* m_renderer;
+    int m_outW = 0, m_outH = 0;
+    ScreenRect m_viewport;
+    std::map<uint64_t, TexEntry> m_textures;
+    std::map<TextKey, TextEntry> m_text;
+    long long m_frame = 0;
+    size_t m_lastDrawn = 0;
+};
+
+}  // namespace zb

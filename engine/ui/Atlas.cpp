@@ -1,0 +1,112 @@
+#include "engine/ui/Atlas.hpp"
+
+#include <nlohmann/json.hpp>
+
+#include <fstream>
+#include <sstream>
+
+#include "engine/core/Engine.hpp"
+#include "engine/core/Log.hpp"
+#include "engine/render/Texture2D.hpp"
+
+namespace zb {
+
+namespace {
+// Atlases by assets folder: tests run several engines, possibly over different folders.
+std::map<std::string, std::unique_ptr<Atlas>>& Atlases() {
+    static std::map<std::string, std::unique_ptr<Atlas>> atlases;
+    return atlases;
+}
+
+bool ReadInt(const nlohmann::json& obj, const char* key, int lo, int hi, int& out) {
+    auto it = obj.find(key);
+    if (it == obj.end() || !it->is_number_integer()) return false;
+    long long v = it->get<long long>();
+    if (v < lo || v > hi) return false;
+    out = int(v);
+    return true;
+}
+}  // namespace
+
+Atlas& Atlas::Main() {
+    Engine* engine = Engine::CurrentOrNull();
+    std::string dir = engine ? engine->assetsPath() : std::string();
+    auto& slot = Atlases()[dir];
+    if (!slot) {
+        slot = std::make_unique<Atlas>();
+        slot->LoadFiles(dir + "/ui/atlas.json", dir + "/ui/atlas.png");
+    }
+    return *slot;
+}
+
+bool Atlas::LoadFiles(const std::string& jsonPath, const std::string& pngPath) {
+    m_pngPath = pngPath;
+    m_texture.reset();
+    m_textureTried = false;
+    std::ifstream in(jsonPath, std::ios::binary);
+    if (!in) {
+        Log::Error("Atlas: cannot read " + jsonPath);
+        m_sprites.clear();
+        return false;
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    return LoadLayout(text.str(), jsonPath);
+}
+
+bool Atlas::LoadLayout(std::string_view json, const std::string& source) {
+    m_sprites.clear();
+    m_width = m_height = 0;
+    nlohmann::json doc = nlohmann::json::parse(json.begin(), json.end(), nullptr, false);
+    constexpr int kMaxSide = 16384;
+    int w = 0, h = 0;
+    if (doc.is_discarded() || !doc.is_object() || !ReadInt(doc, "width", 1, kMaxSide, w) ||
+        !ReadInt(doc, "height", 1, kMaxSide, h) || !doc.contains("sprites") || !doc["sprites"].is_object()) {
+        Log::Error("Atlas: " + source + " is not a sprite layout");
+        return false;
+    }
+    std::map<std::string, AtlasSprite, std::less<>> sprites;
+    for (const auto& [name, entry] : doc["sprites"].items()) {
+        AtlasSprite s;
+        s.name = name;
+        bool ok = entry.is_object() && ReadInt(entry, "x", 0, w - 1, s.x) && ReadInt(entry, "y", 0, h - 1, s.y) &&
+                  ReadInt(entry, "w", 1, w, s.w) && ReadInt(entry, "h", 1, h, s.h) && s.x + s.w <= w && s.y + s.h <= h;
+        if (ok && entry.contains("border")) {
+            const auto& b = entry["border"];
+            ok = b.is_array() && b.size() == 4;
+            for (size_t i = 0; ok && i < 4; ++i) {
+                ok = b[i].is_number_integer() && b[i].get<long long>() >= 0 && b[i].get<long long>() <= kMaxSide;
+                if (ok) s.border[i] = int(b[i].get<long long>());
+            }
+            s.hasBorder = ok;
+        }
+        if (!ok) {
+            Log::Error("Atlas: " + source + ": sprite '" + name + "' has a bad rectangle; the layout is refused");
+            return false;
+        }
+        sprites.emplace(name, std::move(s));
+    }
+    m_sprites = std::move(sprites);
+    m_width = w;
+    m_height = h;
+    return true;
+}
+
+const AtlasSprite* Atlas::Find(std::string_view name) const {
+    auto it = m_sprites.find(name);
+    return it == m_sprites.end() ? nullptr : &it->second;
+}
+
+std::shared_ptr<Texture2D> Atlas::texture() {
+    if (!m_textureTried) {
+        m_textureTried = true;
+        if (!m_pngPath.empty()) m_texture = Texture2D::LoadFile(m_pngPath);
+        if (m_texture && (m_texture->width() != m_width || m_texture->height() != m_height)) {
+            Log::Error("Atlas: " + m_pngPath + " does not have the size its layout names");
+            m_texture.reset();
+        }
+    }
+    return m_texture;
+}
+
+}  // namespace zb

@@ -1,0 +1,47 @@
+#pragma once
+// The UI's sprite sheet: one picture with named rectangles, made at build time by tools/atlas
+// (assets ui/atlas.png + ui/atlas.json). Main() loads the current engine's atlas once; a missing
+// or damaged atlas is logged and reads as empty (every Find answers nothing).
+#include <array>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace zb {
+
+class Texture2D;
+
+struct AtlasSprite {
+    std::string name;
+    int x = 0, y = 0, w = 0, h = 0;   // pixels in the picture, y from the top
+    std::array<int, 4> border{};       // nine-slice insets: left, bottom, right, top
+    bool hasBorder = false;
+};
+
+class Atlas {
+public:
+    static Atlas& Main();
+
+    // Reads the JSON layout; false (and logged) when it is not a valid layout.
+    bool LoadLayout(std::string_view json, const std::string& source);
+    // Loads layout and picture from the files; the picture is read when first asked for.
+    bool LoadFiles(const std::string& jsonPath, const std::string& pngPath);
+
+    const AtlasSprite* Find(std::string_view name) const;
+    size_t size() const { return m_sprites.size(); }
+    int width() const { return m_width; }
+    int height() const { return m_height; }
+    // The picture (nothing when it cannot be read).
+    std::shared_ptr<Texture2D> texture();
+
+private:
+    std::map<std::string, AtlasSprite, std::less<>> m_sprites;
+    int m_width = 0, m_height = 0;
+    std::string m_pngPath;
+    std::shared_ptr<Texture2D> m_texture;
+    bool m_textureTried = false;
+};
+
+}  // namespace zb

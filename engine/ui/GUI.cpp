@@ -1,0 +1,94 @@
+#include "engine/ui/GUI.hpp"
+
+#include <algorithm>
+
+#include "engine/core/Engine.hpp"
+#include "engine/core/Input.hpp"
+#include "engine/core/Log.hpp"
+#include "engine/ui/UIRoot.hpp"
+
+namespace zb {
+
+namespace {
+struct GuiState {
+    long long frame = -1;
+    const Engine* engine = nullptr;
+    std::vector<GuiCommand> commands;
+    std::vector<Vector2> groups;  // absolute offsets of the open groups
+    int fontSize = 24;
+};
+GuiState& State() {
+    static GuiState state;
+    // A pass of another frame or engine starts clean even when no backend began it.
+    Engine* e = Engine::CurrentOrNull();
+    long long frame = e ? e->time().frameCount : -1;
+    if (state.frame != frame || state.engine != e) {
+        state = GuiState{};
+        state.frame = frame;
+        state.engine = e;
+    }
+    return state;
+}
+Rect Absolute(Rect r) {
+    const auto& g = State().groups;
+    if (!g.empty()) {
+        r.x += g.back().x;
+        r.y += g.back().y;
+    }
+    return r;
+}
+void Record(GuiCommand::Kind kind, Rect r, std::string_view text, bool hot = false) {
+    GuiState& s = State();
+    s.commands.push_back({kind, Absolute(r), std::string(text), s.fontSize, hot});
+}
+}  // namespace
+
+namespace GUI {
+
+void BeginPass() {
+    GuiState& s = State();
+    s.commands.clear();
+    s.groups.clear();
+    s.fontSize = 24;
+}
+
+void BeginGroup(Rect r) {
+    Rect a = Absolute(r);
+    State().groups.push_back({a.x, a.y});
+}
+
+void EndGroup() {
+    auto& g = State().groups;
+    if (g.empty()) {
+        Log::Warning("GUI: EndGroup without BeginGroup");
+        return;
+    }
+    g.pop_back();
+}
+
+void Box(Rect r, std::string_view text) { Record(GuiCommand::Kind::Box, r, text); }
+
+bool Button(Rect r, std::string_view text) {
+    Rect a = Absolute(r);
+    bool clicked = false, hot = false;
+    if (Engine* e = Engine::CurrentOrNull()) {
+        const auto& t = e->input().touch();
+        if (t && a.Contains(UIRoot::ScreenToGui(t->position))) {
+            clicked = t->phase == TouchPhase::Ended;
+            hot = !clicked && t->phase != TouchPhase::Canceled;
+        }
+    }
+    Record(GuiCommand::Kind::Button, r, text, hot);
+    return clicked;
+}
+
+void Label(Rect r, std::string_view text) { Record(GuiCommand::Kind::Label, r, text); }
+
+void SetFontSize(int size) { State().fontSize = std::clamp(size, 1, 512); }
+
+int fontSize() { return State().fontSize; }
+
+const std::vector<GuiCommand>& Commands() { return State().commands; }
+
+}  // namespace GUI
+}  // namespace zb

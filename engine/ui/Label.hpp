@@ -1,0 +1,63 @@
+#pragma once
+// A widget showing text in a TrueType font of the assets folder. The text is UTF-8 and may carry
+// colour markup: "[rrggbb]" starts a colour, "[-]" returns to the one before; anything else in
+// brackets is shown as it stands. Sizes are UI units (virtual pixels).
+//   ResizeFreely (the default): width and height follow the printed text.
+//   ShrinkContent: the font shrinks until the text fits the widget's size.
+//   ClampContent: the text keeps its size; what lies outside the widget is cut off.
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/ui/Widget.hpp"
+
+namespace zb {
+
+struct LabelRun {
+    std::string text;
+    Color color;
+    bool tinted = false;  // false: the widget's own colour
+};
+
+class Label : public Widget {
+    ZB_COMPONENT(Label)
+public:
+    enum class Overflow { ResizeFreely, ShrinkContent, ClampContent };
+    enum class Alignment { Left, Center, Right };
+
+    const std::string& text() const { return m_text; }
+    void SetText(std::string text);
+    int fontSize() const { return m_fontSize; }
+    void SetFontSize(int size);
+    const std::string& font() const { return m_font; }
+    void SetFont(std::string font);
+    void SetOverflow(Overflow o);
+    Overflow overflow() const { return m_overflow; }
+    void SetAlignment(Alignment a) { m_alignment = a; }
+    Alignment alignment() const { return m_alignment; }
+
+    void SetWidth(int w) override;
+    void SetHeight(int h) override;
+
+    // The size the text is printed at, in UI units (after shrinking; clamped to the widget for
+    // ClampContent). Zero for empty text or a font that cannot be opened.
+    Vector2 printedSize() const;
+    // The font size the text is printed at (smaller than fontSize() when ShrinkContent shrank it).
+    int printedFontSize() const;
+
+    static std::string StripMarkup(std::string_view text);
+    // The text split into runs of one colour each (markup removed).
+    static std::vector<LabelRun> ParseMarkup(std::string_view text);
+
+private:
+    void Refresh();
+
+    std::string m_text;
+    std::string m_font = "main";
+    int m_fontSize = 30;
+    Overflow m_overflow = Overflow::ResizeFreely;
+    Alignment m_alignment = Alignment::Center;
+    bool m_resizing = false;
+};
+
+}  // namespace zb
