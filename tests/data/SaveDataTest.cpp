@@ -1,0 +1,231 @@
+// The save data in a running engine: the first run, the delayed writes counted in frames, the
+// writes at quit and background, damaged files at start-up and a write that fails part-way.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "SaveTestFiles.hpp"
+#include "engine/core/Engine.hpp"
+#include "engine/core/GameObject.hpp"
+#include "engine/core/Log.hpp"
+#include "src/data/SafeFile.hpp"
+#include "src/data/SaveData.hpp"
+#include "src/data/SaveXml.hpp"
+
+namespace {
+
+constexpr double FRAME = 1.0 / 60.0;
+
+SaveData::Data Progress(int coin) {
+    SaveData::Data d;
+    d.user.coin = coin;
+    d.user.bestScore = 12;
+    d.m_isSave = true;
+    d.data.score = 5;
+    d.data.blockList.push_back({-300, 100, 4, 6, 0, BLOCK_TYPE::COIN});
+    return d;
+}
+
+class SaveDataTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        m_dir = savetest::FreshDataDir();
+        zb::Log::SetSink([this](zb::LogLevel level, std::string_view line) {
+            if (level != zb::LogLevel::Info) m_log.emplace_back(line);
+        });
+    }
+    void TearDown() override {
+        SafeFile::SetFailAfterBytesForTests(std::nullopt);
+        zb::Log::SetSink({});
+    }
+
+    std::string Folder() const { return m_dir + "/lib32"; }
+    std::string File() const { return Folder() + "/system32.dll"; }
+    std::string Backup() const { return File() + ".bak"; }
+    std::string OnDisk() const { return savetest::ReadFile(File()); }
+    std::vector<std::string> Aside() const {
+        std::vector<std::string> found;
+        for (const std::string& name : savetest::FilesIn(Folder()))
+            if (name.find(".damaged-") != std::string::npos) found.push_back(Folder() + "/" + name);
+        return found;
+    }
+    bool Logged(std::string_view part) const {
+        for (const std::string& line : m_log)
+            if (line.find(part) != std::string::npos) return true;
+        return false;
+    }
+
+    std::unique_ptr<zb::Engine> Start() {
+        zb::EngineConfig config;
+        config.dataDir = m_dir;
+        auto engine = std::make_unique<zb::Engine>(config);
+        zb::GameObject::Create("SaveData")->AddComponent<SaveData>();
+        return engine;
+    }
+
+    std::string m_dir;
+    std::vector<std::string> m_log;
+};
+
+}  // namespace
+
+TEST_F(SaveDataTest, FirstRunWritesAFreshFileAtOnce) {
+    auto engine = Start();
+    ASSERT_NE(SaveData::Get(), nullptr);
+    EXPECT_EQ(SaveData::Get()->save, SaveData::Data{});
+    EXPECT_EQ(OnDisk(), SaveXml::Write(SaveData::Data{}));
+    EXPECT_EQ(SaveData::m_stime, -1);
+    EXPECT_EQ(savetest::FilesIn(Folder()), (std::vector<std::string>{"system32.dll"}));
+}
+
+TEST_F(SaveDataTest, LaterRunLoadsTheFileWithoutRewritingIt) {
+    const std::string bytes = SaveXml::Write(Progress(250));
+    savetest::WriteFile(File(), bytes);
+    auto engine = Start();
+    EXPECT_EQ(SaveData::Get()->save, Progress(250));
+    EXPECT_EQ(OnDisk(), bytes);
+    EXPECT_TRUE(Aside().empty());
+}
+
+TEST_F(SaveDataTest, DelayedWritesCountFramesFromTheLastMark) {
+    struct Case {
+        const char* what;
+        int first, framesBetween, second, writeFrame;
+    };
+    const Case cases[] = {
+        {"3 then 3 in the next frame", 3, 1, 3, 3},
+        {"60 then 3 two frames later", 60, 2, 3, 3},
+        {"3 then 60 two frames later", 3, 2, 60, 60},
+        {"10 after a turn", 10, 0, 10, 10},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        m_dir = savetest::FreshDataDir();
+        auto engine = Start();
+        SaveData& data = *SaveData::Get();
+        const std::string before = OnDisk();
+
+        data.save.user.coin = 1;
+        SaveData::m_stime = c.first;
+        for (int f = 0; f < c.framesBetween; ++f) {
+            engine->StepFrame(FRAME);
+            ASSERT_EQ(OnDisk(), before) << "written early, frame " << f + 1;
+        }
+        data.save.user.coin = 2;
+        SaveData::m_stime = c.second;
+        for (int f = 1; f < c.writeFrame; ++f) {
+            engine->StepFrame(FRAME);
+            ASSERT_EQ(OnDisk(), before) << "written early, frame " << f << " after the second mark";
+        }
+        engine->StepFrame(FRAME);
+        EXPECT_EQ(OnDisk(), SaveXml::Write(data.save)) << "not written on frame " << c.writeFrame;
+        EXPECT_EQ(SaveData::m_stime, -1);
+
+        // One write per mark: a change without a mark stays off the disk.
+        const std::string written = OnDisk();
+        data.save.user.coin = 3;
+        for (int f = 0; f < 70; ++f) engine->StepFrame(FRAME);
+        EXPECT_EQ(OnDisk(), written);
+    }
+}
+
+TEST_F(SaveDataTest, APendingChangeIsWrittenAtBackgroundAndAtQuit) {
+    auto engine = Start();
+    SaveData& data = *SaveData::Get();
+    engine->StepFrame(FRAME);
+
+    data.save.user.coin = 40;
+    SaveData::m_stime = 60;
+    engine->SetApplicationPaused(true);
+    EXPECT_EQ(OnDisk(), SaveXml::Write(data.save));
+    EXPECT_EQ(SaveData::m_stime, -1);
+    engine->SetApplicationPaused(false);
+
+    data.save.user.bestScore = 99;
+    SaveData::Change();
+    engine->StepFrame(FRAME);
+    engine->Quit();
+    engine->Step();
+    SaveData::Data onDisk;
+    std::string error;
+    ASSERT_TRUE(SaveXml::Read(OnDisk(), onDisk, error)) << error;
+    EXPECT_EQ(onDisk.user.bestScore, 99);
+    EXPECT_EQ(onDisk.user.coin, 40);
+}
+
+TEST_F(SaveDataTest, DamagedFilesAtStartUp) {
+    const std::string good = SaveXml::Write(Progress(250));
+    std::string missingCoin = SaveXml::Write(Progress(250));
+    missingCoin.erase(missingCoin.find("<coin>"), std::string("<coin>250</coin>").size());
+    std::string wrongTypes = good;
+    wrongTypes.replace(wrongTypes.find("<bestScore>12</bestScore>"), 25, "<bestScore>twelve</bestScore>");
+
+    struct Case {
+        const char* what;
+        std::string file;
+        std::optional<std::string> backup;
+        SaveData::Data expected;
+        int keptAside;
+    };
+    SaveData::Data noCoin = Progress(250);
+    noCoin.user.coin = 0;
+    const Case cases[] = {
+        {"missing coin loads the rest", missingCoin, std::nullopt, noCoin, 0},
+        {"truncated, with a backup", good.substr(0, good.size() / 2), SaveXml::Write(Progress(90)), Progress(90), 1},
+        {"not XML, no backup", "PK\x03\x04 not a save", std::nullopt, SaveData::Data{}, 1},
+        {"wrong types, no backup", wrongTypes, std::nullopt, SaveData::Data{}, 1},
+        {"damaged file and damaged backup", "<Data>", std::string("<Data><user><coin>x</coin></user></Data>"),
+         SaveData::Data{}, 2},
+        {"only a backup", "", SaveXml::Write(Progress(70)), Progress(70), 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        m_dir = savetest::FreshDataDir();
+        m_log.clear();
+        if (!c.file.empty()) savetest::WriteFile(File(), c.file);
+        if (c.backup) savetest::WriteFile(Backup(), *c.backup);
+
+        auto engine = Start();
+        EXPECT_EQ(SaveData::Get()->save, c.expected);
+        ASSERT_EQ(Aside().size(), static_cast<size_t>(c.keptAside));
+        if (c.keptAside > 0) {
+            EXPECT_TRUE(Logged("kept as"));
+            // The damaged bytes are kept as they were, and the file now holds what was loaded.
+            bool found = false;
+            for (const std::string& aside : Aside()) found |= savetest::ReadFile(aside) == c.file;
+            EXPECT_TRUE(found);
+        }
+        if (c.keptAside > 0 || c.file.empty()) EXPECT_EQ(OnDisk(), SaveXml::Write(c.expected));
+        else EXPECT_EQ(OnDisk(), c.file);
+    }
+}
+
+TEST_F(SaveDataTest, AWriteThatFailsPartWayKeepsThePreviousFile) {
+    auto engine = Start();
+    SaveData& data = *SaveData::Get();
+    data.save = Progress(10);
+    ASSERT_TRUE(data.Save());
+    const std::string before = OnDisk();
+
+    data.save.user.coin = 11;
+    SafeFile::SetFailAfterBytesForTests(100);
+    SaveData::m_stime = 3;
+    for (int f = 0; f < 3; ++f) engine->StepFrame(FRAME);
+    EXPECT_EQ(OnDisk(), before);
+    EXPECT_TRUE(Logged("not written"));
+    EXPECT_EQ(savetest::FilesIn(Folder()), (std::vector<std::string>{"system32.dll", "system32.dll.bak"}));
+    SaveData::Data onDisk;
+    std::string error;
+    EXPECT_TRUE(SaveXml::Read(OnDisk(), onDisk, error)) << error;
+
+    // The change was not lost: it goes out with the next chance, here the quit.
+    SafeFile::SetFailAfterBytesForTests(std::nullopt);
+    engine->Quit();
+    engine->Step();
+    EXPECT_EQ(OnDisk(), SaveXml::Write(data.save));
+    // The replaced file became the last good copy.
+    EXPECT_EQ(savetest::ReadFile(Backup()), before);
+}
