@@ -1,0 +1,87 @@
+#include "src/services/NubisAdsManager.hpp"
+
+#include <cstdint>
+#include <limits>
+
+#include "engine/core/Engine.hpp"
+#include "engine/core/Log.hpp"
+#include "engine/core/Random.hpp"
+#include "engine/services/DesktopServices.hpp"
+#include "src/data/SaveData.hpp"
+#include "src/game/InGame.hpp"
+#include "src/screens/GameEndInfo.hpp"
+
+namespace {
+zb::AdvertisingService* Service() {
+    zb::Engine* engine = zb::Engine::CurrentOrNull();
+    zb::AdvertisingService* ads = engine ? engine->GetService<zb::AdvertisingService>() : nullptr;
+    if (!ads) zb::Log::Error("Adverts: no advertising service is installed");
+    return ads;
+}
+}  // namespace
+
+NubisAdsManager::NubisAdsManager() : gameId(zb::ServiceSettings::Current().adsGameId) {}
+
+void NubisAdsManager::Start() {
+    if (zb::AdvertisingService* ads = Service()) ads->Initialize(gameId);
+}
+
+bool NubisAdsManager::CheckAds(const std::string& id) {
+    zb::AdvertisingService* ads = Service();
+    return ads && ads->IsReady(id);
+}
+
+void NubisAdsManager::ShowRewarded(const std::string& id) {
+    zb::AdvertisingService* ads = Service();
+    if (!ads || !ads->IsReady(id)) {
+        zb::Log::Info("AD FAIL");
+        return;
+    }
+    // The handler holds a weak handle: a result that arrives after the manager is gone is dropped.
+    zb::Ref<NubisAdsManager> self(this);
+    if (id == "onemore") {
+        ads->Show(m_adID, [self](zb::ShowResult r) {
+            if (NubisAdsManager* m = self.get()) m->ResultOneMore(r);
+        });
+    } else if (id == "GetGold") {
+        ads->Show(m_adID2, [self](zb::ShowResult r) {
+            if (NubisAdsManager* m = self.get()) m->ResultGetGold(r);
+        });
+    }
+}
+
+bool NubisAdsManager::Rewarded(zb::ShowResult result) {
+    switch (result) {
+        case zb::ShowResult::Failed: zb::Log::Error("The ad failed to be shown."); return false;
+        case zb::ShowResult::Skipped: zb::Log::Info("The ad was skipped before reaching the end."); return false;
+        case zb::ShowResult::Finished: return true;
+    }
+    return false;
+}
+
+void NubisAdsManager::ResultOneMore(zb::ShowResult result) {
+    if (!Rewarded(result)) return;
+    if (InGame* game = InGame::Instance()) game->SetOneMore();
+}
+
+void NubisAdsManager::ResultGetGold(zb::ShowResult result) {
+    if (!Rewarded(result)) return;
+    if (GameEndInfo* end = GameEndInfo::Instance()) end->UseAd();
+    SaveData* save = SaveData::Instance();
+    if (!save) {
+        zb::Log::Error("Adverts: the save data is gone; the coin reward cannot be kept");
+        return;
+    }
+    int32_t& coin = save->save.user.coin;
+    int reward = zb::Random::Range(COIN_REWARD_MIN, COIN_REWARD_END);
+    // Stops at the largest count rather than wrapping round to a negative purse.
+    coin = coin > std::numeric_limits<int32_t>::max() - reward ? std::numeric_limits<int32_t>::max() : coin + reward;
+    SaveData::m_stime = 3;
+}
+
+const zb::OperationTable& NubisAdsManager::Operations() const {
+    static const zb::OperationTable table = zb::OperationTable::Of<NubisAdsManager>({
+        {"ShowRewarded", &NubisAdsManager::ShowRewarded},
+    });
+    return table;
+}
