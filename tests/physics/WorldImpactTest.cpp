@@ -57,6 +57,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         // 39 units to the face, 41 back.
         ImpactCase{"LeftFace", {-100, 0}, {4000, 0}, 0.02f, 1, 0, {-102, 0}, {-4000, 0}, 1},
+        ImpactCase{"RightFace", {100, 30}, {-4000, 0}, 0.02f, 1, 0, {102, 30}, {4000, 0}, 1},
         ImpactCase{"TopFaceSlanted", {-20, 100}, {1000, -2000}, 0.04f, 1, 0, {20, 102}, {1000, 2000}, 1},
         ImpactCase{"HalfRestitution", {0, -100}, {0, 2000}, 0.04f, 0.5f, 0, {0, -61 - 20.5f}, {0, -1000}, 1},
         // Tangential 300 slowed by 0.5 * 400 at restitution 0: slides on at 100.

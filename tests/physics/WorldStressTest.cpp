@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 #include <random>
+#include <string>
 
 using namespace zb::physics;
 using namespace zb::physics::test;
@@ -29,51 +30,43 @@ std::vector<BodyId> LaunchBalls(World& world, int count, unsigned seed)
     return balls;
 }
 
-// The blocks near a point: the field's blocks sit on a 100-unit grid.
-bool InsideABlock(const Field& field, Vec2 p, float& worst)
+// The biggest volley the game can build, in one world: 10,000 balls at full speed in random
+// directions from the bottom strip of a full field, 1,000 steps. After every step no ball is
+// outside the walls, none overlaps a block, and each keeps its speed (restitution 1, friction 0).
+// The checks count faults and keep the first, so one broken step reports once.
+TEST(WorldStressTest, TenThousandFastBallsStayInTheFieldOutsideBlocksAtFullSpeed)
 {
-    for (const WorldBox& block : field.blocks) {
-        if (std::fabs(block.center.x - p.x) > 100.0f || std::fabs(block.center.y - p.y) > 100.0f) {
-            continue;
-        }
-        Vec2 normal;
-        const float d = BoxSignedDistance(p, block, normal);
-        worst = std::min(worst, d);
-        if (d < BALL_RADIUS - 1e-3f) {
-            return true;
-        }
-    }
-    return false;
-}
-
-// 10,000 balls in four shards of 2,500 (the balls do not meet, so the shards are independent and
-// run in parallel under ctest).
-class WorldStressTest : public ::testing::TestWithParam<unsigned> {};
-
-TEST_P(WorldStressTest, FastBallsStayInTheFieldOutsideBlocksAtFullSpeed)
-{
+    constexpr int BALLS = 10000;
+    constexpr float LIMIT_X = Field::HALF_WIDTH - BALL_RADIUS + 1e-3f;
+    constexpr float LIMIT_Y = Field::HALF_HEIGHT - BALL_RADIUS + 1e-3f;
     World world({{0.0f, 0.0f}, 100.0f});
     const Field field = BuildField(world, true);
-    const std::vector<BodyId> balls = LaunchBalls(world, 2500, GetParam());
+    const std::vector<BodyId> balls = LaunchBalls(world, BALLS, 1);
     std::size_t contacts = 0;
+    std::size_t faults = 0;
+    std::string firstFault;
     for (int step = 0; step < 1000; ++step) {
         world.Step(DT);
         contacts += world.ContactBeginEvents().size();
-        for (const BodyId ball : balls) {
-            const Vec2 p = world.GetPosition(ball);
-            const float speed = Length(world.GetLinearVelocity(ball));
-            float worst = 1e9f;
-            ASSERT_LE(std::fabs(p.x), Field::HALF_WIDTH - BALL_RADIUS + 1e-3f) << "step " << step;
-            ASSERT_LE(std::fabs(p.y), Field::HALF_HEIGHT - BALL_RADIUS + 1e-3f) << "step " << step;
-            ASSERT_FALSE(InsideABlock(field, p, worst)) << "step " << step << " distance " << worst;
-            ASSERT_NEAR(speed, SPEED, 0.05f) << "step " << step;
+        for (std::size_t i = 0; i < balls.size(); ++i) {
+            const Vec2 p = world.GetPosition(balls[i]);
+            const float speed = Length(world.GetLinearVelocity(balls[i]));
+            const float gap = field.DistanceToBlocks(p);
+            const bool inField = std::fabs(p.x) <= LIMIT_X && std::fabs(p.y) <= LIMIT_Y;
+            if (inField && gap >= BALL_RADIUS - 1e-3f && std::fabs(speed - SPEED) <= 0.05f) {
+                continue;
+            }
+            if (faults++ == 0) {
+                firstFault = "step " + std::to_string(step) + " ball " + std::to_string(i) + " at (" +
+                             std::to_string(p.x) + ", " + std::to_string(p.y) + ") gap " + std::to_string(gap) +
+                             " speed " + std::to_string(speed);
+            }
         }
     }
-    // About 2000 / 60 bounces per ball and second in the 100-unit strip: a lot of impacts.
-    EXPECT_GT(contacts, 2500u * 300u);
+    EXPECT_EQ(faults, 0u) << firstFault;
+    // A ball in the 100-unit strip bounces about 17 times a second: a lot of impacts.
+    EXPECT_GT(contacts, static_cast<std::size_t>(BALLS) * 300u);
 }
-
-INSTANTIATE_TEST_SUITE_P(Shards, WorldStressTest, ::testing::Values(1u, 2u, 3u, 4u));
 
 std::uint64_t RunAndHash(unsigned seed)
 {
