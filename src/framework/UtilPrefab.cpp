@@ -69,6 +69,27 @@ zb::GameObject* UtilPrefab::Load(const std::string& path, zb::Transform* parent)
     return copy;
 }
 
+std::shared_ptr<zb::Texture2D> UtilPrefab::LoadTexture(const std::string& path) {
+    if (zb::Resources::KindOf(path) != zb::ResourceKind::Texture) return nullptr;
+    std::optional<std::string> file = zb::Resources::FindFile(path);
+    return file ? zb::Texture2D::LoadFile(*file) : nullptr;
+}
+
+std::shared_ptr<zb::Texture2D> UtilPrefab::LoadTexture2D(const std::string& path) { return LoadTexture(path); }
+
+const zb::AtlasSprite* UtilPrefab::LoadSprite(const std::string& path) { return zb::Atlas::Main().Find(path); }
+
+std::vector<const zb::AtlasSprite*> UtilPrefab::LoadSpriteAll(const std::string& path) {
+    std::vector<const zb::AtlasSprite*> sprites;
+    if (const zb::AtlasSprite* whole = LoadSprite(path)) sprites.push_back(whole);
+    for (int i = 0;; ++i) {
+        const zb::AtlasSprite* slice = LoadSprite(path + "_" + std::to_string(i));
+        if (!slice) break;
+        sprites.push_back(slice);
+    }
+    return sprites;
+}
+
 std::optional<zb::TextAsset> UtilPrefab::LoadTextAsset(const std::string& path) {
     return zb::Resources::LoadTextAsset(path);
 }

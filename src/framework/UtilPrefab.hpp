@@ -18,6 +18,8 @@
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Ref.hpp"
 #include "engine/core/Resources.hpp"
+#include "engine/render/Texture2D.hpp"
+#include "engine/ui/Atlas.hpp"
 #include "src/framework/Singleton.hpp"
 
 class UtilPrefab : public Singleton<UtilPrefab> {
@@ -49,6 +51,15 @@ public:
     zb::GameObject* Load(const std::string& path, const std::string& parentPath);
     // The same with the parent given; a missing parent leaves the copy at the top of the scene.
     zb::GameObject* Load(const std::string& path, zb::Transform* parent);
+
+    // A picture resource as a texture; nothing for other kinds. The engine has one kind of
+    // texture, so LoadTexture2D answers the same.
+    static std::shared_ptr<zb::Texture2D> LoadTexture(const std::string& path);
+    static std::shared_ptr<zb::Texture2D> LoadTexture2D(const std::string& path);
+    // Sprites live in the UI atlas under their names.
+    static const zb::AtlasSprite* LoadSprite(const std::string& path);
+    // The sprite named path and its slices "path_0", "path_1", ... in order, as present.
+    static std::vector<const zb::AtlasSprite*> LoadSpriteAll(const std::string& path);
 
     // A text or binary resource; nothing for pictures, sounds and missing paths.
     static std::optional<zb::TextAsset> LoadTextAsset(const std::string& path);
