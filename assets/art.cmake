@@ -1,5 +1,6 @@
 # The UI sprite atlas: every picture the game draws, rendered from the SVG sources in art/
-# and packed into ui/atlas.png with its index ui/atlas.json (see art/SPRITES.md).
+# and packed into ui/atlas.png with its index ui/atlas.json (see art/SPRITES.md). The single
+# rendered pictures are kept outside the packed assets folder, so only the atlas ships.
 find_program(ZIMBAL_RSVG_CONVERT rsvg-convert)
 if(NOT ZIMBAL_RSVG_CONVERT)
   message(FATAL_ERROR "rsvg-convert not found: the sprite atlas is rendered with it (Debian package librsvg2-bin, see scripts/install-deps.sh)")
@@ -16,7 +17,7 @@ add_custom_command(
     --manifest "${ZIMBAL_ART_DIR}/atlas.txt"
     --png "${ZIMBAL_ATLAS_PNG}"
     --json "${ZIMBAL_ATLAS_JSON}"
-    --work-dir "${CMAKE_CURRENT_BINARY_DIR}/art_render"
+    --work-dir "${CMAKE_BINARY_DIR}/art_render"
     --rsvg "${ZIMBAL_RSVG_CONVERT}"
     --max-size 2048
   DEPENDS atlas "${ZIMBAL_ART_DIR}/atlas.txt" ${ZIMBAL_ART_SOURCES}
