@@ -20,9 +20,9 @@ float Tween::Ease(Method method, float f) {
 }
 
 void Tween::OnEnable() {
-    if (!m_delayArmed) {
-        m_delayArmed = true;
-        m_delayLeft = delay;
+    if (!m_begun) {
+        m_begun = true;
+        m_delayPending = true;
     }
     if (Engine* e = Engine::CurrentOrNull()) TweenSystem::Of(*e).Add(this);
 }
@@ -34,8 +34,9 @@ void Tween::OnDisable() {
 
 void Tween::ResetToBeginning() {
     m_factor = m_forward ? 0.0f : 1.0f;
-    m_delayLeft = delay;
-    m_delayArmed = true;
+    m_begun = true;
+    m_delayPending = true;
+    m_sampleStart = true;
 }
 
 void Tween::Play(bool forward) {
@@ -52,6 +53,14 @@ void Tween::Sample() { Apply(Ease(method, m_factor)); }
 
 void Tween::Advance(float dt) {
     if (dt < 0) dt = 0;
+    if (m_delayPending) {
+        m_delayPending = false;
+        m_delayLeft = delay;
+    }
+    if (m_sampleStart) {
+        m_sampleStart = false;
+        Sample();
+    }
     if (m_delayLeft > 0) {
         m_delayLeft -= dt;
         if (m_delayLeft > 0) return;

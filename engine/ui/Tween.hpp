@@ -60,7 +60,11 @@ private:
     float m_factor = 0;
     bool m_forward = true;
     float m_delayLeft = 0;
-    bool m_delayArmed = false;  // the delay is counted from the first play and after each reset
+    // The delay is read when the tween first advances (after the authored fields are set) and
+    // again after each reset; a reset also applies the start value at that first advance.
+    bool m_begun = false;
+    bool m_delayPending = false;
+    bool m_sampleStart = false;
     std::vector<std::function<void()>> m_callbacks;
 };
 

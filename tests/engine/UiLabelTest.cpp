@@ -1,0 +1,103 @@
+// Label text: colour markup, and the size the text is printed at (measured with the game's
+// fonts, no window needed).
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/Engine.hpp"
+#include "engine/core/GameObject.hpp"
+#include "engine/core/Log.hpp"
+#include "engine/ui/Label.hpp"
+
+using namespace zb;
+
+namespace {
+
+TEST(UiLabel, StripMarkupRemovesColourCodesOnly) {
+    struct Case {
+        const char* in;
+        const char* out;
+    };
+    const Case cases[] = {
+        {"plain", "plain"},
+        {"[ff0000]red[-] and back", "red and back"},
+        {"[FFcc00]x[00ff00]y[-][-]", "xy"},
+        {"[b]bold[/b]", "[b]bold[/b]"},        // not a colour code: shown as written
+        {"[ff00zz]no", "[ff00zz]no"},          // not hex
+        {"[ff00]short", "[ff00]short"},
+        {"[-", "[-"},
+        {"SCORE [ffffff]", "SCORE "},
+        {"", ""},
+        {"점수 [ff0000]100[-]", "점수 100"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(Label::StripMarkup(c.in), c.out) << c.in;
+}
+
+TEST(UiLabel, MarkupRunsCarryTheirColours) {
+    auto runs = Label::ParseMarkup("a[ff0000]b[0000ff]c[-]d[-]e");
+    ASSERT_EQ(runs.size(), 5u);
+    std::string text;
+    for (const auto& r : runs) text += r.text;
+    EXPECT_EQ(text, "abcde");
+    EXPECT_FALSE(runs[0].tinted);
+    EXPECT_TRUE(runs[1].tinted);
+    EXPECT_EQ(runs[1].color, (Color{1, 0, 0, 1}));
+    EXPECT_EQ(runs[2].color, (Color{0, 0, 1, 1}));
+    EXPECT_EQ(runs[3].color, (Color{1, 0, 0, 1})) << "[-] returns to the colour before";
+    EXPECT_FALSE(runs[4].tinted);
+}
+
+TEST(UiLabel, PrintedSizeGrowsWithTextAndFollowsOverflow) {
+    Engine engine;
+    auto* label = GameObject::Create("Score")->AddComponent<Label>();
+    label->SetFontSize(40);
+    label->SetText("1");
+    Vector2 one = label->printedSize();
+    EXPECT_GT(one.x, 0);
+    EXPECT_GT(one.y, 30);
+    label->SetText("1234");
+    Vector2 four = label->printedSize();
+    EXPECT_GT(four.x, one.x * 2);
+    EXPECT_FLOAT_EQ(four.y, one.y);
+    EXPECT_EQ(label->width(), int(std::ceil(four.x))) << "ResizeFreely: the widget follows the text";
+    label->SetText("[ff0000]1234[-]");
+    EXPECT_FLOAT_EQ(label->printedSize().x, four.x) << "markup takes no room";
+    label->SetText("12\n34");
+    EXPECT_GT(label->printedSize().y, one.y * 1.5f) << "a second line";
+    label->SetText("1234");
+    label->SetFontSize(80);
+    EXPECT_GT(label->printedSize().x, four.x * 1.5f);
+
+    label->SetText("1234567890");
+    label->SetOverflow(Label::Overflow::ShrinkContent);
+    label->SetDimensions(100, 200);
+    EXPECT_LT(label->printedFontSize(), 80);
+    EXPECT_LE(label->printedSize().x, 100);
+    label->SetOverflow(Label::Overflow::ClampContent);
+    EXPECT_EQ(label->printedFontSize(), 80);
+    EXPECT_FLOAT_EQ(label->printedSize().x, 100);
+    label->SetText("");
+    EXPECT_EQ(label->printedSize(), Vector2{});
+}
+
+TEST(UiLabel, EveryFontOfTheGameMeasuresAndAMissingOneIsReported) {
+    Engine engine;
+    std::vector<std::string> lines;
+    Log::SetSink([&](LogLevel, std::string_view l) { lines.emplace_back(l); });
+    auto* label = GameObject::Create("L")->AddComponent<Label>();
+    for (const char* font : {"main", "main_regular", "hangul"}) {
+        label->SetFont(font);
+        label->SetText("점수 Score");
+        EXPECT_GT(label->printedSize().x, 0) << font;
+    }
+    label->SetFont("no_such_font");
+    EXPECT_EQ(label->printedSize(), Vector2{});
+    label->SetFont("../../etc/passwd");
+    EXPECT_EQ(label->printedSize(), Vector2{});
+    Log::SetSink({});
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_NE(lines[0].find("no_such_font"), std::string::npos);
+}
+
+}  // namespace
