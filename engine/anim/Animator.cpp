@@ -1,6 +1,7 @@
 #include "engine/anim/Animator.hpp"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Log.hpp"
@@ -127,16 +128,21 @@ void Animator::Advance(float dt) {
     float len = m_clips[clipIndex].length;
     float t = prev + dt;
     if (m_clips[clipIndex].loop && len > 0) {
-        // Each pass over the end fires the rest of the clip, then the start of the next loop.
-        int guard = 0;
-        while (t >= len && guard++ < 1000) {
+        // Each pass over the end fires the rest of the clip, then the start of the next loop. A
+        // clip far shorter than a frame would fire its events a great many times; past a few
+        // dozen passes the surplus is dropped.
+        constexpr int kMaxPassesPerFrame = 32;
+        for (int pass = 0; t >= len; ++pass) {
+            if (pass == kMaxPassesPerFrame) {
+                t = std::fmod(t, len);
+                break;
+            }
             FireEvents(m_clips[clipIndex], prev, len, fresh);
             if (!self || m_current != stateName) return;
             t -= len;
             prev = 0;
             fresh = true;
             m_loops += 1;
-            if (guard >= 1000) t = 0;
         }
         FireEvents(m_clips[clipIndex], prev, t, fresh);
         if (!self || m_current != stateName) return;
