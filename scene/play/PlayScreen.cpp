@@ -1,0 +1,104 @@
+// The game screen: background, field, the templates and their pools, the labels of the score,
+// best score, coins and balls, the speed button and the game-over panel, and the game's three
+// managers with every reference they read wired here.
+#include "engine/core/Engine.hpp"
+#include "engine/physics2d/Physics2D.hpp"
+#include "engine/ui/Camera.hpp"
+#include "engine/ui/Label.hpp"
+#include "engine/ui/Sprite.hpp"
+#include "engine/ui/TweenPosition.hpp"
+#include "scene/SceneContext.hpp"
+#include "scene/ZimbalScene.hpp"
+#include "scene/play/PlayBuild.hpp"
+#include "src/game/BallManager.hpp"
+#include "src/game/Block.hpp"
+#include "src/game/BlockManager.hpp"
+#include "src/game/GameObjectPool.hpp"
+#include "src/game/InGame.hpp"
+#include "src/game/TouchManager.hpp"
+#include "src/game/bombEff.hpp"
+#include "src/game/BackPool.hpp"
+
+using namespace play;
+
+void BuildPlayScreen(SceneContext& ctx)
+{
+    zb::Engine& engine = zb::Engine::Current();
+    engine.SetLayerName(BLOCK_LAYER, "block");
+    engine.SetLayerName(BLAST_LAYER, "blast");
+    // Balls never meet each other or the blast beams; beams only look for blocks.
+    zb::Physics2D::IgnoreLayerCollision(BALL_LAYER, BALL_LAYER);
+    zb::Physics2D::IgnoreLayerCollision(BALL_LAYER, BLAST_LAYER);
+    zb::Physics2D::IgnoreLayerCollision(BLAST_LAYER, BLAST_LAYER);
+    zb::Physics2D::IgnoreLayerCollision(BLAST_LAYER, 0);
+
+    zb::GameObject* panel = ctx.panels[1];
+    zb::GameObject* background = SpriteNode("Background", panel, {0, 0}, "bg01", 720, 1280, DEPTH_BACKGROUND);
+    FieldParts field = BuildField(panel);
+
+    // Templates and their pools. Pools live in the field's frame, so an effect placed at a block's
+    // field position appears over it.
+    GameObjectPool* blockPool = MakePool("BlockPool", field.field, BuildBlockTemplate(), 64);
+    GameObjectPool* ballPool = MakePool("BallPool", field.field, BuildBallTemplate(), 64);
+    zb::GameObject* breakTemplate = BuildBreakTemplate();
+    GameObjectPool* breakPool = MakePool("BreakPool", field.field, breakTemplate, 16);
+    zb::GameObject* bombTemplate = BuildBombTemplate();
+    GameObjectPool* bombPool = MakePool("BombPool", field.field, bombTemplate, 8);
+    breakTemplate->GetComponent<BackPool>()->m_backPool = breakPool;
+    bombTemplate->GetComponent<bombEff>()->m_pool = bombPool;
+    Block* block = blockPool->MakeObject->GetComponent<Block>();
+    block->m_pool = blockPool;
+    block->m_bombPool = bombPool;
+    block->m_particle = breakPool;
+
+    // The head-up display.
+    zb::GameObject* hud = Node("Hud", panel);
+    zb::Label* score = LabelNode("Score", hud, {0, 540}, "0", 76, DEPTH_HUD);
+    SpriteNode("BestFrame", hud, {-220, 590}, "score_frame", 220, 56, DEPTH_HUD - 1, Rgb(20, 26, 51, 200), true);
+    zb::Label* best = LabelNode("Best", hud, {-220, 592}, "BEST 0", 32, DEPTH_HUD, Rgb(255, 201, 40));
+    SpriteNode("CoinFrame", hud, {220, 590}, "score_frame", 220, 56, DEPTH_HUD - 1, Rgb(20, 26, 51, 200), true);
+    SpriteNode("CoinIcon", hud, {160, 590}, "coin_icon", 44, 44, DEPTH_HUD);
+    zb::Label* coin = LabelNode("Coin", hud, {236, 592}, "x0", 32, DEPTH_HUD);
+    zb::GameObject* skinIcon = SpriteNode("BallSkin", hud, {-60, -515}, "ball01", 34, 34, DEPTH_HUD);
+    zb::Label* balls = LabelNode("BallCount", hud, {10, -515}, "x1", 34, DEPTH_HUD);
+
+    zb::GameObject* fast = SpriteNode("FastButton", hud, {290, -575}, "round_button_dark", 100, 100, DEPTH_HUD);
+    zb::GameObject* fastIcon = SpriteNode("Icon", fast, {0, 0}, "play2_icon", 64, 64, DEPTH_HUD + 1);
+
+    zb::GameObject* gameOver = BuildGameOverPanel(panel);
+
+    // The managers sit on the always-active managers object so that they are found (and run)
+    // whichever screen is shown.
+    auto* touch = ctx.managers->AddComponent<TouchManager>();
+    (void)touch;
+    auto* blocks = ctx.managers->AddComponent<BlockManager>();
+    blocks->m_pool = blockPool;
+    blocks->m_makePos = field.rows;
+    blocks->m_tp = field.rows->GetComponent<zb::TweenPosition>();
+    blocks->m_label = score;
+    zb::Binding finish;
+    finish.target = blocks;
+    finish.operation = "FinishMove";
+    blocks->m_tp->onFinished.push_back(finish);
+
+    auto* ballManager = ctx.managers->AddComponent<BallManager>();
+    ballManager->m_pool = ballPool;
+    ballManager->m_ballCountLabel = balls;
+
+    auto* game = ctx.managers->AddComponent<InGame>();
+    game->m_uicamera = ctx.uiCamera;
+    game->m_ballSpriteInfo = skinIcon->GetComponent<zb::Sprite>();
+    game->m_bgSprite = background->GetComponent<zb::Sprite>();
+    game->m_arrowObj = field.arrow;
+    game->m_arrowObjScale = field.arrowScale;
+    game->m_charObj = field.character;
+    game->m_gameOver = gameOver;
+    game->m_coin = coin;
+    game->m_hand = field.hand;
+    game->m_bestScore = best;
+    game->m_fastButton = fastIcon->GetComponent<zb::Sprite>();
+
+    BindClick(fast, game, "OnButtonFast");
+    BindClick(gameOver->FindChild("OneMoreButton"), game, "OnButtonOneMore");
+    BindClick(gameOver->FindChild("EndButton"), game, "OnButtonEndGame");
+}

@@ -1,0 +1,48 @@
+#pragma once
+// One pooled ball. It takes its launch force once, counts its contacts, breaks endless bouncing
+// between the two side lines, stops when it comes down, and slides home to the firing point.
+#include "engine/core/Component.hpp"
+#include "engine/core/Math.hpp"
+
+namespace zb {
+class Rigidbody2D;
+class TweenPosition;
+class Sprite;
+struct Collision2D;
+}  // namespace zb
+
+class Ball final : public zb::Component {
+    ZB_COMPONENT(Ball)
+public:
+    zb::Ref<zb::Rigidbody2D> m_rigidbody;
+    zb::Ref<zb::TweenPosition> m_tp;  // the slide home; its end calls PushBall
+    zb::Vector2 m_dir;                // the launch force
+    int32_t m_one = 0;                // 1: force still to apply, 2: launched, 3: stopped
+    int32_t m_count = 0;              // contacts counted since the launch
+    bool m_isStop = false;
+    int32_t m_ballInfoIndex = -1;     // the skin the sprite shows
+    zb::Ref<zb::Sprite> m_ballSprite;
+    zb::Vector2 m_value{800, 800};    // launch force per unit of aim
+    float m_horizontalCount = 0;      // contacts while bouncing between the side lines
+    bool m_leftCheck = false;
+    bool m_rightCheck = false;
+
+    // A ball further than this from the field's centre on either axis has left the field.
+    static constexpr float FIELD_LIMIT = 1200;
+    // The y where a ball rests once it has come down.
+    static constexpr float REST_Y = -450;
+
+    void Set(zb::Vector3 start, zb::Vector2 dir);
+    void Setting();
+    void Stop();
+    void PushBall();
+    void ClearBall();
+
+    void FixedUpdate() override;
+    void OnCollisionEnter2D(const zb::Collision2D& c) override;
+    void VisitRefs(const zb::RefVisitor& v) override;
+    const zb::OperationTable& Operations() const override;
+
+private:
+    void ReturnToPool();
+};

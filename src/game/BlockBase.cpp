@@ -1,0 +1,240 @@
+#include "src/game/BlockBase.hpp"
+
+#include <string>
+
+#include "engine/physics2d/Collider2D.hpp"
+#include "engine/ui/Label.hpp"
+#include "engine/ui/Sprite.hpp"
+#include "engine/ui/TweenScale.hpp"
+#include "src/data/SaveData.hpp"
+#include "src/game/BallManager.hpp"
+#include "src/game/GameObjectPool.hpp"
+#include "src/game/InGame.hpp"
+#include "src/game/SkinLookup.hpp"
+#include "src/game/bombEff.hpp"
+#include "src/sound/SoundPlayer.hpp"
+
+namespace {
+bool Is(const zb::GameObject& o, std::string_view tag) { return o.CompareTag(tag); }
+}  // namespace
+
+std::string_view BlockBase::DamageSprite(int32_t count, int32_t countMax)
+{
+    // A block made with a count of 0 or less has nothing left to lose; it shows its last state.
+    if (countMax <= 0) return "box";
+    // The share left, in percent, compared exactly: in floats 6 of 10 comes out a hair above 60
+    // and would skip a state, while every bound is meant to be exclusive.
+    const int64_t percent100 = static_cast<int64_t>(count) * 100;
+    const auto above = [&](int64_t bound) { return percent100 > bound * countMax; };
+    if (above(80)) return "box5";
+    if (above(60)) return "box4";
+    if (above(40)) return "box3";
+    if (above(20)) return "box2";
+    return "box";
+}
+
+void BlockBase::Start() { ShowCount(); }
+
+void BlockBase::ShowCount()
+{
+    if (zb::Label* label = m_label.get()) label->SetText(std::to_string(m_count));
+}
+
+void BlockBase::SetCount(int32_t count, BLOCK_TYPE btype, bool isHight)
+{
+    m_count = m_countMax = count;
+    ShowCount();
+    m_isUse = 0;
+
+    for (auto* visual : {&m_nomalBlock, &m_addBlock, &m_coinBlock, &m_bombBlock})
+        if (zb::GameObject* o = visual->get()) o->SetActive(false);
+    m_blockType = btype;
+
+    transform().SetLocalEulerZ(0);
+    transform().SetLocalScale(zb::Vector3::One());
+    if (zb::Label* label = m_label.get()) {
+        label->transform().SetLocalEulerZ(0);
+        label->transform().SetLocalScale(zb::Vector3::One());
+    }
+
+    zb::BoxCollider2D* box = m_boxCollider.get();
+    auto shape = [&](bool trigger, int kind) {
+        if (!box) return;
+        box->SetTrigger(trigger);
+        const float side = blockSize[static_cast<size_t>(kind)];
+        box->SetSize({side, side});
+    };
+    auto show = [](const zb::Ref<zb::GameObject>& o) {
+        if (o) o->SetActive(true);
+    };
+
+    switch (btype) {
+        case BLOCK_TYPE::NORMAL:
+            shape(false, 0);
+            show(m_nomalBlock);
+            break;
+        case BLOCK_TYPE::ADD:
+            show(m_addBlock);
+            shape(true, 1);
+            if (zb::Sprite* s = m_addSprite.get()) s->SetSpriteName(SkinLookup::SelectedBallSprite());
+            return;
+        case BLOCK_TYPE::TURN:
+            shape(false, 2);
+            show(m_nomalBlock);
+            transform().SetLocalEulerZ(45);
+            transform().SetLocalScale({0.7f, 0.7f, 0.7f});
+            if (zb::Label* label = m_label.get()) {
+                label->transform().SetLocalEulerZ(-45);  // the number stays upright
+                label->transform().SetLocalScale({1.3f, 1.3f, 1.3f});
+            }
+            break;
+        case BLOCK_TYPE::COIN:
+            show(m_coinBlock);
+            shape(true, 3);
+            return;
+        case BLOCK_TYPE::BOMB:
+            show(m_bombBlock);
+            shape(true, 4);
+            return;
+    }
+    if (zb::Sprite* s = m_blockSprite.get()) s->SetSpriteName(isHight ? "box11" : "box5");
+}
+
+zb::Vector3 BlockBase::FieldPosition() const
+{
+    const zb::Vector3 local = transform().localPosition();
+    const zb::Transform* container = transform().parent();
+    const float containerY = container ? container->localPosition().y : 0.0f;
+    return {local.x, local.y + containerY, 0};
+}
+
+void BlockBase::ReturnToPool()
+{
+    zb::GameObject* root = m_rootPath ? m_rootPath.get() : &gameObject();
+    if (GameObjectPool* pool = m_pool.get())
+        pool->Push(root);
+    else
+        root->SetActive(false);
+}
+
+void BlockBase::HitBox()
+{
+    m_count -= 1;
+    if (SoundPlayer* sound = SoundPlayer::Instance()) sound->PlayEff(3);
+
+    if (zb::Sprite* s = m_blockSprite.get()) s->SetSpriteName(std::string(DamageSprite(m_count, m_countMax)));
+
+    if (m_count <= 0) {
+        if (IsSolid()) {
+            if (GameObjectPool* particles = m_particle.get())
+                if (zb::GameObject* p = particles->Pop()) {
+                    p->transform().SetLocalPosition(FieldPosition());
+                    p->SetActive(true);
+                }
+        }
+        ReturnToPool();
+    }
+
+    ShowCount();
+
+    if (zb::TweenScale* pop = m_scale.get()) {
+        pop->SetEnabled(true);
+        pop->ResetToBeginning();
+        pop->to = zb::Vector3::One();
+        pop->from = {1.2f, 1.2f, 1.2f};
+        pop->duration = 0.2f;
+        pop->PlayForward();
+    }
+
+    if (InGame* game = InGame::Instance()) game->m_hitCount += 1;
+}
+
+void BlockBase::ClearBlock() { ReturnToPool(); }
+
+bool BlockBase::IsIgnoredTag(const zb::GameObject& other)
+{
+    return Is(other, "block") || Is(other, "upline") || Is(other, "system") || Is(other, "leftline") ||
+           Is(other, "rightline");
+}
+
+void BlockBase::OnTriggerEnter2D(zb::Collider2D& otherCollider)
+{
+    // A block already back in its pool this step (broken by an earlier event) takes no more.
+    if (!gameObject().activeInHierarchy()) return;
+    const zb::GameObject& other = otherCollider.gameObject();
+    if (IsIgnoredTag(other)) return;
+
+    if (Is(other, "endline")) {
+        if (IsSolid())
+            if (InGame* game = InGame::Instance()) game->SetGameOver();
+        ReturnToPool();
+        return;
+    }
+    if (Is(other, "bomb")) {
+        if (IsSolid()) HitBox();
+        return;
+    }
+
+    // Anything else is a ball.
+    switch (m_blockType) {
+        case BLOCK_TYPE::BOMB: {
+            if (GameObjectPool* pool = m_bombPool.get())
+                if (zb::GameObject* fx = pool->Pop())
+                    if (bombEff* bomb = fx->GetComponent<bombEff>()) {
+                        m_isUse = 1;
+                        bomb->SetPos(FieldPosition());
+                    }
+            if (SoundPlayer* sound = SoundPlayer::Instance()) sound->PlayEff(4);
+            break;
+        }
+        case BLOCK_TYPE::COIN:
+            if (SaveData* save = SaveData::Instance()) save->save.user.coin += 1;
+            ReturnToPool();
+            if (SoundPlayer* sound = SoundPlayer::Instance()) sound->NubisEffPlay(EFF_SOUND::EAT, 0.1f);
+            break;
+        case BLOCK_TYPE::ADD:
+            if (BallManager* balls = BallManager::Instance()) balls->m_addCount += 1;
+            ReturnToPool();
+            if (SoundPlayer* sound = SoundPlayer::Instance()) sound->NubisEffPlay(EFF_SOUND::EAT, 0.1f);
+            break;
+        case BLOCK_TYPE::NORMAL:
+        case BLOCK_TYPE::TURN:
+            HitBox();
+            break;
+    }
+}
+
+void BlockBase::OnCollisionEnter2D(const zb::Collision2D& c)
+{
+    if (!gameObject().activeInHierarchy() || !c.gameObject) return;
+    const zb::GameObject& other = *c.gameObject;
+    if (IsIgnoredTag(other)) return;
+    if (Is(other, "endline")) {
+        if (InGame* game = InGame::Instance()) game->SetGameOver();
+        ReturnToPool();
+        return;
+    }
+    if (m_blockType == BLOCK_TYPE::ADD) {
+        if (BallManager* balls = BallManager::Instance()) balls->m_addCount += 1;
+        ReturnToPool();
+        return;
+    }
+    HitBox();
+}
+
+void BlockBase::VisitRefs(const zb::RefVisitor& v)
+{
+    v(m_label);
+    v(m_scale);
+    v(m_pool);
+    v(m_rootPath);
+    v(m_boxCollider);
+    v(m_nomalBlock);
+    v(m_addBlock);
+    v(m_coinBlock);
+    v(m_bombBlock);
+    v(m_bombPool);
+    v(m_particle);
+    v(m_addSprite);
+    v(m_blockSprite);
+}

@@ -1,0 +1,68 @@
+#pragma once
+// One cell of the field: a pooled block with a kind and a count. Solid kinds (NORMAL, TURN) lose
+// one from their count at every ball contact and break at zero; item kinds (ADD, COIN, BOMB) are
+// passed through and act when a ball overlaps them. A solid block on the bottom line ends the game.
+#include <array>
+#include <string_view>
+
+#include "engine/core/Component.hpp"
+#include "engine/core/GameObject.hpp"
+#include "src/data/BlockType.hpp"
+
+class GameObjectPool;
+namespace zb {
+class Label;
+class Sprite;
+class TweenScale;
+class BoxCollider2D;
+class Collider2D;
+struct Collision2D;
+}  // namespace zb
+
+class BlockBase : public zb::Component {
+public:
+    using BLOCK_TYPE = ::BLOCK_TYPE;
+
+    int32_t m_count = 7;     // hits left
+    int32_t m_countMax = 7;  // the count given at creation
+    int32_t m_isUse = 0;     // 1 once a BOMB has gone off this turn
+    BLOCK_TYPE m_blockType = BLOCK_TYPE::NORMAL;
+    zb::Ref<zb::Label> m_label;
+    zb::Ref<zb::TweenScale> m_scale;  // the pop at each hit
+    zb::Ref<GameObjectPool> m_pool;
+    zb::Ref<zb::GameObject> m_rootPath;  // the pooled object this block returns to m_pool
+    zb::Ref<zb::BoxCollider2D> m_boxCollider;
+    zb::Ref<zb::GameObject> m_nomalBlock, m_addBlock, m_coinBlock, m_bombBlock;
+    zb::Ref<GameObjectPool> m_bombPool;
+    zb::Ref<GameObjectPool> m_particle;
+    zb::Ref<zb::Sprite> m_addSprite;
+    std::array<float, 5> blockSize{98, 50, 98, 50, 50};  // shape side per BLOCK_TYPE
+    zb::Ref<zb::Sprite> m_blockSprite;  // the damage state of solid kinds
+
+    // Gives the block its kind and count (isHight: the look of a new row's harder blocks). Does not
+    // show the block; the caller does.
+    void SetCount(int32_t count, BLOCK_TYPE btype, bool isHight);
+    void HitBox();
+    void ClearBlock();
+
+    bool IsSolid() const { return m_blockType == BLOCK_TYPE::NORMAL || m_blockType == BLOCK_TYPE::TURN; }
+    // The damage sprite for a solid block with count hits left of countMax.
+    static std::string_view DamageSprite(int32_t count, int32_t countMax);
+
+    void Start() override;
+    void OnTriggerEnter2D(zb::Collider2D& other) override;
+    void OnCollisionEnter2D(const zb::Collision2D& c) override;
+    void VisitRefs(const zb::RefVisitor& v) override;
+
+protected:
+    BlockBase() = default;
+    BlockBase(const BlockBase&) = default;
+
+private:
+    void ReturnToPool();
+    void ShowCount();
+    // The block's position in the coordinates of the row container's parent (the field), where
+    // particles and bomb effects live.
+    zb::Vector3 FieldPosition() const;
+    static bool IsIgnoredTag(const zb::GameObject& other);
+};

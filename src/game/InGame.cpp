@@ -1,0 +1,451 @@
+#include "src/game/InGame.hpp"
+
+#include <cmath>
+#include <string>
+
+#include "engine/core/Log.hpp"
+#include "engine/core/OperationTable.hpp"
+#include "engine/core/Time.hpp"
+#include "engine/ui/Camera.hpp"
+#include "engine/ui/Label.hpp"
+#include "engine/ui/Sprite.hpp"
+#include "engine/ui/TweenPosition.hpp"
+#include "src/data/SaveData.hpp"
+#include "src/game/BallManager.hpp"
+#include "src/game/Block.hpp"
+#include "src/game/BlockManager.hpp"
+#include "src/game/SkinLookup.hpp"
+#include "src/screens/GameMode.hpp"
+#include "src/screens/GameSystemMenu.hpp"
+#include "src/services/BannerAdsManger.hpp"
+#include "src/services/GooglePlayerManager.hpp"
+#include "src/services/NubisAdsManager.hpp"
+#include "src/sound/SoundPlayer.hpp"
+
+namespace {
+constexpr zb::Vector3 HOME_ARROW_POSITION{0, -463, 0};
+
+void PlayButtonSound()
+{
+    if (SoundPlayer* sound = SoundPlayer::Instance()) sound->PlayEff(6);
+}
+
+void ShowScreen(int mode)
+{
+    GameMode* screens = GameMode::Instance();
+    if (!screens) return;
+    screens->AllClose();
+    if (zb::GameObject* panel = screens->m_mode[static_cast<size_t>(mode)].get()) panel->SetActive(true);
+}
+}  // namespace
+
+// ---- states --------------------------------------------------------------------------------------
+
+void InGame::Start()
+{
+    if (BallManager* balls = BallManager::Instance())
+        if (zb::GameObject* arrow = m_arrowObj.get()) balls->m_firstPos = arrow->transform().localPosition();
+}
+
+void InGame::SetPlay() { m_mode = INIT; }
+
+void InGame::Restart() { m_mode = REPLAY; }
+
+void InGame::SetSpeed(float scale, const char* icon)
+{
+    if (zb::Sprite* fast = m_fastButton.get()) fast->SetSpriteName(icon);
+    zb::Time::SetTimeScale(scale);
+}
+
+bool InGame::IsPaused() const
+{
+    GameSystemMenu* menu = GameSystemMenu::Instance();
+    return menu && menu->m_isPause;
+}
+
+void InGame::DiscardSavedGame()
+{
+    if (SaveData* save = SaveData::Instance()) save->save.m_isSave = false;
+    SaveData::m_stime = 3;
+}
+
+void InGame::Update()
+{
+    BallManager* balls = BallManager::Instance();
+    BlockManager* blocks = BlockManager::Instance();
+    SaveData* save = SaveData::Instance();
+    if (!balls || !blocks || !save) return;
+
+    switch (m_mode) {
+        case INIT: {
+            m_hitCount = 0;
+            if (BannerAdsManger* banner = BannerAdsManger::Instance()) banner->ShowAd();
+            SetBallSprite();
+            SetBgSprite();
+            m_waitTime = 0;
+            if (TouchManager* touch = TouchManager::instance) {
+                touch->init();
+                touch->Add(this);
+            }
+            m_mode = save->save.m_isSave ? LOAD : WAIT;
+            m_waitTime = 0;
+            SetSpeed(1, "play2_icon");
+            break;
+        }
+        case WAIT:
+            m_waitTime += zb::Time::deltaTime();
+            if (m_waitTime > 1.0f) {
+                m_mode = LOAD;
+                m_waitTime = 0;
+            }
+            break;
+        case LOAD:
+            if (save->save.m_isSave) {
+                m_hitCount = 1;  // a resumed game is exempt from the idle rule
+                SettingSave();
+            } else {
+                blocks->MakeNewLine();
+            }
+            if (zb::GameObject* arrow = m_arrowObj.get()) balls->InitSetBall(arrow->transform().localPosition());
+            m_mode = PLAY;
+            break;
+        case PLAY: {
+            if (m_hitCount <= 0 && blocks->makeCount >= 11) {
+                SetGameOver();
+                break;
+            }
+            if (IsPaused()) m_touch = false;
+
+            const int32_t best = save->save.user.bestScore;
+            const int32_t coin = save->save.user.coin;
+            if (zb::Label* label = m_bestScore.get()) {
+                std::string text = "BEST " + std::to_string(best);
+                if (text != m_shownBest) {
+                    label->SetText(text);
+                    m_shownBest = std::move(text);
+                }
+            }
+            if (zb::Label* label = m_coin.get()) {
+                std::string text = "x" + std::to_string(coin);
+                if (text != m_shownCoin) {
+                    label->SetText(text);
+                    m_shownCoin = std::move(text);
+                }
+            }
+
+            zb::GameObject* arrow = m_arrowObj.get();
+            if (m_touch) {
+                AimAt(GetRotFromVectors(m_oldPos, m_startPos));
+                if (arrow) {
+                    arrow->SetActive(true);
+                    arrow->transform().SetLocalEulerZ(static_cast<float>(m_angle));
+                }
+                if (zb::GameObject* hand = m_hand.get()) hand->SetActive(false);
+                if (zb::GameObject* scale = m_arrowObjScale.get()) scale->transform().SetLocalScale(zb::Vector3::One());
+            } else if (arrow) {
+                arrow->SetActive(false);
+            }
+            break;
+        }
+        case END:
+        case STATY:
+            break;
+        case REPLAY:
+            // A restart is a new game: the old field goes, and so does the saved game in progress
+            // (otherwise the next frame would resume it instead of starting afresh).
+            if (zb::GameObject* over = m_gameOver.get()) over->SetActive(false);
+            balls->BallClear();
+            blocks->BlockClear();
+            balls->Init();
+            blocks->Init();
+            Init();
+            m_useOneMore = false;
+            m_hitCount = 0;
+            DiscardSavedGame();
+            SetSpeed(1, "play2_icon");
+            m_mode = LOAD;
+            break;
+        case GOENDPAGE:
+            SetSpeed(1, "play2_icon");
+            m_useOneMore = false;
+            if (zb::GameObject* over = m_gameOver.get()) over->SetActive(false);
+            balls->Init();
+            blocks->Init();
+            Init();
+            ShowScreen(2);
+            if (TouchManager* touch = TouchManager::instance) touch->init();
+            if (BannerAdsManger* banner = BannerAdsManger::Instance()) banner->EndAd();
+            if (GooglePlayerManager* board = GooglePlayerManager::Instance()) board->SetScoreLeaderBoard();
+            m_mode = STATY;
+            break;
+    }
+}
+
+// ---- aiming --------------------------------------------------------------------------------------
+
+float InGame::GetRotFromVectors(zb::Vector2 posStart, zb::Vector2 posend)
+{
+    float angle = std::atan2(posend.x - posStart.x, posend.y - posStart.y) * -57.29578f;
+    if (angle > MAX_AIM_DEGREES) angle = MAX_AIM_DEGREES;
+    if (angle < -MAX_AIM_DEGREES) angle = -MAX_AIM_DEGREES;
+    m_angle = angle;
+    return angle;
+}
+
+void InGame::AimAt(float degrees)
+{
+    const zb::Vector2 up{0, 1};
+    m_dir = zb::RotateDegrees(up, degrees);
+}
+
+zb::Vector2 InGame::ArrowScreenPosition() const
+{
+    const zb::GameObject* arrow = m_arrowObj.get();
+    const zb::Camera* camera = m_uicamera.get();
+    if (!arrow || !camera) return {};
+    const zb::Vector3 screen = camera->WorldToScreenPoint(arrow->transform().position());
+    return {screen.x, screen.y};
+}
+
+void InGame::OnTouchEvent(const TouchManager::TouchData& tdata)
+{
+    BallManager* balls = BallManager::Instance();
+    if (!balls || balls->m_isStart || m_mode != PLAY) return;
+    if (IsPaused()) {
+        m_touch = false;
+        return;
+    }
+    if (tdata.type == TouchManager::PRESS && ArrowScreenPosition().y > tdata.y) return;
+
+    switch (tdata.type) {
+        case TouchManager::PRESS:
+            zb::Log::Info("[keyObserver]:press");
+            if (zb::GameObject* arrow = m_arrowObj.get()) arrow->transform().SetLocalPosition(balls->m_firstPos);
+            m_touch = true;
+            m_startPos = {tdata.x, tdata.y};
+            m_oldPos = ArrowScreenPosition();
+            // No aim exists yet for this press; a release before the next frame aims on its own.
+            m_dir = {};
+            break;
+        case TouchManager::MOVE:
+            if (m_touch) m_startPos = {tdata.x, tdata.y};
+            break;
+        case TouchManager::RELEASE:
+            if (m_touch) {
+                zb::Log::Info("[keyObserver]:release");
+                m_touch = false;
+                // A release that no frame has aimed for yet (pressed and let go at once) fires
+                // where the finger is, as the player would see the arrow point, never along (0, 0).
+                if (m_dir.SqrMagnitude() < 1e-6f) AimAt(GetRotFromVectors(m_oldPos, m_startPos));
+                const zb::Vector3 start = m_arrowObj ? m_arrowObj->transform().localPosition() : balls->m_firstPos;
+                balls->SetBall(start, m_dir.Normalized());
+            }
+            break;
+    }
+}
+
+// ---- game over and continue ---------------------------------------------------------------------
+
+void InGame::SetGameOver()
+{
+    if (SoundPlayer* sound = SoundPlayer::Instance()) sound->NubisEffPlay(EFF_SOUND::END, 0.1f);
+    if (m_useOneMore) {
+        if (BlockManager* blocks = BlockManager::Instance()) blocks->BlockClear();
+        m_mode = GOENDPAGE;
+    } else {
+        if (zb::GameObject* over = m_gameOver.get()) over->SetActive(true);
+        m_mode = END;
+    }
+    DiscardSavedGame();
+}
+
+void InGame::OnButtonOneMore()
+{
+    PlayButtonSound();
+    NubisAdsManager* ads = NubisAdsManager::Instance();
+    if (ads && ads->CheckAds("onemore")) ads->ShowRewarded("onemore");
+}
+
+void InGame::SetOneMore()
+{
+    m_useOneMore = true;
+    if (zb::GameObject* over = m_gameOver.get()) over->SetActive(false);
+    m_mode = PLAY;
+    SaveGame();
+}
+
+void InGame::OnButtonEndGame()
+{
+    PlayButtonSound();
+    if (BlockManager* blocks = BlockManager::Instance()) blocks->BlockClear();
+    DiscardSavedGame();
+    m_mode = GOENDPAGE;
+}
+
+void InGame::OnButtonFast()
+{
+    const float scale = zb::Time::timeScale();
+    if (scale == 1.0f)
+        SetSpeed(2, "play3_icon");
+    else if (scale == 2.0f)
+        SetSpeed(3, "play4_icon");
+    else if (scale == 3.0f)
+        SetSpeed(1, "play2_icon");
+}
+
+void InGame::GoMain()
+{
+    m_useOneMore = false;
+    if (zb::GameObject* over = m_gameOver.get()) over->SetActive(false);
+    if (BallManager* balls = BallManager::Instance()) {
+        balls->BallClear();
+        balls->Init();
+    }
+    if (BlockManager* blocks = BlockManager::Instance()) {
+        blocks->BlockClear();
+        blocks->Init();
+    }
+    Init();
+    DiscardSavedGame();
+    ShowScreen(0);
+    if (BannerAdsManger* banner = BannerAdsManger::Instance()) banner->EndAd();
+    m_mode = STATY;
+}
+
+// ---- set-up --------------------------------------------------------------------------------------
+
+void InGame::Init()
+{
+    zb::GameObject* arrow = m_arrowObj.get();
+    if (arrow) arrow->transform().SetLocalPosition(HOME_ARROW_POSITION);
+    if (BallManager* balls = BallManager::Instance()) balls->m_firstPos = HOME_ARROW_POSITION;
+    if (zb::GameObject* character = m_charObj.get()) character->transform().SetLocalPosition(HOME_ARROW_POSITION);
+}
+
+void InGame::SetBallSprite()
+{
+    if (zb::Sprite* s = m_ballSpriteInfo.get())
+        s->SetSpriteName(SkinLookup::SelectedBallSprite());
+    else
+        SkinLookup::SelectedBallIndex();  // the correction of a negative selection still applies
+}
+
+void InGame::SetBgSprite()
+{
+    std::string name = SkinLookup::SelectedBgSprite();
+    if (zb::Sprite* s = m_bgSprite.get()) s->SetSpriteName(std::move(name));
+}
+
+void InGame::SetCharPos(zb::Vector3 /*pos*/)
+{
+    zb::GameObject* character = m_charObj.get();
+    if (!character) return;
+    auto* tween = character->GetComponent<zb::TweenPosition>();
+    if (!tween) return;
+    BallManager* balls = BallManager::Instance();
+    tween->SetEnabled(true);
+    tween->from = character->transform().localPosition();
+    tween->to = balls ? balls->m_firstPos : tween->from;
+    tween->delay = 0.1f;
+    tween->duration = 0.3f;
+    tween->ResetToBeginning();
+    tween->PlayForward();
+}
+
+// ---- saving and resuming -------------------------------------------------------------------------
+
+void InGame::SaveGame()
+{
+    if (m_mode != PLAY) return;
+    SaveData* save = SaveData::Instance();
+    BallManager* balls = BallManager::Instance();
+    BlockManager* blocks = BlockManager::Instance();
+    if (!save || !balls || !blocks) return;
+
+    save->save.m_isSave = true;
+    auto& d = save->save.data;
+    zb::GameObject* container = blocks->m_makePos.get();
+    d.score = blocks->makeCount;
+    d.ballCount = balls->m_count;
+    d.boxListPosY = container ? container->transform().localPosition().y : 0.0f;
+    d.arrowX = balls->m_firstPos.x;
+    d.arrowY = balls->m_firstPos.y;
+    d.blockList.clear();
+    d.userOnemore = m_useOneMore;
+    if (container) {
+        const size_t children = container->childCount();
+        for (size_t i = 0; i < children; ++i) {
+            zb::GameObject* child = container->GetChild(i);
+            if (!child || !child->activeSelf()) continue;
+            const Block* block = child->GetComponent<Block>();
+            if (!block) continue;
+            SaveData::BlockInfo info;
+            info.x = child->transform().localPosition().x;
+            info.y = child->transform().localPosition().y;
+            info.count = block->m_count;
+            info.maxCount = block->m_countMax;
+            info.isUse = block->m_isUse;
+            info.blockType = block->m_blockType;
+            d.blockList.push_back(info);
+        }
+    }
+    SaveData::m_stime = 10;
+}
+
+void InGame::SettingSave()
+{
+    SaveData* save = SaveData::Instance();
+    BallManager* balls = BallManager::Instance();
+    BlockManager* blocks = BlockManager::Instance();
+    if (!save || !balls || !blocks) return;
+    const auto& d = save->save.data;
+
+    blocks->makeCount = d.score;
+    balls->m_count = d.ballCount;
+    balls->m_allCount = d.ballCount;
+    if (zb::GameObject* container = blocks->m_makePos.get()) container->transform().SetLocalPosition({0, d.boxListPosY, 0});
+    balls->m_firstPos = {d.arrowX, d.arrowY, 0};
+    if (zb::GameObject* arrow = m_arrowObj.get()) {
+        arrow->transform().SetLocalPosition(balls->m_firstPos);
+        if (zb::GameObject* character = m_charObj.get())
+            character->transform().SetLocalPosition(arrow->transform().localPosition());
+    }
+    m_useOneMore = d.userOnemore;
+    for (const auto& b : d.blockList) blocks->MakeSaveBlock(b.x, b.y, b.blockType, b.count, b.maxCount, b.isUse);
+    if (zb::Label* label = blocks->m_label.get()) label->SetText(std::to_string(blocks->makeCount - 1));
+}
+
+// ---- wiring --------------------------------------------------------------------------------------
+
+void InGame::VisitRefs(const zb::RefVisitor& v)
+{
+    v(m_uicamera);
+    v(m_ballSpriteInfo);
+    v(m_bgSprite);
+    v(m_arrowObj);
+    v(m_arrowObjScale);
+    v(m_charObj);
+    v(m_gameOver);
+    v(m_coin);
+    v(m_hand);
+    v(m_bestScore);
+    v(m_fastButton);
+}
+
+const zb::OperationTable& InGame::Operations() const
+{
+    static const zb::OperationTable table = zb::OperationTable::Of<InGame>({
+        {"SetPlay", &InGame::SetPlay},
+        {"Restart", &InGame::Restart},
+        {"SetGameOver", &InGame::SetGameOver},
+        {"SetOneMore", &InGame::SetOneMore},
+        {"OnButtonOneMore", &InGame::OnButtonOneMore},
+        {"OnButtonEndGame", &InGame::OnButtonEndGame},
+        {"OnButtonFast", &InGame::OnButtonFast},
+        {"GoMain", &InGame::GoMain},
+        {"Init", &InGame::Init},
+        {"SetCharPos", &InGame::SetCharPos},
+        {"SaveGame", &InGame::SaveGame},
+    });
+    return table;
+}

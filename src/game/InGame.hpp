@@ -1,0 +1,90 @@
+#pragma once
+// The game controller of the play screen. A small state machine, run once per frame, starts a game
+// (fresh or resumed from the save), lets the player aim while nothing flies, hands the shot to the
+// ball manager, watches for the end of the game, offers one continue, and finally opens the
+// game-end screen or goes back to the title. It is the one listener of the touch dispatcher.
+#include "engine/core/Component.hpp"
+#include "engine/core/GameObject.hpp"
+#include "engine/core/Math.hpp"
+#include "src/framework/Singleton.hpp"
+#include "src/game/TouchManager.hpp"
+
+namespace zb {
+class Camera;
+class Sprite;
+class Label;
+}  // namespace zb
+
+class InGame final : public Singleton<InGame>, public TouchObserver {
+    ZB_COMPONENT(InGame)
+public:
+    enum GAME_MODE : int32_t {
+        STATY = 0,      // idle: the play screen is not running
+        INIT = 1,       // one frame of set-up for a new or resumed game
+        WAIT = 2,       // one second before the first row of a fresh game
+        LOAD = 3,       // one frame that builds the field
+        PLAY = 4,       // the game runs; aiming is possible
+        END = 5,        // the game-over panel waits for a button
+        REPLAY = 6,     // one frame that starts the game afresh
+        GOENDPAGE = 7,  // one frame that closes the game and opens the game-end screen
+    };
+
+    GAME_MODE m_mode = STATY;
+    zb::Ref<zb::Camera> m_uicamera;
+    zb::Ref<zb::Sprite> m_ballSpriteInfo;
+    zb::Ref<zb::Sprite> m_bgSprite;
+    zb::Ref<zb::GameObject> m_arrowObj;       // its local position is the firing point
+    zb::Ref<zb::GameObject> m_arrowObjScale;  // the arrow's scaled part
+    zb::Ref<zb::GameObject> m_charObj;        // stands at the firing point; carries a position tween
+    bool m_touch = false;                     // an accepted press is held
+    zb::Vector2 m_dir;                        // aim, unit length
+    zb::Ref<zb::GameObject> m_gameOver;
+    zb::Ref<zb::Label> m_coin;
+    zb::Ref<zb::GameObject> m_hand;
+    bool m_useOneMore = false;
+    zb::Ref<zb::Label> m_bestScore;
+    float m_oldTimeScale = 1;  // kept by the pause menu
+    int32_t m_hitCount = 0;
+    float m_waitTime = 0;
+    zb::Vector2 m_startPos;  // screen position of the current touch
+    zb::Vector2 m_oldPos;    // screen position of the arrow at the press
+    double m_angle = 0;      // last aim in degrees, positive anticlockwise
+    zb::Ref<zb::Sprite> m_fastButton;
+
+    // The greatest aim angle from straight up, either side.
+    static constexpr float MAX_AIM_DEGREES = 75.0f;
+
+    void SetPlay();
+    // Starts the game afresh: the field is cleared, the saved game in progress is discarded.
+    void Restart();
+    void SetGameOver();
+    void SetOneMore();
+    void OnButtonOneMore();
+    void OnButtonEndGame();
+    void OnButtonFast();
+    void GoMain();
+    void Init();
+    void SetBallSprite();
+    void SetBgSprite();
+    void SetCharPos(zb::Vector3 pos);
+    // Degrees about z that turn straight up towards posend as seen from posStart, within +-75.
+    float GetRotFromVectors(zb::Vector2 posStart, zb::Vector2 posend);
+    void OnTouchEvent(const TouchManager::TouchData& tdata) override;
+    void SaveGame();
+    void SettingSave();
+
+    // The arrow's position in screen pixels (origin lower left), as touches are given.
+    zb::Vector2 ArrowScreenPosition() const;
+
+    void Start() override;
+    void Update() override;
+    void VisitRefs(const zb::RefVisitor& v) override;
+    const zb::OperationTable& Operations() const override;
+
+private:
+    void SetSpeed(float scale, const char* icon);
+    void AimAt(float degrees);
+    bool IsPaused() const;
+    static void DiscardSavedGame();
+    std::string m_shownBest, m_shownCoin;  // what the labels show, so they are set only on change
+};
