@@ -1,0 +1,188 @@
+// The renderer seen through headless screenshots (software renderer, no window): placement
+// through the camera, depth, alpha, tint, clipping, letterbox bars, atlas sprites and text.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine/core/Engine.hpp"
+#include "engine/core/GameObject.hpp"
+#include "engine/platform/ScreenCapture.hpp"
+#include "engine/render/Texture2D.hpp"
+#include "engine/ui/Atlas.hpp"
+#include "engine/ui/Camera.hpp"
+#include "engine/ui/Label.hpp"
+#include "engine/ui/Panel.hpp"
+#include "engine/ui/Sprite.hpp"
+#include "engine/ui/Texture.hpp"
+#include "engine/ui/UIRoot.hpp"
+
+using namespace zb;
+
+namespace {
+
+struct Rgb {
+    int r, g, b;
+};
+
+Rgb PixelAt(const Texture2D& t, int x, int yFromTop) {
+    const uint8_t* p = t.pixels().data() + (size_t(yFromTop) * size_t(t.width()) + size_t(x)) * 4;
+    return {p[0], p[1], p[2]};
+}
+
+std::shared_ptr<Texture2D> White() { return Texture2D::FromRgba(2, 2, std::vector<uint8_t>(16, 255)); }
+
+class RenderCapture : public ::testing::Test {
+protected:
+    RenderCapture() {
+        m_root = GameObject::Create("UI Root");
+        m_root->AddComponent<UIRoot>();
+        GameObject* cam = GameObject::Create("Camera", m_root);
+        cam->AddComponent<Camera>();
+        m_panel = GameObject::Create("Panel", m_root);
+        m_panel->AddComponent<Panel>();
+    }
+    // A 100 x 100 square of one colour centred at world (x, y).
+    Texture* Square(float x, float y, Color c, int depth = 0, GameObject* parent = nullptr) {
+        GameObject* go = GameObject::Create("Square", parent ? parent : m_panel);
+        go->transform().SetLocalPosition({x, y, 0});
+        auto* t = go->AddComponent<Texture>();
+        t->SetTexture(White());
+        t->SetDimensions(100, 100);
+        t->SetColor(c);
+        t->SetDepth(depth);
+        return t;
+    }
+    std::shared_ptr<Texture2D> Shot() {
+        auto shot = ScreenCapture::CaptureTexture();
+        EXPECT_TRUE(shot);
+        return shot;
+    }
+    // Screen pixel (from the top) of a world point on the 720 x 1280 headless screen.
+    static int X(float x) { return int(x + 360); }
+    static int Y(float y) { return int(640 - y); }
+
+    Engine m_engine;
+    GameObject* m_root = nullptr;
+    GameObject* m_panel = nullptr;
+};
+
+TEST_F(RenderCapture, WidgetsLandWhereTheCameraShowsThemInDepthOrder) {
+    Square(-200, 300, {1, 0, 0, 1});
+    Square(-160, 300, {0, 1, 0, 1}, 2);  // overlaps the red one from above
+    Square(-120, 300, {0, 0, 1, 1}, 1);  // below the green one
+    auto shot = Shot();
+    ASSERT_TRUE(shot);
+    ASSERT_EQ(shot->width(), 720);
+    ASSERT_EQ(shot->height(), 1280);
+    struct Case {
+        const char* where;
+        int x, y;
+        Rgb expected;
+    };
+    const Case cases[] = {
+        {"red alone", X(-240), Y(300), {255, 0, 0}},
+        {"green over red", X(-200), Y(300), {0, 255, 0}},
+        {"green over blue", X(-140), Y(300), {0, 255, 0}},
+        {"blue alone", X(-90), Y(300), {0, 0, 255}},
+        {"background", X(300), Y(-600), {0, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        Rgb p = PixelAt(*shot, c.x, c.y);
+        EXPECT_EQ(p.r, c.expected.r) << c.where;
+        EXPECT_EQ(p.g, c.expected.g) << c.where;
+        EXPECT_EQ(p.b, c.expected.b) << c.where;
+    }
+}
+
+TEST_F(RenderCapture, AlphaClippingAndHiddenWidgets) {
+    m_panel->GetComponent<Panel>()->SetAlpha(0.5f);
+    Square(0, 0, {1, 1, 1, 1});
+    GameObject* clipped = GameObject::Create("Clipped", m_root);
+    auto* clip = clipped->AddComponent<Panel>();
+    clip->SetClipping(true);
+    clip->SetClipRegion({200, 0}, {100, 1000});  // x 150..250 only
+    Square(200, 400, {1, 0, 0, 1}, 0, clipped);
+    Square(300, 400, {1, 0, 0, 1}, 0, clipped);  // wholly outside the region
+    Square(-200, -400, {1, 0, 0, 1})->SetEnabled(false);
+    auto shot = Shot();
+    ASSERT_TRUE(shot);
+    EXPECT_NEAR(PixelAt(*shot, X(0), Y(0)).g, 128, 2) << "half the panel's alpha over black";
+    EXPECT_EQ(PixelAt(*shot, X(200), Y(400)).r, 255);
+    EXPECT_EQ(PixelAt(*shot, X(300), Y(400)).r, 0) << "clipped away";
+    EXPECT_EQ(PixelAt(*shot, X(-200), Y(-400)).r, 0) << "disabled widgets are not drawn";
+
+    clip->SetClipOffset({100, 0});  // the window moves over the other square
+    shot = Shot();
+    EXPECT_EQ(PixelAt(*shot, X(200), Y(400)).r, 0);
+    EXPECT_EQ(PixelAt(*shot, X(300), Y(400)).r, 255);
+}
+
+TEST_F(RenderCapture, LetterboxLeavesBarsBesideThePicture) {
+    auto* full = Square(0, 0, {1, 1, 1, 1});
+    full->SetDimensions(720, 1280);
+    auto shot = ScreenCapture::RenderOffscreen(m_engine, 1080, 1280);
+    ASSERT_TRUE(shot);
+    EXPECT_EQ(PixelAt(*shot, 100, 640).r, 0);
+    EXPECT_EQ(PixelAt(*shot, 540, 640).r, 255);
+    EXPECT_EQ(PixelAt(*shot, 1000, 640).r, 0);
+    EXPECT_FALSE(ScreenCapture::RenderOffscreen(m_engine, 0, 10));
+}
+
+TEST_F(RenderCapture, AtlasSpritesAndLabelsDrawSomething) {
+    ASSERT_TRUE(Atlas::Main().Find("box")) << "the built atlas has the block sprite";
+    GameObject* s = GameObject::Create("Block", m_panel);
+    s->transform().SetLocalPosition({-200, 0, 0});
+    auto* sprite = s->AddComponent<Sprite>();
+    sprite->SetSpriteName("box");
+    sprite->MakePixelPerfect();
+    EXPECT_EQ(sprite->width(), Atlas::Main().Find("box")->w);
+    auto* label = GameObject::Create("Count", m_panel)->AddComponent<Label>();
+    label->transform().SetLocalPosition({200, 0, 0});
+    label->SetFontSize(80);
+    label->SetText("[ff0000]88[-]");
+    auto shot = Shot();
+    ASSERT_TRUE(shot);
+    auto lit = [&](float cx, float cy, int half, bool redOnly) {
+        int n = 0;
+        for (int y = Y(cy) - half; y < Y(cy) + half; ++y)
+            for (int x = X(cx) - half; x < X(cx) + half; ++x) {
+                Rgb p = PixelAt(*shot, x, y);
+                if (redOnly ? (p.r > 128 && p.g < 64 && p.b < 64) : (p.r + p.g + p.b > 60)) ++n;
+            }
+        return n;
+    };
+    EXPECT_GT(lit(-200, 0, 40, false), 400) << "the sprite";
+    EXPECT_GT(lit(200, 0, 40, true), 200) << "the red text";
+    EXPECT_EQ(lit(0, -400, 40, false), 0);
+}
+
+TEST_F(RenderCapture, PngRoundTripAndCaptureFile) {
+    std::vector<uint8_t> px = {255, 0, 0, 255, 0, 255, 0, 128, 0, 0, 255, 0, 10, 20, 30, 255};
+    auto tex = Texture2D::FromRgba(2, 2, px);
+    ASSERT_TRUE(tex);
+    std::vector<uint8_t> png;
+    ASSERT_TRUE(tex->EncodePng(png));
+    auto back = Texture2D::FromEncoded(png);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->pixels(), px);
+    EXPECT_FALSE(Texture2D::FromRgba(2, 2, std::vector<uint8_t>(15)));
+    EXPECT_FALSE(Texture2D::FromEncoded({'n', 'o', 't'}));
+
+    Square(0, 0, {1, 1, 0, 1});
+    auto path = std::filesystem::temp_directory_path() / "zimbal_render_capture.png";
+    ASSERT_TRUE(ScreenCapture::CapturePng(path.string()));
+    auto file = Texture2D::LoadFile(path.string());
+    ASSERT_TRUE(file);
+    EXPECT_EQ(file->width(), 720);
+    Rgb p = PixelAt(*file, X(0), Y(0));
+    EXPECT_EQ(p.r + p.g + p.b, 510);
+    std::filesystem::remove(path);
+    EXPECT_FALSE(ScreenCapture::CapturePng("/nonexistent-folder/x.png"));
+}
+
+}  // namespace
