@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <random>
 #include <vector>
@@ -149,12 +150,7 @@ OursResult RunOurs(const std::vector<WallBox>& boxes, const std::vector<Launch>&
     return result;
 }
 
-struct Box2dResult {
-    double microseconds = 0.0;
-    int escaped = 0;
-};
-
-Box2dResult RunBox2d(const std::vector<WallBox>& boxes, const std::vector<Launch>& launches, int warmSteps, int timedSteps)
+double RunBox2d(const std::vector<WallBox>& boxes, const std::vector<Launch>& launches, int warmSteps, int timedSteps)
 {
     constexpr float m = 1.0f / UNITS_PER_METRE;
     constexpr std::uint16_t SOLID_BITS = 0x0001;
@@ -177,8 +173,6 @@ Box2dResult RunBox2d(const std::vector<WallBox>& boxes, const std::vector<Launch
         fixture.filter.maskBits = BALL_BITS;
         body->CreateFixture(&fixture);
     }
-    std::vector<b2Body*> balls;
-    balls.reserve(launches.size());
     for (const Launch& l : launches) {
         b2BodyDef def;
         def.type = b2_dynamicBody;
@@ -196,19 +190,10 @@ Box2dResult RunBox2d(const std::vector<WallBox>& boxes, const std::vector<Launch
         fixture.filter.categoryBits = BALL_BITS;
         fixture.filter.maskBits = SOLID_BITS; // balls pass through each other, as in the game
         body->CreateFixture(&fixture);
-        balls.push_back(body);
     }
 
-    Box2dResult result;
     // Box2D's usual iteration counts (8 velocity, 3 position).
-    result.microseconds = MedianMicroseconds(warmSteps, timedSteps, [&world] { world.Step(DT, 8, 3); });
-    for (const b2Body* b : balls) {
-        const b2Vec2 p = b->GetPosition();
-        if (std::fabs(p.x) > HALF_WIDTH * m || std::fabs(p.y) > HALF_HEIGHT * m) {
-            ++result.escaped;
-        }
-    }
-    return result;
+    return MedianMicroseconds(warmSteps, timedSteps, [&world] { world.Step(DT, 8, 3); });
 }
 
 struct Run {
@@ -234,19 +219,14 @@ int main()
     for (const Run& run : runs) {
         const std::vector<Launch> launches = Launches(run.balls);
         const OursResult ours = RunOurs(boxes, launches, run.oursWarm, run.oursTimed);
-        const Box2dResult box2d = RunBox2d(boxes, launches, run.box2dWarm, run.box2dTimed);
+        const double box2d = RunBox2d(boxes, launches, run.box2dWarm, run.box2dTimed);
         std::printf("balls=%d ours_us_per_step=%.1f box2d_us_per_step=%.1f ratio=%.1f\n", run.balls,
-                    ours.microseconds, box2d.microseconds, box2d.microseconds / ours.microseconds);
+                    ours.microseconds, box2d, box2d / ours.microseconds);
         std::fflush(stdout);
-        std::fprintf(stderr, "  balls=%d ours_us_per_ball=%.3f ours_escaped=%d box2d_escaped=%d\n", run.balls,
-                     ours.microseconds / run.balls, ours.escaped, box2d.escaped);
         if (ours.escaped > 0) {
+            std::fprintf(stderr, "physics_bench: %d of our %d balls left the field\n", ours.escaped, run.balls);
             ++failures;
         }
     }
-    if (failures > 0) {
-        std::fprintf(stderr, "physics_bench: balls of our world left the field\n");
-        return 1;
-    }
-    return 0;
+    return failures > 0 ? 1 : 0;
 }
