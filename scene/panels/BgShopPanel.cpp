@@ -1,0 +1,131 @@
+// The background shop: the 29 backgrounds as tiles on a sideways list that settles on one, the
+// coins, the choice's name, select (from the title) or buy (from the game-end screen), back, and
+// the burst and flash of a purchase.
+#include <cmath>
+#include <string>
+
+#include "engine/ui/Button.hpp"
+#include "engine/ui/Grid.hpp"
+#include "engine/ui/Panel.hpp"
+#include "engine/ui/TweenAlpha.hpp"
+#include "engine/ui/TweenColor.hpp"
+#include "engine/ui/TweenPosition.hpp"
+#include "engine/ui/TweenScale.hpp"
+#include "scene/SceneContext.hpp"
+#include "scene/panels/PanelBuild.hpp"
+#include "src/screens/BGChangeManager.hpp"
+#include "src/screens/BGInfo.hpp"
+#include "src/screens/BurstEffect.hpp"
+#include "src/screens/GameMode.hpp"
+#include "src/screens/coverFlowUnit.hpp"
+
+namespace panels {
+
+namespace {
+constexpr float CELL = 300;  // one cover-flow cell: neighbours sit at the smallest scale
+constexpr zb::Vector2 VIEW = {720, 520};
+
+zb::GameObject* BuildBgTile(zb::Panel* listPanel)
+{
+    zb::GameObject* tile = zb::GameObject::CreateTemplate("BgTile");
+    tile->SetLayer(listPanel->gameObject().layer());
+    AddSprite(tile, "bg01", 216, 384, DEPTH_CONTENT);
+    auto* info = tile->AddComponent<BGInfo>();
+    auto* flow = tile->AddComponent<coverFlowUnit>();
+    flow->mPanel = listPanel;
+    auto* button = tile->AddComponent<zb::Button>();
+    button->SetHitSize(260, 440);
+    BindPress(tile, info, "OnButtonPress");
+    BindRelease(tile, info, "OnButtonRelease");
+
+    SpriteNode("Card", tile, {0, 0}, "tile_frame", 250, 420, DEPTH_CARD, zb::Color::White(), true);
+    zb::Sprite* badge = SpriteNode("Badge", tile, {84, 196}, "new_badge", 80, 44, DEPTH_BADGE);
+    info->m_new = &badge->gameObject();
+    return tile;
+}
+
+// Sparks thrown out from the middle of the list, and a soft glow that fades.
+zb::GameObject* BuildPurchaseBurst(zb::GameObject* parent, zb::Vector2 at)
+{
+    zb::GameObject* burst = Node("Particle", parent, at);
+    burst->AddComponent<BurstEffect>();
+    burst->AddComponent<zb::Panel>()->SetDepth(5);  // above the tiles' clipping panel
+    zb::Sprite* glow = SpriteNode("Glow", burst, {0, 0}, "glow", 420, 420, DEPTH_OVERLAY, GOLD);
+    auto* glowFade = glow->gameObject().AddComponent<zb::TweenAlpha>();
+    glowFade->from = 0.9f;
+    glowFade->to = 0;
+    glowFade->duration = 0.6f;
+    constexpr int SPARKS = 12;
+    for (int i = 0; i < SPARKS; ++i) {
+        float angle = static_cast<float>(i) * 6.2831853f / SPARKS;
+        float reach = (i % 2 == 0) ? 260.0f : 190.0f;
+        zb::Sprite* spark = SpriteNode("Spark" + std::to_string(i), burst, {0, 0}, "spark", 40, 40, DEPTH_OVERLAY + 1,
+                                       i % 3 == 0 ? zb::Color::White() : GOLD);
+        auto* fly = spark->gameObject().AddComponent<zb::TweenPosition>();
+        fly->from = {0, 0, 0};
+        fly->to = {std::cos(angle) * reach, std::sin(angle) * reach, 0};
+        fly->duration = 0.55f;
+        fly->method = zb::Tween::Method::EaseOut;
+        auto* fade = spark->gameObject().AddComponent<zb::TweenAlpha>();
+        fade->from = 1;
+        fade->to = 0;
+        fade->delay = 0.2f;
+        fade->duration = 0.4f;
+        auto* grow = spark->gameObject().AddComponent<zb::TweenScale>();
+        grow->from = {0.4f, 0.4f, 1};
+        grow->to = {1.3f, 1.3f, 1};
+        grow->duration = 0.55f;
+    }
+    burst->SetActive(false);
+    return burst;
+}
+}  // namespace
+
+void BuildBgShopPanel(SceneContext& ctx)
+{
+    zb::GameObject* panel = ctx.panels[GameMode::BG_CHANGE];
+    auto* shop = panel->AddComponent<BGChangeManager>();
+
+    Backdrop("Backdrop", panel, NAVY, DEPTH_BACKDROP);
+    SpriteNode("Glow", panel, {0, 60}, "glow", 700, 700, DEPTH_BACKDROP + 1, Rgb(47, 140, 255, 70));
+    Ribbon(panel, {0, 540}, "SCENES", Rgb(47, 140, 255), 400);
+    SpriteNode("CoinFrame", panel, {0, 430}, "score_frame", 260, 70, DEPTH_DECOR, NAVY_LIGHT, true);
+    shop->m_coin = CoinCounter("Coins", panel, {-30, 430}, 38, zb::Color::White());
+
+    // The rim of the middle tile flashes gold when a background is bought.
+    zb::Sprite* rim = SpriteNode("Centre", panel, {0, 60}, "tile_frame_select", 276, 450, DEPTH_DECOR, zb::Color::White(), true);
+    auto* flash = rim->gameObject().AddComponent<zb::TweenColor>();
+    flash->from = GOLD;
+    flash->to = zb::Color::White();
+    flash->duration = 0.6f;
+    flash->method = zb::Tween::Method::EaseOut;
+    flash->SetEnabled(false);
+    SpriteNode("Left", panel, {-322, 60}, "arrow_left_icon", 56, 56, DEPTH_DECOR, Rgb(255, 255, 255, 120));
+    SpriteNode("Right", panel, {322, 60}, "arrow_right_icon", 56, 56, DEPTH_DECOR, Rgb(255, 255, 255, 120));
+
+    ScrollList list = BuildScrollList(panel, {0, 60}, VIEW, CELL, 2);
+    auto* fade = list.list->AddComponent<zb::TweenAlpha>();
+    fade->from = 0;
+    fade->to = 1;
+    fade->duration = 0.3f;
+    fade->SetEnabled(false);
+
+    shop->m_target = BuildBgTile(list.list->GetComponent<zb::Panel>());
+    shop->m_trans = list.grid;
+    shop->m_grid = list.grid->GetComponent<zb::Grid>();
+    shop->m_ta = fade;
+    shop->m_sp = list.list;
+    shop->m_tc = flash;
+    shop->m_particle = BuildPurchaseBurst(panel, {0, 60});
+
+    shop->m_ballName = LabelNode("Name", panel, {0, -250}, "", 48, DEPTH_CONTENT);
+    shop->m_buttonSelect =
+        PushButton("SelectButton", panel, {0, -400}, 360, 130, "button_green", "SELECT", "check_icon", shop, "OnButtonSelect");
+    shop->m_buttonBuy =
+        PushButton("BuyButton", panel, {0, -400}, 360, 130, "button_orange", "BUY 100", "coin_icon", shop, "OnButtonBuyBg");
+    shop->m_buttonSelect->SetActive(false);
+    shop->m_buttonBuy->SetActive(false);
+    RoundButton("BackButton", panel, {-280, 540}, "round_button", "back_icon", "", shop, "OnButtonBack");
+}
+
+}  // namespace panels

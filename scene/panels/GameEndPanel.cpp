@@ -1,0 +1,46 @@
+// The game-end screen: a card with the score of the game just ended, the best score and the
+// coins; the coin advert, the draw, the background shop, a new game and the way to the title.
+#include "scene/SceneContext.hpp"
+#include "scene/panels/PanelBuild.hpp"
+#include "src/screens/GameEndInfo.hpp"
+#include "src/screens/GameMode.hpp"
+
+namespace panels {
+
+void BuildGameEndPanel(SceneContext& ctx, GameMode& mode)
+{
+    zb::GameObject* panel = ctx.panels[GameMode::GAME_END];
+    auto* info = panel->AddComponent<GameEndInfo>();
+
+    Backdrop("Backdrop", panel, NAVY, DEPTH_BACKDROP);
+    SpriteNode("Glow", panel, {0, 200}, "glow", 700, 700, DEPTH_BACKDROP + 1, Rgb(47, 140, 255, 60));
+    Ribbon(panel, {0, 500}, "GAME OVER", RED, 460);
+
+    zb::GameObject* card = Node("Card", panel, {0, 150});
+    SpriteNode("Frame", card, {0, 0}, "panel", 600, 560, DEPTH_CARD, zb::Color::White(), true);
+    LabelNode("ScoreCaption", card, {0, 205}, "SCORE", 34, DEPTH_CONTENT, Rgb(20, 26, 51, 160));
+    info->m_score = LabelNode("Score", card, {0, 120}, "0", 120, DEPTH_CONTENT, INK);
+
+    SpriteNode("BestFrame", card, {0, -30}, "score_frame", 420, 76, DEPTH_CONTENT - 1, NAVY_LIGHT, true);
+    SpriteNode("BestIcon", card, {-150, -30}, "star_icon", 52, 52, DEPTH_CONTENT, GOLD);
+    LabelNode("BestCaption", card, {-60, -28}, "BEST", 32, DEPTH_CONTENT, GOLD);
+    info->m_bestScore = LabelNode("Best", card, {80, -28}, "0", 40, DEPTH_CONTENT);
+
+    SpriteNode("CoinFrame", card, {0, -140}, "score_frame", 420, 76, DEPTH_CONTENT - 1, NAVY_LIGHT, true);
+    info->m_coin = CoinCounter("Coins", card, {-30, -140}, 40, zb::Color::White());
+
+    zb::GameObject* advert = PushButton("CoinAdButton", panel, {0, -230}, 560, 120, "button_orange", "FREE COINS",
+                                        "video_icon", info, "OnButtonAdGetCoin");
+    info->m_getGoldButton = advert->GetComponent<zb::Sprite>();
+
+    PushButton("GachaButton", panel, {-145, -370}, 270, 120, "button_orange", "DRAW", "gacha_icon", info,
+               "OnButtonGachaBall");
+    PushButton("BgShopButton", panel, {145, -370}, 270, 120, "button_blue", "SCENES", "bg_icon", info,
+               "OnButtonOpenBgShop");
+
+    RoundButton("TitleButton", panel, {-215, -515}, "round_button", "home_icon", "", &mode, "OnButtonGoTitle");
+    PushButton("PlayButton", panel, {70, -515}, 400, 120, "button_green", "PLAY AGAIN", "retry_icon", &mode,
+               "OnButtonPlay");
+}
+
+}  // namespace panels

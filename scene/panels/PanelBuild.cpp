@@ -1,0 +1,168 @@
+#include "scene/panels/PanelBuild.hpp"
+
+#include "engine/ui/Button.hpp"
+#include "engine/ui/Grid.hpp"
+#include "engine/ui/Panel.hpp"
+#include "engine/ui/ScrollView.hpp"
+#include "scene/SceneContext.hpp"
+
+namespace panels {
+
+zb::Color Rgb(int r, int g, int b, int a) { return zb::Color{r / 255.0f, g / 255.0f, b / 255.0f, a / 255.0f}; }
+
+zb::GameObject* Node(const std::string& name, zb::GameObject* parent, zb::Vector2 at)
+{
+    zb::GameObject* o = zb::GameObject::Create(name, parent);
+    if (parent) o->SetLayer(parent->layer());
+    o->transform().SetLocalPosition(at);
+    return o;
+}
+
+zb::Sprite* AddSprite(zb::GameObject* on, const std::string& sprite, int w, int h, int depth, zb::Color color,
+                      bool sliced)
+{
+    auto* s = on->AddComponent<zb::Sprite>();
+    s->SetSpriteName(sprite);
+    s->SetDimensions(w, h);
+    s->SetDepth(depth);
+    s->SetColor(color);
+    if (sliced) s->SetType(zb::Sprite::Type::Sliced);
+    return s;
+}
+
+zb::Sprite* SpriteNode(const std::string& name, zb::GameObject* parent, zb::Vector2 at, const std::string& sprite,
+                       int w, int h, int depth, zb::Color color, bool sliced)
+{
+    return AddSprite(Node(name, parent, at), sprite, w, h, depth, color, sliced);
+}
+
+zb::Label* LabelNode(const std::string& name, zb::GameObject* parent, zb::Vector2 at, std::string text, int fontSize,
+                     int depth, zb::Color color)
+{
+    zb::GameObject* o = Node(name, parent, at);
+    auto* l = o->AddComponent<zb::Label>();
+    l->SetFontSize(fontSize);
+    l->SetText(std::move(text));
+    l->SetDepth(depth);
+    l->SetColor(color);
+    return l;
+}
+
+zb::Sprite* Backdrop(const std::string& name, zb::GameObject* parent, zb::Color color, int depth)
+{
+    return SpriteNode(name, parent, {0, 0}, "white", 720, 1280, depth, color);
+}
+
+zb::GameObject* Ribbon(zb::GameObject* parent, zb::Vector2 at, const std::string& title, zb::Color tint, int width)
+{
+    zb::Sprite* ribbon = SpriteNode("Ribbon", parent, at, "ribbon", width, 90, DEPTH_DECOR, tint, true);
+    LabelNode("Title", &ribbon->gameObject(), {0, 6}, title, 44, DEPTH_DECOR + 1);
+    return &ribbon->gameObject();
+}
+
+zb::Label* CoinCounter(const std::string& name, zb::GameObject* parent, zb::Vector2 at, int fontSize, zb::Color color)
+{
+    zb::GameObject* row = Node(name, parent, at);
+    SpriteNode("Icon", row, {-40, 0}, "coin_icon", fontSize + 8, fontSize + 8, DEPTH_CONTENT);
+    zb::Label* count = LabelNode("Count", row, {-4, 0}, "x0", fontSize, DEPTH_CONTENT, color);
+    count->SetPivot(zb::Widget::Pivot::Left);
+    count->SetAlignment(zb::Label::Alignment::Left);
+    return count;
+}
+
+namespace {
+void Bind(std::vector<zb::Binding>& list, zb::Component* target, const std::string& operation)
+{
+    if (!target) return;
+    zb::Binding binding;
+    binding.target = target;
+    binding.operation = operation;
+    list.push_back(binding);
+}
+
+zb::Button* ButtonOn(zb::GameObject* object)
+{
+    auto* b = object->GetComponent<zb::Button>();
+    return b ? b : object->AddComponent<zb::Button>();
+}
+}  // namespace
+
+void BindClick(zb::GameObject* button, zb::Component* target, const std::string& operation)
+{
+    Bind(ButtonOn(button)->onClick, target, operation);
+}
+void BindPress(zb::GameObject* button, zb::Component* target, const std::string& operation)
+{
+    Bind(ButtonOn(button)->onPress, target, operation);
+}
+void BindRelease(zb::GameObject* button, zb::Component* target, const std::string& operation)
+{
+    Bind(ButtonOn(button)->onRelease, target, operation);
+}
+
+zb::GameObject* PushButton(const std::string& name, zb::GameObject* parent, zb::Vector2 at, int w, int h,
+                           const std::string& sprite, const std::string& caption, const std::string& icon,
+                           zb::Component* target, const std::string& operation, int depth)
+{
+    zb::Sprite* face = SpriteNode(name, parent, at, sprite, w, h, depth, zb::Color::White(), true);
+    zb::GameObject* button = &face->gameObject();
+    int fontSize = h >= 110 ? 46 : 36;
+    float textX = 0;
+    if (!icon.empty()) {
+        // Icon and caption side by side, the pair centred on the button.
+        float iconSize = h * 0.62f;
+        float gap = caption.empty() ? 0 : 12;
+        float captionWidth = static_cast<float>(caption.size()) * fontSize * 0.56f;
+        float total = iconSize + gap + captionWidth;
+        float iconX = -total / 2 + iconSize / 2;
+        SpriteNode("Icon", button, {iconX, 4}, icon, static_cast<int>(iconSize), static_cast<int>(iconSize),
+                   depth + 2);
+        textX = iconX + iconSize / 2 + gap + captionWidth / 2;
+    }
+    if (!caption.empty()) LabelNode("Caption", button, {textX, 6}, caption, fontSize, depth + 4);
+    BindClick(button, target, operation);
+    return button;
+}
+
+zb::GameObject* RoundButton(const std::string& name, zb::GameObject* parent, zb::Vector2 at, const std::string& sprite,
+                            const std::string& icon, const std::string& caption, zb::Component* target,
+                            const std::string& operation, int depth)
+{
+    zb::Sprite* face = SpriteNode(name, parent, at, sprite, 112, 112, depth);
+    zb::GameObject* button = &face->gameObject();
+    SpriteNode("Icon", button, {0, 4}, icon, 72, 72, depth + 2);
+    if (!caption.empty()) LabelNode("Caption", button, {0, -84}, caption, 24, depth + 4);
+    BindClick(button, target, operation);
+    return button;
+}
+
+ScrollList BuildScrollList(zb::GameObject* parent, zb::Vector2 at, zb::Vector2 viewSize, float cellWidth, int panelDepth)
+{
+    ScrollList out;
+    out.list = Node("List", parent, at);
+    auto* clip = out.list->AddComponent<zb::Panel>();
+    clip->SetDepth(panelDepth);
+    clip->SetClipping(true);
+    clip->SetClipRegion({0, 0}, viewSize);
+
+    out.grid = Node("Grid", out.list);
+    auto* grid = out.grid->AddComponent<zb::Grid>();
+    grid->SetCellSize(cellWidth, viewSize.y);
+    grid->SetArrangement(zb::Grid::Arrangement::Horizontal);
+
+    auto* scroll = out.list->AddComponent<zb::ScrollView>();
+    scroll->movement = zb::ScrollView::Movement::Horizontal;
+    scroll->content = out.grid;
+    return out;
+}
+
+zb::Component* FindManager(const SceneContext& ctx, const std::string& typeName)
+{
+    if (!ctx.managers) return nullptr;
+    if (zb::Component* c = ctx.managers->GetComponentByTypeName(typeName)) return c;
+    for (size_t i = 0; i < ctx.managers->childCount(); ++i)
+        if (zb::Component* c = ctx.managers->GetChild(i)->GetComponentByTypeName(typeName)) return c;
+    return nullptr;
+}
+
+}  // namespace panels

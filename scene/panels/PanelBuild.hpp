@@ -1,0 +1,86 @@
+#pragma once
+// Declarative helpers for authoring the screens, and the screens they make (one file each).
+// Positions are UI units of the 720 x 1280 portrait screen, origin at the centre, y up.
+#include <string>
+
+#include "engine/core/GameObject.hpp"
+#include "engine/core/Math.hpp"
+#include "engine/ui/Label.hpp"
+#include "engine/ui/Sprite.hpp"
+
+struct SceneContext;
+class GameMode;
+
+namespace panels {
+
+// Draw order inside a screen, back to front.
+enum Depth : int {
+    DEPTH_BACKDROP = 0,
+    DEPTH_DECOR = 4,
+    DEPTH_CARD = 8,
+    DEPTH_CONTENT = 12,
+    DEPTH_BUTTON = 20,
+    DEPTH_BUTTON_ICON = 22,
+    DEPTH_BUTTON_TEXT = 24,
+    DEPTH_BADGE = 26,
+    DEPTH_OVERLAY = 40,
+    DEPTH_OVERLAY_CONTENT = 44,
+    DEPTH_OVERLAY_BUTTON = 50,
+};
+
+// The palette, from 0-255 channels.
+zb::Color Rgb(int r, int g, int b, int a = 255);
+inline const zb::Color NAVY = {11 / 255.0f, 16 / 255.0f, 38 / 255.0f, 1};
+inline const zb::Color NAVY_LIGHT = {20 / 255.0f, 26 / 255.0f, 51 / 255.0f, 1};
+inline const zb::Color INK = {20 / 255.0f, 26 / 255.0f, 51 / 255.0f, 1};  // text on light cards
+inline const zb::Color GOLD = {1, 201 / 255.0f, 40 / 255.0f, 1};
+inline const zb::Color RED = {1, 75 / 255.0f, 92 / 255.0f, 1};
+
+zb::GameObject* Node(const std::string& name, zb::GameObject* parent, zb::Vector2 at = {});
+zb::Sprite* AddSprite(zb::GameObject* on, const std::string& sprite, int w, int h, int depth,
+                      zb::Color color = zb::Color::White(), bool sliced = false);
+zb::Sprite* SpriteNode(const std::string& name, zb::GameObject* parent, zb::Vector2 at, const std::string& sprite,
+                       int w, int h, int depth, zb::Color color = zb::Color::White(), bool sliced = false);
+zb::Label* LabelNode(const std::string& name, zb::GameObject* parent, zb::Vector2 at, std::string text, int fontSize,
+                     int depth, zb::Color color = zb::Color::White());
+// A full-screen plain colour (a backdrop or a dimmer).
+zb::Sprite* Backdrop(const std::string& name, zb::GameObject* parent, zb::Color color, int depth);
+// A heading ribbon with its title.
+zb::GameObject* Ribbon(zb::GameObject* parent, zb::Vector2 at, const std::string& title, zb::Color tint, int width = 420);
+// The coin icon beside a count label; returns the label (left-aligned, growing to the right).
+zb::Label* CoinCounter(const std::string& name, zb::GameObject* parent, zb::Vector2 at, int fontSize, zb::Color color);
+
+// A push button: a sliced button sprite with an optional icon and caption; the click calls the
+// named operation of target (no binding when target is null).
+zb::GameObject* PushButton(const std::string& name, zb::GameObject* parent, zb::Vector2 at, int w, int h,
+                           const std::string& sprite, const std::string& caption, const std::string& icon,
+                           zb::Component* target, const std::string& operation, int depth = DEPTH_BUTTON);
+// A round button with an icon and an optional caption below it.
+zb::GameObject* RoundButton(const std::string& name, zb::GameObject* parent, zb::Vector2 at, const std::string& sprite,
+                            const std::string& icon, const std::string& caption, zb::Component* target,
+                            const std::string& operation, int depth = DEPTH_BUTTON);
+// Adds a named operation to the button's click, press or release list.
+void BindClick(zb::GameObject* button, zb::Component* target, const std::string& operation);
+void BindPress(zb::GameObject* button, zb::Component* target, const std::string& operation);
+void BindRelease(zb::GameObject* button, zb::Component* target, const std::string& operation);
+
+// A sideways list that settles on a tile: a clipping panel with a ScrollView, and inside it the
+// grid that lays the tiles out from x 0, one cell apart.
+struct ScrollList {
+    zb::GameObject* list = nullptr;  // the object that moves as the list scrolls (m_sp)
+    zb::GameObject* grid = nullptr;  // parent of the tiles (m_trans)
+};
+ScrollList BuildScrollList(zb::GameObject* parent, zb::Vector2 at, zb::Vector2 viewSize, float cellWidth, int panelDepth);
+
+// A component of one of the service managers on the managers object (or below it), by type name.
+zb::Component* FindManager(const SceneContext& ctx, const std::string& typeName);
+
+// The screens.
+void BuildTitlePanel(SceneContext& ctx, GameMode& mode);
+void BuildGameEndPanel(SceneContext& ctx, GameMode& mode);
+void BuildBallShopPanel(SceneContext& ctx);
+void BuildGachaPanel(SceneContext& ctx);
+void BuildBgShopPanel(SceneContext& ctx);
+void BuildPauseMenu(SceneContext& ctx);
+
+}  // namespace panels

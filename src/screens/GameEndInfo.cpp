@@ -1,0 +1,88 @@
+#include "src/screens/GameEndInfo.hpp"
+
+#include <string>
+
+#include "engine/ui/Label.hpp"
+#include "engine/ui/Sprite.hpp"
+#include "src/framework/QVUtil.hpp"
+#include "src/game/BlockManager.hpp"
+#include "src/screens/BGChangeManager.hpp"
+#include "src/screens/GameMode.hpp"
+#include "src/screens/ScreenCalls.hpp"
+#include "src/services/NubisAdsManager.hpp"
+
+namespace {
+bool CoinAdvertReady()
+{
+    NubisAdsManager* ads = NubisAdsManager::Instance();
+    return ads && ads->CheckAds(GameEndInfo::COIN_PLACEMENT);
+}
+}  // namespace
+
+void GameEndInfo::OnEnable()
+{
+    m_isUseAd = CoinAdvertReady();
+    if (zb::Sprite* button = m_getGoldButton.get())
+        button->SetColor(m_isUseAd ? QVUtil::SetColor(255, 255, 255, 255) : QVUtil::SetColor(100, 100, 100, 255));
+}
+
+void GameEndInfo::Update()
+{
+    if (zb::Label* score = m_score.get())
+        if (BlockManager* rows = BlockManager::Instance()) score->SetText(std::to_string(rows->m_lastcount));
+    SaveRecords::UserData* user = ScreenCalls::User();
+    if (!user) return;
+    if (zb::Label* best = m_bestScore.get()) best->SetText(std::to_string(user->bestScore));
+    if (zb::Label* coins = m_coin.get()) coins->SetText("x " + std::to_string(user->coin));
+}
+
+void GameEndInfo::OnButtonAdGetCoin()
+{
+    ScreenCalls::ButtonSound();
+    if (!m_isUseAd || !CoinAdvertReady()) return;
+    if (NubisAdsManager* ads = NubisAdsManager::Instance()) ads->ShowRewarded(COIN_PLACEMENT);
+}
+
+void GameEndInfo::UseAd()
+{
+    if (zb::Sprite* button = m_getGoldButton.get()) button->SetColor(QVUtil::SetColor(100, 100, 100, 255));
+    m_isUseAd = false;
+}
+
+void GameEndInfo::OnButtonGachaBall()
+{
+    ScreenCalls::ButtonSound();
+    if (GameMode* mode = GameMode::Instance()) {
+        mode->AllClose();
+        mode->Show(GameMode::GACHA);
+    }
+}
+
+void GameEndInfo::OnButtonOpenBgShop()
+{
+    ScreenCalls::ButtonSound();
+    if (GameMode* mode = GameMode::Instance()) {
+        mode->AllClose();
+        mode->Show(GameMode::BG_CHANGE);
+    }
+    if (BGChangeManager* shop = BGChangeManager::Instance()) shop->SetData(false);
+}
+
+void GameEndInfo::VisitRefs(const zb::RefVisitor& v)
+{
+    v(m_score);
+    v(m_bestScore);
+    v(m_coin);
+    v(m_getGoldButton);
+}
+
+const zb::OperationTable& GameEndInfo::Operations() const
+{
+    static const zb::OperationTable table = zb::OperationTable::Of<GameEndInfo>({
+        {"OnButtonAdGetCoin", &GameEndInfo::OnButtonAdGetCoin},
+        {"UseAd", &GameEndInfo::UseAd},
+        {"OnButtonGachaBall", &GameEndInfo::OnButtonGachaBall},
+        {"OnButtonOpenBgShop", &GameEndInfo::OnButtonOpenBgShop},
+    });
+    return table;
+}
