@@ -77,6 +77,8 @@ void DesktopAdvertisingService::CloseAdvert() {
 }
 
 void DesktopAdvertisingService::Finish(ShowResult result) {
+    // The next advert of this placement starts loading once this one is off the screen.
+    m_reloadUntil[m_advert->placement] = m_clock + m_options.loadSeconds;
     m_pending.push_back({std::move(m_advert->handler), result});
     m_advert.reset();
 }

@@ -1,0 +1,107 @@
+// The offline game services of the desktop: the local player, the leaderboard file and its
+// damaged forms.
+#include <fstream>
+#include <optional>
+
+#include "ServiceFixture.hpp"
+#include "engine/services/LocalGameServicesClient.hpp"
+
+using Entry = zb::LocalGameServicesClient::Entry;
+
+class LocalGameServicesClientTest : public ServiceFixture {
+protected:
+    zb::LocalGameServicesClient& Make(const std::string& player = "Ana") {
+        auto& c = *static_cast<zb::LocalGameServicesClient*>(m_engine->SetService<zb::GameServicesClient>(
+            std::make_unique<zb::LocalGameServicesClient>(*m_engine, m_dir.string(), player)));
+        return c;
+    }
+    zb::LocalGameServicesClient& SignedIn(const std::string& player = "Ana") {
+        auto& c = Make(player);
+        c.InitializeInstance({});
+        c.Activate();
+        c.Authenticate({});
+        Frames(1);
+        return c;
+    }
+    // Reports and returns the answer, which comes in the next frame.
+    std::optional<bool> Report(zb::LocalGameServicesClient& c, int64_t score, const std::string& board = "FAKE-LEADERBOARD01") {
+        std::optional<bool> answer;
+        c.ReportScore(score, board, [&](bool ok) { answer = ok; });
+        EXPECT_FALSE(answer.has_value()) << "answered inside the call";
+        Frames(1);
+        return answer;
+    }
+    std::string File() const { return (m_dir / "leaderboard.tsv").string(); }
+    void Write(const std::string& text) { std::ofstream(File(), std::ios::binary) << text; }
+};
+
+TEST_F(LocalGameServicesClientTest, SignInNeedsAnActivatedClient) {
+    auto& c = Make("Ana");
+    std::optional<bool> answer;
+    c.Authenticate([&](bool ok) { answer = ok; });
+    Frames(1);
+    EXPECT_EQ(answer, false);
+    EXPECT_EQ(c.UserName(), "");
+    c.InitializeInstance({});
+    c.Activate();
+    c.Authenticate([&](bool ok) { answer = ok; });
+    Frames(1);
+    EXPECT_EQ(answer, true);
+    EXPECT_TRUE(c.IsAuthenticated());
+    EXPECT_EQ(c.UserName(), "Ana");
+    c.SignOut();
+    EXPECT_EQ(Report(c, 5), false) << "no player to report for";
+}
+
+TEST_F(LocalGameServicesClientTest, KeepsEachPlayersBestAndSurvivesARestart) {
+    auto& c = SignedIn("Ana");
+    const std::pair<int64_t, bool> reports[] = {{10, true}, {4, true}, {25, true}, {-1, false}};
+    for (auto [score, ok] : reports) EXPECT_EQ(Report(c, score), ok) << score;
+    EXPECT_EQ(c.entries(), (std::vector<Entry>{{"FAKE-LEADERBOARD01", "Ana", 25}}));
+
+    auto& other = SignedIn("Bo\tb");  // a tab cannot split the line of the file
+    EXPECT_EQ(Report(other, 40), true);
+    EXPECT_EQ(other.entries(), (std::vector<Entry>{{"FAKE-LEADERBOARD01", "Bo b", 40}, {"FAKE-LEADERBOARD01", "Ana", 25}}));
+    other.ShowLeaderboardUI();
+    EXPECT_TRUE(other.leaderboardShowing());
+}
+
+TEST_F(LocalGameServicesClientTest, ParsesStrictly) {
+    struct Case {
+        const char* text;
+        size_t entries;
+        int damaged;
+    };
+    const Case cases[] = {
+        {"zimbal-leaderboard 1\nB\tAna\t12\n", 1, 0},
+        {"zimbal-leaderboard 1\r\nB\tAna\t12\r\n\r\n", 1, 0},
+        {"", 0, 0},
+        {"zimbal-leaderboard 1\nB\tAna\t12x\nB\tBo\t3\n", 1, 1},  // trailing garbage
+        {"zimbal-leaderboard 1\nB\tAna\t-4\n", 0, 1},             // no negative scores
+        {"zimbal-leaderboard 1\nB\tAna\n", 0, 1},                 // a field missing
+        {"zimbal-leaderboard 1\nB\tAna\t1\t2\n", 0, 1},           // a field too many
+        {"zimbal-leaderboard 1\nB\tAna\t99999999999999999999\n", 0, 1},  // out of range
+        {"something else\nB\tAna\t1\n", 0, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        int damaged = -1;
+        EXPECT_EQ(zb::LocalGameServicesClient::Parse(c.text, damaged).size(), c.entries);
+        EXPECT_EQ(damaged, c.damaged);
+    }
+    std::vector<Entry> entries = {{"B", "Ana", 12}, {"B", "Bo", 3}};
+    int damaged = -1;
+    EXPECT_EQ(zb::LocalGameServicesClient::Parse(zb::LocalGameServicesClient::Format(entries), damaged), entries);
+}
+
+TEST_F(LocalGameServicesClientTest, ADamagedFileIsKeptAsideBeforeItIsReplaced) {
+    const std::string damaged = "zimbal-leaderboard 1\nFAKE-LEADERBOARD01\tAna\t30\nFAKE-LEADERBOARD01\tBo\tlots\n";
+    Write(damaged);
+    auto& c = SignedIn("Ana");
+    EXPECT_EQ(c.entries(), (std::vector<Entry>{{"FAKE-LEADERBOARD01", "Ana", 30}}));
+    EXPECT_EQ(Report(c, 31), true);
+    std::ifstream aside(File() + ".damaged", std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(aside), {}), damaged);
+    auto& again = SignedIn("Ana");
+    EXPECT_EQ(again.entries(), (std::vector<Entry>{{"FAKE-LEADERBOARD01", "Ana", 31}}));
+}
