@@ -10,6 +10,9 @@
 #include "scene/SceneContext.hpp"
 #include "scene/ZimbalScene.hpp"
 #include "scene/play/PlayBuild.hpp"
+#include "src/data/SaveData.hpp"
+#include "src/data/TableManager.hpp"
+#include "src/game/BackPool.hpp"
 #include "src/game/BallManager.hpp"
 #include "src/game/Block.hpp"
 #include "src/game/BlockManager.hpp"
@@ -17,9 +20,17 @@
 #include "src/game/InGame.hpp"
 #include "src/game/TouchManager.hpp"
 #include "src/game/bombEff.hpp"
-#include "src/game/BackPool.hpp"
 
 using namespace play;
+
+namespace {
+template <class T>
+T* Ensure(zb::GameObject& managers)
+{
+    T* existing = managers.GetComponent<T>();
+    return existing ? existing : managers.AddComponent<T>();
+}
+}  // namespace
 
 void BuildPlayScreen(SceneContext& ctx)
 {
@@ -68,9 +79,11 @@ void BuildPlayScreen(SceneContext& ctx)
     zb::GameObject* gameOver = BuildGameOverPanel(panel);
 
     // The managers sit on the always-active managers object so that they are found (and run)
-    // whichever screen is shown.
-    auto* touch = ctx.managers->AddComponent<TouchManager>();
-    (void)touch;
+    // whichever screen is shown. The save and the item tables are read when the scene is made,
+    // before any screen asks for them; a builder that already made them keeps its own.
+    Ensure<SaveData>(*ctx.managers);
+    Ensure<TableManager>(*ctx.managers);
+    Ensure<TouchManager>(*ctx.managers);
     auto* blocks = ctx.managers->AddComponent<BlockManager>();
     blocks->m_pool = blockPool;
     blocks->m_makePos = field.rows;

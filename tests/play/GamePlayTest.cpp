@@ -1,0 +1,163 @@
+// Whole games driven like a player: the title's play button, drags above the arrow through the
+// touch dispatcher, the game-over panel's buttons, frames of the engine loop.
+#include "engine/services/ScriptedAdvertisingService.hpp"
+#include "engine/services/ScriptedServices.hpp"
+#include "engine/ui/Label.hpp"
+#include "src/data/SaveData.hpp"
+#include "tests/play/GameSteps.hpp"
+
+using namespace steps;
+
+TEST(GamePlay, AFreshGameShowsItsFirstRowAfterOneSecond)
+{
+    PlayFixture game;
+    game.Click("UI Root/Title/PlayButton");
+    game.Seconds(0.95f);
+    EXPECT_TRUE(Field(game).empty());
+    EXPECT_NE(InGame::Instance()->m_mode, InGame::PLAY);
+    game.Seconds(0.1f);
+    const auto row = Field(game);
+    ASSERT_GE(row.size(), 3u);
+    for (const SeenBlock& b : row) {
+        EXPECT_EQ(b.y, 400);
+        EXPECT_GE(b.count, 1);
+        EXPECT_LE(b.count, 3);
+    }
+    EXPECT_EQ(InGame::Instance()->m_mode, InGame::PLAY);
+}
+
+TEST(GamePlay, AVolleyOfNBallsFiresNBallsATenthOfASecondApart)
+{
+    PlayFixture game;
+    StartGame(game);
+    BallManager& balls = *BallManager::Instance();
+    balls.m_count = balls.m_allCount = 5;
+
+    const zb::Vector3 arrow = InGame::Instance()->m_arrowObj->transform().position();
+    game.Drag({arrow.x, arrow.y + 40}, {arrow.x + 150, arrow.y + 500});  // released in the last frame
+    std::vector<int> firedAtFrame;
+    std::vector<std::string> counter;
+    int left = balls.m_allCount;
+    for (int frame = 1; frame <= 60; ++frame) {
+        game.Frames(1);
+        if (balls.m_allCount != left) {
+            left = balls.m_allCount;
+            firedAtFrame.push_back(frame);
+            counter.push_back(balls.m_ballCountLabel->text());
+        }
+    }
+    ASSERT_EQ(firedAtFrame.size(), 5u);
+    EXPECT_EQ(left, 0);
+    EXPECT_NEAR(firedAtFrame[0], 6, 1);  // 0.1 s after the release
+    for (size_t i = 1; i < firedAtFrame.size(); ++i) EXPECT_NEAR(firedAtFrame[i] - firedAtFrame[i - 1], 6, 1) << i;
+    EXPECT_EQ(counter.front(), "x4");
+    EXPECT_EQ(counter.back(), "x0");
+    EXPECT_LE(FlyingBalls(game), 5);
+}
+
+TEST(GamePlay, ATurnEndsWithANewRowAndTheFieldOneRowLower)
+{
+    PlayFixture game;
+    StartGame(game);
+    game.Seconds(0.6f);
+    ASSERT_EQ(RowsY(game), -100);
+    const auto before = Field(game);
+    ASSERT_TRUE(PlayTurn(game));
+    EXPECT_EQ(BlockManager::Instance()->makeCount, 2);
+    EXPECT_EQ(RowsY(game), -200);
+    int newRow = 0;
+    for (const SeenBlock& b : Field(game)) newRow += b.y == 500 ? 1 : 0;  // 300 on the screen
+    EXPECT_GE(newRow, 3);
+    EXPECT_EQ(BlockManager::Instance()->m_label->text(), "1");
+    // The first ball down set the next firing point on the floor line, inside the columns.
+    const zb::Vector3 next = BallManager::Instance()->m_firstPos;
+    EXPECT_EQ(next.y, -450);
+    EXPECT_LE(std::abs(next.x), 300);
+}
+
+TEST(GamePlay, ABlockAtTheBottomLineEndsTheGame)
+{
+    PlayFixture game;
+    StartGame(game);
+    BallsMissEverything(false);
+    int turns = 0;
+    while (turns < 12 && PlayTurn(game)) ++turns;
+    EXPECT_EQ(InGame::Instance()->m_mode, InGame::END);
+    EXPECT_EQ(BlockManager::Instance()->makeCount, 8);  // the first row has come down to y -400
+    EXPECT_TRUE(game.Object("UI Root/Game/GameOver")->activeSelf());
+    EXPECT_FALSE(SaveData::Instance()->save.m_isSave);
+}
+
+TEST(GamePlay, TheIdleRuleEndsAGameWithNoHitAtElevenRows)
+{
+    PlayFixture game;
+    StartGame(game);
+    BallsMissEverything(true);
+    int turns = 0;
+    while (turns < 15 && PlayTurn(game)) ++turns;
+    EXPECT_EQ(InGame::Instance()->m_mode, InGame::END);
+    EXPECT_EQ(BlockManager::Instance()->makeCount, 11);
+    EXPECT_EQ(InGame::Instance()->m_hitCount, 0);
+}
+
+TEST(GamePlay, AContinueResumesAndTheSecondGameOverOpensTheGameEndScreen)
+{
+    PlayFixture game;
+    zb::ScriptedServices services = zb::InstallScriptedServices(game.engine());
+    services.ads->SetAllReady(true);
+    services.ads->SetAutoAnswer(zb::ShowResult::Finished);
+    StartGame(game);
+    BallsMissEverything(false);
+    while (PlayTurn(game)) {
+    }
+    ASSERT_EQ(InGame::Instance()->m_mode, InGame::END);
+
+    game.Click("UI Root/Game/GameOver/OneMoreButton");
+    game.Frames(3);
+    EXPECT_EQ(InGame::Instance()->m_mode, InGame::PLAY);
+    EXPECT_TRUE(InGame::Instance()->m_useOneMore);
+    EXPECT_FALSE(game.Object("UI Root/Game/GameOver")->activeSelf());
+    EXPECT_TRUE(SaveData::Instance()->save.m_isSave);  // saved right after the continue
+
+    PlayTurn(game);
+    game.Frames(2);
+    EXPECT_EQ(InGame::Instance()->m_mode, InGame::STATY);
+    EXPECT_TRUE(game.Object("UI Root/GameEnd")->activeSelf());
+    EXPECT_FALSE(game.Object("UI Root/Game")->activeSelf());
+    EXPECT_FALSE(game.Object("UI Root/Game/GameOver")->activeSelf());
+    EXPECT_TRUE(Field(game).empty());
+}
+
+TEST(GamePlay, AGameClosedMidVolleyResumesAsItWasAfterTheLastTurn)
+{
+    PlayFixture game(3);
+    StartGame(game);
+    ASSERT_TRUE(PlayTurn(game, {100, 400}));
+    ASSERT_TRUE(PlayTurn(game, {-200, 300}));
+    game.Seconds(0.5f);  // the save is written a few frames after the slide
+    const auto field = Field(game);
+    const float rowsY = RowsY(game);
+    const zb::Vector3 firing = BallManager::Instance()->m_firstPos;
+    const int ballCount = BallManager::Instance()->m_count;
+    const int rows = BlockManager::Instance()->makeCount;
+
+    Fire(game, {0, 400});
+    game.Seconds(0.4f);  // balls in flight, blocks being hit
+    ASSERT_TRUE(BallManager::Instance()->m_isStart);
+    game.Restart();
+    game.Frames(3);
+
+    EXPECT_EQ(InGame::Instance()->m_mode, InGame::PLAY);
+    EXPECT_TRUE(game.Object("UI Root/Game")->activeSelf());
+    EXPECT_EQ(Field(game), field);
+    EXPECT_EQ(RowsY(game), rowsY);
+    EXPECT_EQ(BallManager::Instance()->m_firstPos, firing);
+    EXPECT_EQ(InGame::Instance()->m_arrowObj->transform().localPosition(), firing);
+    EXPECT_EQ(BallManager::Instance()->m_count, ballCount);
+    EXPECT_EQ(BlockManager::Instance()->makeCount, rows);
+    EXPECT_EQ(BlockManager::Instance()->m_label->text(), std::to_string(rows - 1));
+    EXPECT_EQ(InGame::Instance()->m_hitCount, 1);  // exempt from the idle rule
+
+    ASSERT_TRUE(PlayTurn(game));  // and it plays on
+    EXPECT_EQ(BlockManager::Instance()->makeCount, rows + 1);
+}
