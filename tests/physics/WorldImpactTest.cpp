@@ -155,4 +155,20 @@ TEST(WorldSyncTest, BlockTeleportedOntoARestingBallPushesItOut)
     EXPECT_NEAR(world.GetPosition(ball.body).y, 55.0f - 49.0f - 12.0f, 1e-2f);
 }
 
+TEST(WorldSyncTest, BallPushedOutOfATeleportedBlockStillBouncesOffWhatLiesBelow)
+{
+    // The row lands on a falling ball and pushes it 16 units down, towards a line beyond the
+    // reach of its path before the push: it bounces off the line within the same step.
+    World world({{0.0f, 0.0f}, 100.0f});
+    const Placed line = AddBox(world, BodyType::STATIC, {0, -50}, {350, 10});
+    const Placed ball = AddBall(world, {0, 0}, {0, -1000});
+    AddBox(world, BodyType::KINEMATIC, {0, 45}, {49, 49});
+    world.Step(0.02f);
+    // Pushed to -16, down 12 to touch the line's face at -40, back up 8.
+    EXPECT_NEAR(world.GetPosition(ball.body).y, -20.0f, POSITION_TOLERANCE);
+    EXPECT_NEAR(world.GetLinearVelocity(ball.body).y, 1000.0f, 1e-3f);
+    ASSERT_EQ(world.ContactBeginEvents().size(), 1u);
+    EXPECT_EQ(world.ContactBeginEvents()[0].shapeB, line.shape);
+}
+
 } // namespace
