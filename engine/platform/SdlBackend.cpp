@@ -46,7 +46,8 @@ SdlBackend::~SdlBackend() {
     m_renderer.reset();
     if (m_sdlRenderer) SDL_DestroyRenderer(m_sdlRenderer);
     if (m_window) SDL_DestroyWindow(m_window);
-    if (m_window) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    // SDL's video stays up: its X11 driver does not always start again in the same process, and
+    // tests and the game's restarts open a window more than once.
 }
 
 void SdlBackend::UpdateScreenSize(Engine& engine) {

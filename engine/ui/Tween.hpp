@@ -11,6 +11,7 @@
 
 #include "engine/core/Binding.hpp"
 #include "engine/core/Component.hpp"
+#include "engine/core/GameObject.hpp"
 
 namespace zb {
 
@@ -38,6 +39,19 @@ public:
     void SetFactor(float factor);
     void AddOnFinished(std::function<void()> callback) { m_callbacks.push_back(std::move(callback)); }
     void ClearOnFinished() { m_callbacks.clear(); }
+
+    // The tween of type T on the object (added when missing), set to the duration and played
+    // forward from its start.
+    template <class T>
+    static T* Begin(GameObject& go, float duration) {
+        T* t = go.GetComponent<T>();
+        if (!t) t = go.AddComponent<T>();
+        t->duration = duration;
+        t->style = Style::Once;
+        t->ResetToBeginning();
+        t->PlayForward();
+        return t;
+    }
 
     // The eased value of a factor for a method.
     static float Ease(Method method, float factor);

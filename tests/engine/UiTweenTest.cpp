@@ -184,3 +184,18 @@ TEST(UiTween, CopiedTweenNotifiesTheCopiedTarget) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(UiTween, BeginStartsAFreshTweenOnTheObject) {
+    Engine engine;
+    GameObject* go = GameObject::Create("T");
+    auto* tw = Tween::Begin<TweenPosition>(*go, 0.4f);
+    tw->to = {40, 0, 0};
+    engine.StepFrame(0.1);
+    EXPECT_NEAR(go->transform().localPosition().x, 10, 1e-3);
+    EXPECT_EQ(Tween::Begin<TweenPosition>(*go, 1.0f), tw) << "the same tween, started over";
+    EXPECT_EQ(tw->tweenFactor(), 0);
+}
+
+}  // namespace

@@ -1,0 +1,134 @@
+// The desktop window under a real X server (Xvfb in CI): a small scene drawn into the window,
+// read back as a screenshot, and the window's mouse, background and close events reaching the
+// engine. Skipped where there is no display.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <cstdlib>
+#include <set>
+
+#include "engine/core/Engine.hpp"
+#include "engine/core/GameObject.hpp"
+#include "engine/core/Input.hpp"
+#include "engine/platform/ScreenCapture.hpp"
+#include "engine/platform/SdlBackend.hpp"
+#include "engine/render/Texture2D.hpp"
+#include "engine/ui/Camera.hpp"
+#include "engine/ui/GUI.hpp"
+#include "engine/ui/Label.hpp"
+#include "engine/ui/Panel.hpp"
+#include "engine/ui/Sprite.hpp"
+#include "engine/ui/UIRoot.hpp"
+
+using namespace zb;
+
+namespace {
+
+class Overlay : public Component {
+    ZB_COMPONENT(Overlay)
+public:
+    int pauses = 0, resumes = 0;
+    void OnGUI() override { GUI::Box({20, 20, 300, 80}, "overlay"); }
+    void OnApplicationPause(bool paused) override { ++(paused ? pauses : resumes); }
+};
+
+class Window : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const char* display = std::getenv("DISPLAY");
+        if (!display || !*display) GTEST_SKIP() << "no display";
+        // The test runner asks for SDL's dummy driver; this test is about the real one.
+        setenv("SDL_VIDEODRIVER", "x11", 1);
+        m_engine = std::make_unique<Engine>();
+        auto backend = SdlBackend::Create(*m_engine);
+        ASSERT_TRUE(backend) << "the window opens";
+        m_backend = backend.get();
+        m_engine->SetBackend(std::move(backend));
+    }
+    void TearDown() override {
+        m_engine.reset();
+        setenv("SDL_VIDEODRIVER", "dummy", 1);
+    }
+    std::unique_ptr<Engine> m_engine;
+    SdlBackend* m_backend = nullptr;
+};
+
+TEST_F(Window, DrawsTheSceneAndCapturesIt) {
+    EXPECT_EQ(m_engine->screenWidth() * 16, m_engine->screenHeight() * 9) << "portrait 9:16 by default";
+    GameObject* root = GameObject::Create("UI Root");
+    root->AddComponent<UIRoot>();
+    root->AddComponent<Overlay>();
+    GameObject::Create("Camera", root)->AddComponent<Camera>();
+    GameObject* panel = GameObject::Create("Panel", root);
+    panel->AddComponent<Panel>();
+    auto* sprite = GameObject::Create("Block", panel)->AddComponent<Sprite>();
+    sprite->SetSpriteName("box");
+    sprite->SetDimensions(300, 300);
+    auto* label = GameObject::Create("Title", panel)->AddComponent<Label>();
+    label->transform().SetLocalPosition({0, 400, 0});
+    label->SetFontSize(60);
+    label->SetText("[ffcc00]Zimbal[-]");
+    for (int i = 0; i < 5; ++i) ASSERT_TRUE(m_engine->Step());
+
+    auto shot = ScreenCapture::CaptureTexture();
+    ASSERT_TRUE(shot);
+    EXPECT_EQ(shot->width(), m_engine->screenWidth());
+    EXPECT_EQ(shot->height(), m_engine->screenHeight());
+    std::set<uint32_t> colours;
+    size_t lit = 0;
+    const auto& px = shot->pixels();
+    for (size_t i = 0; i < px.size(); i += 4) {
+        if (px[i] + px[i + 1] + px[i + 2] > 30) ++lit;
+        colours.insert(uint32_t(px[i]) << 16 | uint32_t(px[i + 1]) << 8 | px[i + 2]);
+    }
+    EXPECT_GT(lit, px.size() / 4 / 20) << "a good part of the window is drawn";
+    EXPECT_GT(colours.size(), 10u) << "sprite, text and overlay, not one flat colour";
+}
+
+TEST_F(Window, MouseBackgroundAndCloseReachTheEngine) {
+    auto* overlay = GameObject::Create("O")->AddComponent<Overlay>();
+    int w = 0, h = 0;
+    SDL_GetWindowSize(m_backend->window(), &w, &h);
+    SDL_Event e{};
+    e.type = SDL_MOUSEBUTTONDOWN;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.state = SDL_PRESSED;
+    e.button.windowID = SDL_GetWindowID(m_backend->window());
+    e.button.x = w / 4;
+    e.button.y = h / 4;  // a quarter down from the top
+    SDL_PushEvent(&e);
+    ASSERT_TRUE(m_engine->Step());
+    ASSERT_EQ(Input::touchCount(), 1);
+    Touch t = Input::GetTouch(0);
+    EXPECT_EQ(t.phase, TouchPhase::Began);
+    EXPECT_NEAR(t.position.x, m_engine->screenWidth() / 4.0f, 2);
+    EXPECT_NEAR(t.position.y, m_engine->screenHeight() * 0.75f, 2) << "origin at the lower left";
+
+    e.type = SDL_MOUSEBUTTONUP;
+    e.button.state = SDL_RELEASED;
+    SDL_PushEvent(&e);
+    // The X server may slip a pointer motion in first (a frame of its own); the end follows.
+    bool ended = false;
+    for (int i = 0; i < 3 && !ended; ++i) {
+        ASSERT_TRUE(m_engine->Step());
+        ended = Input::touchCount() == 1 && Input::GetTouch(0).phase == TouchPhase::Ended;
+    }
+    EXPECT_TRUE(ended);
+
+    SDL_Event bg{};
+    bg.type = SDL_APP_DIDENTERBACKGROUND;
+    SDL_PushEvent(&bg);
+    bg.type = SDL_APP_DIDENTERFOREGROUND;
+    SDL_PushEvent(&bg);
+    ASSERT_TRUE(m_engine->Step());
+    EXPECT_EQ(overlay->pauses, 1);
+    EXPECT_EQ(overlay->resumes, 1);
+
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    SDL_PushEvent(&quit);
+    EXPECT_FALSE(m_engine->Step());
+}
+
+}  // namespace
