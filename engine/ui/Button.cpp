@@ -9,16 +9,16 @@
 
 namespace zb {
 
+Vector3 Button::ScreenToWorld(Vector2 screen) const {
+    if (Camera* cam = Camera::FindCameraForLayer(gameObject().layer())) return cam->ScreenToWorldPoint(Vector3(screen));
+    // No camera: the virtual screen as the UI root lays it out, origin at the centre.
+    ScreenRect r = UIRoot::CurrentViewportRect();
+    return {((screen.x - r.x) / r.width - 0.5f) * float(UIRoot::kVirtualWidth),
+            ((screen.y - r.y) / r.height - 0.5f) * float(UIRoot::kVirtualHeight), 0};
+}
+
 bool Button::HitsScreenPoint(Vector2 screen) const {
-    Vector3 world;
-    if (Camera* cam = Camera::FindCameraForLayer(gameObject().layer())) {
-        world = cam->ScreenToWorldPoint(Vector3(screen));
-    } else {
-        // No camera: the virtual screen as the UI root lays it out, origin at the centre.
-        ScreenRect r = UIRoot::CurrentViewportRect();
-        world = {((screen.x - r.x) / r.width - 0.5f) * float(UIRoot::kVirtualWidth),
-                 ((screen.y - r.y) / r.height - 0.5f) * float(UIRoot::kVirtualHeight), 0};
-    }
+    Vector3 world = ScreenToWorld(screen);
     Vector2 local = transform().InverseTransformPoint(world).xy();
     if (m_hitSize) return std::abs(local.x) <= m_hitSize->x * 0.5f && std::abs(local.y) <= m_hitSize->y * 0.5f;
     for (Widget* w : gameObject().GetComponents<Widget>())

@@ -24,6 +24,8 @@ public:
     void ClearHitSize() { m_hitSize.reset(); }
     // True when a screen point (window pixels, origin lower left) lies in the hit area.
     bool HitsScreenPoint(Vector2 screen) const;
+    // A screen point in world units as the camera drawing this button's layer sees it.
+    Vector3 ScreenToWorld(Vector2 screen) const;
     bool pressed() const { return m_pressed; }
 
     void VisitRefs(const RefVisitor& v) override {

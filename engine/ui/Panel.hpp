@@ -28,6 +28,9 @@ public:
     Vector2 clipCenter() const { return m_clipCenter; }
     Vector2 clipSize() const { return m_clipSize; }
 
+    // With clipping on: whether a world point lies inside the clip region (always true without).
+    bool ClipContainsWorld(Vector3 world) const;
+
     // The panel enclosing this one, if any.
     Panel* ParentPanel() const;
 

@@ -6,6 +6,7 @@
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Input.hpp"
 #include "engine/ui/Button.hpp"
+#include "engine/ui/Panel.hpp"
 #include "engine/ui/UIDrawList.hpp"
 #include "engine/ui/Widget.hpp"
 
@@ -40,7 +41,12 @@ Button* UIEventSystem::ButtonAt(Vector2 screen) {
     auto items = UIDrawList::Build(*engine);
     for (auto it = items.rbegin(); it != items.rend(); ++it) {
         Button* b = it->widget->gameObject().GetComponent<Button>();
-        if (b && b->isActiveAndEnabled() && b->HitsScreenPoint(screen)) return b;
+        if (!b || !b->isActiveAndEnabled() || !b->HitsScreenPoint(screen)) continue;
+        // What a clip region hides cannot be touched either (a scrolled-away shop tile).
+        Vector3 world = b->ScreenToWorld(screen);
+        bool shown = std::all_of(it->clippingPanels.begin(), it->clippingPanels.end(),
+                                 [&](const Panel* p) { return p->ClipContainsWorld(world); });
+        if (shown) return b;
     }
     // Buttons with only a hit size lie below every widget.
     for (ObjectId id : Buttons()) {

@@ -149,6 +149,17 @@ TEST_F(UiButton, GameCodeStillSeesTheTouchAndKnowsItIsOverAButton) {
     EXPECT_EQ(UIEventSystem::hoveredObject(), nullptr);
 }
 
+TEST_F(UiButton, ClippedAwayPartCannotBeTouched) {
+    Button* b = MakeButton("tile", 0, 0, 0);
+    auto* panel = b->gameObject().parent()->GetComponent<Panel>();
+    panel->SetClipping(true);
+    panel->SetClipRegion({-50, 0}, {100, 400});  // shows x -100..0: the left half of the tile
+    Tap(30, 0);
+    EXPECT_TRUE(m_lines.empty());
+    Tap(-30, 0);
+    EXPECT_EQ(m_lines, (Lines{"press tile", "release tile", "click tile"}));
+}
+
 TEST_F(UiButton, ExplicitHitSizeAndCancelledTouch) {
     Button* b = MakeButton("ok", 0, 0, 0);
     b->SetHitSize(300, 40);
