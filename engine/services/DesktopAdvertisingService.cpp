@@ -28,7 +28,7 @@ void DesktopAdvertisingService::Initialize(const std::string& gameId) {
         return;
     }
     if (!m_gameId.empty()) {
-        if (gameId != m_gameId) Log::Warning("Adverts: already initialised with another game identifier; keeping " + m_gameId);
+        if (gameId != m_gameId) Log::Warning("Adverts: already initialised with another game identifier; the first one stays");
         return;
     }
     m_gameId = gameId;

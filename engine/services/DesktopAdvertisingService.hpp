@@ -48,6 +48,7 @@ public:
     void Tick(float realSeconds);
     void Update() override;
     void DrawOverlay() override;
+    bool BlocksInput() const override { return m_advert.has_value(); }
 
     // Where the banner strip is drawn, in GUI space (720 x 1280, origin top left).
     static Rect BannerRect(BannerPosition position);

@@ -45,6 +45,7 @@ public:
 
     void Update() override;       // answers the requests of the last frame
     void DrawOverlay() override;  // the leaderboard view while open
+    bool BlocksInput() const override { return m_viewOpen; }
 
     struct Entry {
         std::string leaderboardId;

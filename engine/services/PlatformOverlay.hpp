@@ -1,12 +1,18 @@
 #pragma once
 // The object that survives scene loads and draws the desktop services' overlays with the
 // immediate-mode GUI. The services outlive every scene, so plain pointers are safe here.
+// The immediate-mode GUI does not take touches away from the game's UI, so while an overlay
+// covers the screen an invisible button above every panel catches them instead: a tap on the
+// advert's close button must not also press the game button drawn underneath it.
 #include <vector>
 
 #include "engine/core/Component.hpp"
+#include "engine/core/Ref.hpp"
 #include "engine/services/ServiceOverlay.hpp"
 
 namespace zb {
+
+class GameObject;
 
 class PlatformOverlay : public Component {
     ZB_COMPONENT(PlatformOverlay)
@@ -16,10 +22,13 @@ public:
     // Takes the service off again (its destructor calls this), so a replaced service is never drawn.
     static void Detach(ServiceOverlay& service);
 
+    void Update() override;  // switches the input blocker on while an overlay covers the game
     void OnGUI() override;
+    bool blocking() const;
 
 private:
     std::vector<ServiceOverlay*> m_overlays;
+    Ref<GameObject> m_blocker;  // an invisible button over the whole screen, above every panel
 };
 
 }  // namespace zb

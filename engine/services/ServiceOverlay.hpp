@@ -7,6 +7,8 @@ class ServiceOverlay {
 public:
     virtual ~ServiceOverlay() = default;
     virtual void DrawOverlay() = 0;
+    // True while the overlay covers the game: touches then reach none of the game's buttons.
+    virtual bool BlocksInput() const { return false; }
 };
 
 }  // namespace zb

@@ -5,6 +5,10 @@
 #include "ServiceFixture.hpp"
 #include "engine/core/Time.hpp"
 #include "engine/services/DesktopAdvertisingService.hpp"
+#include "engine/ui/Button.hpp"
+#include "engine/ui/Label.hpp"
+#include "engine/ui/UIEventSystem.hpp"
+#include "engine/ui/UIRoot.hpp"
 
 using zb::DesktopAdvertisingOptions;
 using zb::ShowResult;
@@ -104,4 +108,28 @@ TEST_F(DesktopAdvertisingServiceTest, BannerStripAtTheTopCentre) {
     ads.HideBanner(true);
     EXPECT_FALSE(ads.bannerShowing());
     EXPECT_EQ(ads.bannerPlacement(), "");
+}
+
+TEST_F(DesktopAdvertisingServiceTest, WhileAnAdvertShowsTouchesReachNoGameButton) {
+    zb::GameObject* root = zb::GameObject::Create("UI Root");
+    root->AddComponent<zb::UIRoot>();
+    zb::GameObject* play = zb::GameObject::Create("Play", root);
+    play->SetLayer(5);
+    play->AddComponent<zb::Label>()->SetOverflow(zb::Label::Overflow::ClampContent);
+    play->GetComponent<zb::Label>()->SetDimensions(300, 300);
+    zb::Button* button = play->AddComponent<zb::Button>();
+    auto& ads = Make(Behaviour::NORMAL);
+    ads.Initialize("1234567");
+    Frames(70);
+    const zb::Vector2 centre{m_engine->screenWidth() / 2.0f, m_engine->screenHeight() / 2.0f};
+    EXPECT_EQ(zb::UIEventSystem::ButtonAt(centre), button);
+
+    ads.Show("GetGold", {});
+    Frames(1);
+    zb::Button* top = zb::UIEventSystem::ButtonAt(centre);
+    ASSERT_NE(top, nullptr);
+    EXPECT_NE(top, button);
+    ads.CloseAdvert();
+    Frames(2);
+    EXPECT_EQ(zb::UIEventSystem::ButtonAt(centre), button);
 }
