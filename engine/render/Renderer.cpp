@@ -342,7 +342,9 @@ void Renderer::GuiText(const std::string& text, int size, SDL_FRect r, bool cent
     TTF_Font* font = FontCache::Get("main_regular", px);
     if (!font) font = FontCache::Get("main", px);
     if (!font) return;
-    SDL_Surface* s = TTF_RenderUTF8_Blended(font, text.c_str(), SDL_Color{255, 255, 255, 255});
+    // Long texts wrap at the rectangle's width, and '\n' breaks lines.
+    SDL_Surface* s = TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), SDL_Color{255, 255, 255, 255},
+                                                    Uint32(std::max(1.0f, r.w)));
     if (!s) return;
     SDL_Texture* tex = SDL_CreateTextureFromSurface(m_renderer, s);
     if (tex) {
