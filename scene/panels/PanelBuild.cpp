@@ -156,13 +156,4 @@ ScrollList BuildScrollList(zb::GameObject* parent, zb::Vector2 at, zb::Vector2 v
     return out;
 }
 
-zb::Component* FindManager(const SceneContext& ctx, const std::string& typeName)
-{
-    if (!ctx.managers) return nullptr;
-    if (zb::Component* c = ctx.managers->GetComponentByTypeName(typeName)) return c;
-    for (size_t i = 0; i < ctx.managers->childCount(); ++i)
-        if (zb::Component* c = ctx.managers->GetChild(i)->GetComponentByTypeName(typeName)) return c;
-    return nullptr;
-}
-
 }  // namespace panels

@@ -72,8 +72,15 @@ struct ScrollList {
 };
 ScrollList BuildScrollList(zb::GameObject* parent, zb::Vector2 at, zb::Vector2 viewSize, float cellWidth, int panelDepth);
 
-// A component of one of the service managers on the managers object (or below it), by type name.
-zb::Component* FindManager(const SceneContext& ctx, const std::string& typeName);
+// The manager of type T on the managers object, added there when no builder has put it there yet
+// (the service builder keeps one it finds, so the builders may run in either order).
+template <class T>
+T* EnsureManager(zb::GameObject* managers)
+{
+    if (!managers) return nullptr;
+    T* existing = managers->GetComponent<T>();
+    return existing ? existing : managers->AddComponent<T>();
+}
 
 // The screens.
 void BuildTitlePanel(SceneContext& ctx, GameMode& mode);

@@ -17,7 +17,7 @@ void BuildPauseMenu(SceneContext& ctx)
     root->AddComponent<zb::Panel>()->SetDepth(60);  // above the field and its overlays
     auto* menu = root->AddComponent<GameSystemMenu>();
 
-    menu->m_close = RoundButton("PauseButton", root, {-292, 574}, "round_button_dark", "pause_icon", "", menu,
+    menu->m_close = RoundButton("PauseButton", root, {-290, -575}, "round_button_dark", "pause_icon", "", menu,
                                 "OnButtonPause");
 
     zb::GameObject* open = Node("Menu", root);

@@ -6,6 +6,8 @@
 #include "scene/SceneContext.hpp"
 #include "scene/panels/PanelBuild.hpp"
 #include "src/screens/GameMode.hpp"
+#include "src/services/AndroidShareUsing.hpp"
+#include "src/services/GooglePlayerManager.hpp"
 
 namespace panels {
 
@@ -65,9 +67,9 @@ void BuildTitlePanel(SceneContext& ctx, GameMode& mode)
     mode.m_new[1] = Badge(bgShop);
 
     RoundButton("LeaderboardButton", title, {85, -390}, "round_button_orange", "leaderboard_icon", "RANKING",
-                FindManager(ctx, "GooglePlayerManager"), "OnShowLeaderBoard");
+                EnsureManager<GooglePlayerManager>(ctx.managers), "OnShowLeaderBoard");
     RoundButton("ShareButton", title, {255, -390}, "round_button_green", "share_icon", "SHARE",
-                FindManager(ctx, "AndroidShareUsing"), "OnButtonScoreShare");
+                EnsureManager<AndroidShareUsing>(ctx.managers), "OnButtonScoreShare");
 
     zb::Label* version = LabelNode("Version", title, {340, -610}, "", 24, DEPTH_CONTENT, Rgb(255, 255, 255, 170));
     version->SetPivot(zb::Widget::Pivot::Right);
