@@ -1,15 +1,28 @@
 #include "scene/ZimbalScene.hpp"
 
 #include "engine/core/Engine.hpp"
+#include "engine/audio/AudioClip.hpp"
+#include "engine/audio/AudioSource.hpp"
 #include "engine/core/GameObject.hpp"
 #include "engine/ui/Camera.hpp"
 #include "engine/ui/UIRoot.hpp"
 #include "scene/SceneContext.hpp"
+#include "src/sound/SoundPlayer.hpp"
 
 namespace {
 
 // In the order of the screen modes: the screen switcher shows panel i for mode i.
 constexpr const char* PANEL_NAMES[6] = {"Title", "Game", "GameEnd", "BallChange", "Gacha", "BGChange"};
+
+// The sound player with the source its three clips play through, in the order of EFF_SOUND.
+void BuildSoundPlayer(zb::GameObject* managers)
+{
+    zb::GameObject* object = zb::GameObject::Create("SoundPlayer", managers);
+    auto* player = object->AddComponent<SoundPlayer>();
+    player->m_nubisPlayerEff = zb::GameObject::Create("Eff", object)->AddComponent<zb::AudioSource>();
+    player->m_nubisPlayerBG = zb::GameObject::Create("BG", object)->AddComponent<zb::AudioSource>();
+    for (const char* clip : {"sound/eat", "sound/end", "sound/gacha"}) player->m_eff.push_back(zb::AudioClip::Load(clip));
+}
 
 void BuildZimbalScene(zb::Engine& engine)
 {
@@ -27,6 +40,7 @@ void BuildZimbalScene(zb::Engine& engine)
     ctx.uiCamera->cullingMask = ~0;  // the whole game is drawn by the one UI camera
 
     ctx.managers = zb::GameObject::Create("Managers");
+    BuildSoundPlayer(ctx.managers);
     for (int i = 0; i < 6; ++i) {
         ctx.panels[i] = zb::GameObject::Create(PANEL_NAMES[i], ctx.uiRoot);
         ctx.panels[i]->SetLayer(UI_LAYER);
