@@ -1,0 +1,29 @@
+// zimbal: the game in a window, headless for tests and the player program, or the save tool.
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "app/LaunchOptions.hpp"
+#include "app/ZimbalApp.hpp"
+#include "src/data/ResaveTool.hpp"
+
+int main(int argc, char** argv)
+{
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    const ParseResult parsed = ParseLaunchOptions(args);
+    if (!parsed.options) {
+        std::cerr << "zimbal: " << parsed.error << "\n" << LaunchUsage();
+        return 2;
+    }
+    const LaunchOptions& options = *parsed.options;
+    switch (options.command) {
+        case LaunchOptions::Command::Help:
+            std::cout << LaunchUsage();
+            return 0;
+        case LaunchOptions::Command::Resave:
+            return RunResaveTool(options.resaveIn, options.resaveOut, std::cerr);
+        case LaunchOptions::Command::Play:
+            break;
+    }
+    return RunZimbal(options, std::cout, std::cerr);
+}
