@@ -4,20 +4,12 @@
 #include "engine/core/Log.hpp"
 #include "engine/services/AdvertisingService.hpp"
 #include "engine/services/DesktopServices.hpp"
-
-namespace {
-zb::AdvertisingService* Service() {
-    zb::Engine* engine = zb::Engine::CurrentOrNull();
-    zb::AdvertisingService* ads = engine ? engine->GetService<zb::AdvertisingService>() : nullptr;
-    if (!ads) zb::Log::Error("Adverts: no advertising service is installed");
-    return ads;
-}
-}  // namespace
+#include "src/services/InstalledAds.hpp"
 
 BannerAdsManger::BannerAdsManger() : gameID(zb::ServiceSettings::Current().adsGameId) {}
 
 void BannerAdsManger::ShowAd() {
-    zb::AdvertisingService* ads = Service();
+    zb::AdvertisingService* ads = InstalledAds();
     if (!ads) return;
     ads->Initialize(gameID);
     StopAllCoroutines();  // this component runs no other routine
@@ -28,7 +20,7 @@ void BannerAdsManger::ShowAd() {
 void BannerAdsManger::EndAd() {
     StopAllCoroutines();
     m_waiting = false;
-    if (zb::AdvertisingService* ads = Service()) ads->HideBanner(true);
+    if (zb::AdvertisingService* ads = InstalledAds()) ads->HideBanner(true);
 }
 
 zb::Routine BannerAdsManger::ShowWhenReady() {

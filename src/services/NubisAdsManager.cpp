@@ -7,32 +7,24 @@
 #include "engine/core/Log.hpp"
 #include "engine/core/Random.hpp"
 #include "engine/services/DesktopServices.hpp"
+#include "src/services/InstalledAds.hpp"
 #include "src/data/SaveData.hpp"
 #include "src/game/InGame.hpp"
 #include "src/screens/GameEndInfo.hpp"
 
-namespace {
-zb::AdvertisingService* Service() {
-    zb::Engine* engine = zb::Engine::CurrentOrNull();
-    zb::AdvertisingService* ads = engine ? engine->GetService<zb::AdvertisingService>() : nullptr;
-    if (!ads) zb::Log::Error("Adverts: no advertising service is installed");
-    return ads;
-}
-}  // namespace
-
 NubisAdsManager::NubisAdsManager() : gameId(zb::ServiceSettings::Current().adsGameId) {}
 
 void NubisAdsManager::Start() {
-    if (zb::AdvertisingService* ads = Service()) ads->Initialize(gameId);
+    if (zb::AdvertisingService* ads = InstalledAds()) ads->Initialize(gameId);
 }
 
 bool NubisAdsManager::CheckAds(const std::string& id) {
-    zb::AdvertisingService* ads = Service();
+    zb::AdvertisingService* ads = InstalledAds();
     return ads && ads->IsReady(id);
 }
 
 void NubisAdsManager::ShowRewarded(const std::string& id) {
-    zb::AdvertisingService* ads = Service();
+    zb::AdvertisingService* ads = InstalledAds();
     if (!ads || !ads->IsReady(id)) {
         zb::Log::Info("AD FAIL");
         return;
