@@ -62,14 +62,15 @@ void BuildPlayScreen(SceneContext& ctx)
     block->m_bombPool = bombPool;
     block->m_particle = breakPool;
 
-    // The head-up display.
+    // The head-up display, in one row between the banner advert (the top 100 units while a game
+    // is played) and the field's top line.
     zb::GameObject* hud = Node("Hud", panel);
-    zb::Label* score = LabelNode("Score", hud, {0, 540}, "0", 76, DEPTH_HUD);
-    SpriteNode("BestFrame", hud, {-220, 590}, "score_frame", 220, 56, DEPTH_HUD - 1, Rgb(20, 26, 51, 200), true);
-    zb::Label* best = LabelNode("Best", hud, {-220, 592}, "BEST 0", 32, DEPTH_HUD, Rgb(255, 201, 40));
-    SpriteNode("CoinFrame", hud, {220, 590}, "score_frame", 220, 56, DEPTH_HUD - 1, Rgb(20, 26, 51, 200), true);
-    SpriteNode("CoinIcon", hud, {160, 590}, "coin_icon", 44, 44, DEPTH_HUD);
-    zb::Label* coin = LabelNode("Coin", hud, {236, 592}, "x0", 32, DEPTH_HUD);
+    zb::Label* score = LabelNode("Score", hud, {0, 500}, "0", 64, DEPTH_HUD);
+    SpriteNode("BestFrame", hud, {-230, 500}, "score_frame", 200, 52, DEPTH_HUD - 1, Rgb(20, 26, 51, 200), true);
+    zb::Label* best = LabelNode("Best", hud, {-230, 502}, "BEST 0", 30, DEPTH_HUD, Rgb(255, 201, 40));
+    SpriteNode("CoinFrame", hud, {230, 500}, "score_frame", 200, 52, DEPTH_HUD - 1, Rgb(20, 26, 51, 200), true);
+    SpriteNode("CoinIcon", hud, {175, 500}, "coin_icon", 40, 40, DEPTH_HUD);
+    zb::Label* coin = LabelNode("Coin", hud, {246, 502}, "x0", 30, DEPTH_HUD);
     zb::GameObject* skinIcon = SpriteNode("BallSkin", hud, {-60, -515}, "ball01", 34, 34, DEPTH_HUD);
     zb::Label* balls = LabelNode("BallCount", hud, {10, -515}, "x1", 34, DEPTH_HUD);
 
