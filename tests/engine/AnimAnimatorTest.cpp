@@ -139,8 +139,9 @@ TEST_F(AnimAnimator, EventThatDestroysTheAnimatorStopsIt) {
     m_anim->AddClip(boom);
     m_anim->AddState("Boom", "boom");
     m_anim->Play("Boom");
+    GameObject& owner = m_anim->gameObject();  // the animator itself is gone after the event
     Frames(3);
-    EXPECT_EQ(m_anim->gameObject().GetComponent<Animator>(), nullptr);
+    EXPECT_EQ(owner.GetComponent<Animator>(), nullptr);
     EXPECT_TRUE(m_log->lines.empty());
 }
 
