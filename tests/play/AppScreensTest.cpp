@@ -1,0 +1,513 @@
+// The screens played through like a player: buttons pressed through their bindings, aim by
+// dragging a finger, adverts answered by the scripted advert service, time in engine frames.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "engine/core/Time.hpp"
+#include "engine/services/ScriptedAdvertisingService.hpp"
+#include "engine/services/ScriptedServices.hpp"
+#include "engine/ui/Label.hpp"
+#include "engine/ui/Sprite.hpp"
+#include "play/PlayFixture.hpp"
+#include "src/data/SaveData.hpp"
+#include "src/framework/QVUtil.hpp"
+#include "src/game/BallManager.hpp"
+#include "src/game/BlockManager.hpp"
+#include "src/game/GameObjectPool.hpp"
+#include "src/game/InGame.hpp"
+#include "src/screens/BGChangeManager.hpp"
+#include "src/screens/BallChangeManager.hpp"
+#include "src/screens/ScreenCalls.hpp"
+
+namespace {
+
+const std::string TITLE = "UI Root/Title";
+const std::string GAME = "UI Root/Game";
+const std::string GAME_END = "UI Root/GameEnd";
+const std::string BALL_SHOP = "UI Root/BallChange";
+const std::string GACHA = "UI Root/Gacha";
+const std::string BG_SHOP = "UI Root/BGChange";
+const std::string MENU = GAME + "/SystemMenu";  // the pause button and the menu it opens
+const std::string MENU_CARD = MENU + "/Menu/Card";
+
+class AppScreens : public ::testing::Test {
+protected:
+    void SetUp() override { Launch(); }
+
+    // (Re)starts the app with scripted adverts that are ready and wait for the test's answer.
+    void Launch(bool restart = false)
+    {
+        if (restart) game.Restart();
+        ads = zb::InstallScriptedServices(game.engine()).ads;
+        ads->SetAllReady(true);
+        game.Frames(2);
+    }
+    // Changes the kept state as an earlier run would have left it, then starts the app again.
+    template <class Change>
+    void RelaunchWith(Change change)
+    {
+        change(SaveData::Instance()->save);
+        SaveData::m_stime = 3;
+        Launch(true);
+    }
+
+    SaveData::UserData& User() { return SaveData::Instance()->save.user; }
+    bool Shown(const std::string& path) { return game.Object(path)->activeInHierarchy(); }
+    std::string Text(const std::string& path) { return game.Find<zb::Label>(path)->text(); }
+    // The one panel on screen (all six are direct children of the UI root).
+    std::string ShownPanel()
+    {
+        std::string shown;
+        for (const std::string& p : {TITLE, GAME, GAME_END, BALL_SHOP, GACHA, BG_SHOP})
+            if (Shown(p)) shown += (shown.empty() ? "" : "+") + p.substr(p.rfind('/') + 1);
+        return shown;
+    }
+
+    // Aims up and a little to the side and lets go, as a finger would.
+    void Shoot(float side)
+    {
+        game.Drag({0, -300}, {side, 100});
+    }
+    // Plays volleys until the game-over panel comes up (or the game-end screen, after a continue).
+    bool PlayUntilLost(int maxTurns = 60)
+    {
+        InGame* controller = InGame::Instance();
+        for (int turn = 0; turn < maxTurns; ++turn) {
+            bool ready = game.FramesUntil(
+                [&] {
+                    return Shown(GAME + "/GameOver") || Shown(GAME_END) ||
+                           (controller->m_mode == InGame::PLAY && !BallManager::Instance()->m_isStart &&
+                            !controller->m_touch);
+                },
+                20.0f);
+            if (!ready) return false;
+            if (Shown(GAME + "/GameOver") || Shown(GAME_END)) return true;
+            game.Frames(30);  // the row slide ends before the next aim is taken
+            Shoot(turn % 2 == 0 ? 180.0f : -180.0f);
+        }
+        return false;
+    }
+
+    // From the title into a new game at triple speed, played until the game-over panel shows.
+    void LoseAGame()
+    {
+        game.Click(TITLE + "/PlayButton");
+        game.Frames(1);
+        game.Click(GAME + "/Hud/FastButton");
+        game.Click(GAME + "/Hud/FastButton");
+        ASSERT_TRUE(PlayUntilLost()) << "the game was not lost";
+        ASSERT_TRUE(Shown(GAME + "/GameOver"));
+    }
+    // A lost game ended without a continue: the game-end screen.
+    void ReachGameEnd()
+    {
+        ASSERT_NO_FATAL_FAILURE(LoseAGame());
+        game.Click(GAME + "/GameOver/EndButton");
+        game.Frames(2);
+        ASSERT_EQ(ShownPanel(), "GameEnd");
+    }
+    // Where every shown block and ball of the field is, to tell whether anything moved or changed.
+    std::string Field()
+    {
+        std::string out;
+        auto add = [&](zb::GameObject* parent) {
+            if (!parent) return;
+            for (size_t i = 0; i < parent->childCount(); ++i) {
+                zb::GameObject* child = parent->GetChild(i);
+                if (!child->activeSelf()) continue;
+                zb::Vector3 p = child->transform().localPosition();
+                out += child->name() + "@" + std::to_string(p.x) + "," + std::to_string(p.y) + ";";
+            }
+        };
+        add(BlockManager::Instance()->m_makePos.get());
+        add(&BallManager::Instance()->m_pool->gameObject());
+        return out;
+    }
+    // The finger drags the background list one tile at a time, slowly enough not to fling it,
+    // until `tile` rests in the middle; then the list settles and the shop takes its choice.
+    void ScrollBgShopTo(int tile)
+    {
+        zb::GameObject* list = game.Object(BG_SHOP + "/List");
+        ASSERT_NE(list, nullptr);
+        auto resting = [&] { return static_cast<int>(std::lround(-list->transform().localPosition().x / 300.0f)); };
+        for (int step = 0; resting() != tile && step < 40; ++step) {
+            float dir = resting() < tile ? -1.0f : 1.0f;  // the content moves left to reach later tiles
+            game.Drag({-100 * dir, 60}, {200 * dir, 60}, 40);
+            game.Seconds(0.6f);
+        }
+        ASSERT_EQ(resting(), tile);
+        game.Seconds(0.4f);
+    }
+
+    PlayFixture game;
+    zb::ScriptedAdvertisingService* ads = nullptr;
+};
+
+TEST_F(AppScreens, ScreenFlowFromTitleThroughDrawAndShopToTheBadges)
+{
+    EXPECT_EQ(ShownPanel(), "Title");
+    EXPECT_EQ(Text(TITLE + "/Version"), "1.0.3");
+
+    game.Click(TITLE + "/PlayButton");
+    game.Frames(1);
+    EXPECT_EQ(ShownPanel(), "Game");
+    game.Click(GAME + "/Hud/FastButton");  // 2x
+    game.Click(GAME + "/Hud/FastButton");  // 3x: the turns go by faster
+    ASSERT_TRUE(PlayUntilLost()) << "the game was not lost";
+    ASSERT_TRUE(Shown(GAME + "/GameOver"));
+
+    // Continue through an advert watched to the end; the next loss goes straight to the end.
+    game.Click(GAME + "/GameOver/OneMoreButton");
+    game.Frames(1);
+    ASSERT_TRUE(ads->Answer(zb::ShowResult::Finished));
+    game.Frames(2);
+    EXPECT_FALSE(Shown(GAME + "/GameOver"));
+    ASSERT_TRUE(PlayUntilLost()) << "the continued game was not lost";
+    game.Frames(2);
+    ASSERT_EQ(ShownPanel(), "GameEnd");
+    int coins = User().coin;
+    EXPECT_EQ(Text(GAME_END + "/Card/Coins/Count"), "x " + std::to_string(coins));
+
+    // The draw: the player has saved up 150 coins; a draw leaves 50, the skin owned and new.
+    User().coin = 150;
+    game.Click(GAME_END + "/GachaButton");
+    game.Frames(1);
+    EXPECT_EQ(ShownPanel(), "Gacha");
+    EXPECT_EQ(Text(GACHA + "/Coins/Count"), "x150");
+    game.Click(GACHA + "/DrawButton");
+    EXPECT_EQ(User().coin, 50);
+    int won = -1;
+    for (int i = 0; i < 23; ++i)
+        if (User().ballListNew[static_cast<size_t>(i)] == 1) won = i;
+    ASSERT_GE(won, 0);
+    EXPECT_EQ(User().ballList[static_cast<size_t>(won)], 1);
+    EXPECT_FALSE(Shown(GACHA + "/DrawButton"));
+    EXPECT_FALSE(Shown(GACHA + "/BackButton"));
+    ASSERT_TRUE(game.FramesUntil([&] { return Shown(GACHA + "/DoneButton"); }, 5.0f)) << "the draw never ended";
+    EXPECT_TRUE(Shown(GACHA + "/Shade"));
+    EXPECT_TRUE(Shown(GACHA + "/Machine/Prize"));
+    game.Click(GACHA + "/DoneButton");
+    EXPECT_TRUE(Shown(GACHA + "/DrawButton"));
+    EXPECT_FALSE(Shown(GACHA + "/Shade"));
+
+    game.Click(GACHA + "/BackButton");
+    EXPECT_EQ(ShownPanel(), "GameEnd");
+    game.Click(GAME_END + "/TitleButton");
+    EXPECT_EQ(ShownPanel(), "Title");
+    game.Seconds(0.3f);
+    EXPECT_TRUE(Shown(TITLE + "/BallShopButton/Badge"));
+    EXPECT_FALSE(Shown(TITLE + "/BgShopButton/Badge"));
+
+    // The ball shop shows the won skin's badge; leaving it clears the marks, and the title's
+    // badge goes 0.2 s later, not at once.
+    game.Click(TITLE + "/BallShopButton");
+    game.Frames(1);
+    EXPECT_EQ(ShownPanel(), "BallChange");
+    const std::string tile = BALL_SHOP + "/List/Grid/obj_" + std::to_string(won);
+    EXPECT_TRUE(Shown(tile + "/Badge"));
+    EXPECT_EQ(game.Find<zb::Sprite>(tile)->color(), zb::Color(1, 1, 1, 1));
+    game.Click(BALL_SHOP + "/BackButton");
+    EXPECT_EQ(ShownPanel(), "Title");
+    EXPECT_EQ(User().ballListNew[static_cast<size_t>(won)], 0);
+    game.Seconds(0.1f);
+    EXPECT_TRUE(Shown(TITLE + "/BallShopButton/Badge"));
+    game.Seconds(0.15f);
+    EXPECT_FALSE(Shown(TITLE + "/BallShopButton/Badge"));
+}
+
+TEST_F(AppScreens, ContinueAdvertSkippedOrFailedLeavesTheLostGameAsItWas)
+{
+    ASSERT_NO_FATAL_FAILURE(LoseAGame());
+    InGame* controller = InGame::Instance();
+    const std::string field = Field();
+    const int coins = User().coin, score = BlockManager::Instance()->m_lastcount;
+    const float speed = zb::Time::timeScale();
+
+    // The continue offer cannot be paused away: no menu, time runs on.
+    game.Click(MENU + "/PauseButton");
+    game.Frames(3);
+    EXPECT_FALSE(Shown(MENU + "/Menu"));
+    EXPECT_EQ(zb::Time::timeScale(), speed);
+
+    for (zb::ShowResult result : {zb::ShowResult::Skipped, zb::ShowResult::Failed}) {
+        SCOPED_TRACE(result == zb::ShowResult::Skipped ? "skipped" : "failed");
+        size_t asked = ads->shown().size();
+        game.Click(GAME + "/GameOver/OneMoreButton");
+        game.Frames(1);
+        ASSERT_EQ(ads->shown().size(), asked + 1);
+        EXPECT_EQ(ads->shown().back(), "onemore");
+        ASSERT_TRUE(ads->Answer(result));
+        game.Seconds(0.5f);
+        EXPECT_EQ(ShownPanel(), "Game");
+        EXPECT_TRUE(Shown(GAME + "/GameOver"));
+        EXPECT_EQ(controller->m_mode, InGame::END);
+        EXPECT_FALSE(controller->m_useOneMore);
+        EXPECT_EQ(Field(), field);
+        EXPECT_EQ(User().coin, coins);
+        EXPECT_EQ(BlockManager::Instance()->m_lastcount, score);
+        EXPECT_FALSE(SaveData::Instance()->save.m_isSave) << "a refused continue kept a game to resume";
+    }
+
+    // The offer still stands: watched to the end this time, the game goes on.
+    game.Click(GAME + "/GameOver/OneMoreButton");
+    game.Frames(1);
+    ASSERT_TRUE(ads->Answer(zb::ShowResult::Finished));
+    game.Frames(2);
+    EXPECT_FALSE(Shown(GAME + "/GameOver"));
+    EXPECT_EQ(controller->m_mode, InGame::PLAY);
+    EXPECT_TRUE(controller->m_useOneMore);
+}
+
+TEST_F(AppScreens, CoinAdvertPaysOnceAShowingAndOnlyWhenWatchedToTheEnd)
+{
+    ASSERT_NO_FATAL_FAILURE(ReachGameEnd());
+    const std::string button = GAME_END + "/CoinAdButton";
+    const std::string label = GAME_END + "/Card/Coins/Count";
+    const zb::Color white = QVUtil::SetColor(255, 255, 255, 255), grey = QVUtil::SetColor(100, 100, 100, 255);
+    auto colour = [&] { return game.Find<zb::Sprite>(button)->color(); };
+    User().coin = 40;
+    EXPECT_TRUE(colour() == white);
+
+    for (zb::ShowResult result : {zb::ShowResult::Skipped, zb::ShowResult::Failed}) {
+        SCOPED_TRACE(result == zb::ShowResult::Skipped ? "skipped" : "failed");
+        size_t asked = ads->shown().size();
+        game.Click(button);
+        ASSERT_EQ(ads->shown().size(), asked + 1);
+        EXPECT_EQ(ads->shown().back(), "GetGold");
+        ASSERT_TRUE(ads->Answer(result));
+        game.Frames(5);
+        EXPECT_EQ(User().coin, 40);
+        EXPECT_TRUE(colour() == white) << "the button must stay usable";
+        EXPECT_EQ(Text(label), "x 40");
+    }
+
+    size_t asked = ads->shown().size();
+    game.Click(button);
+    ASSERT_TRUE(ads->Answer(zb::ShowResult::Finished));
+    EXPECT_TRUE(colour() == grey) << "the button greys at once";
+    const int rewarded = User().coin;
+    EXPECT_GE(rewarded, 40 + 60);
+    EXPECT_LE(rewarded, 40 + 89);
+    game.Frames(1);
+    EXPECT_EQ(Text(label), "x " + std::to_string(rewarded));
+    game.Click(button);  // greyed: only the click sound
+    game.Frames(1);
+    EXPECT_EQ(ads->shown().size(), asked + 1);
+    EXPECT_EQ(User().coin, rewarded);
+
+    // A new showing of the screen offers the reward again, if an advert is ready then.
+    game.Click(GAME_END + "/GachaButton");
+    game.Click(GACHA + "/BackButton");
+    EXPECT_TRUE(colour() == white);
+    ads->SetReady("GetGold", false);
+    game.Click(GAME_END + "/GachaButton");
+    game.Click(GACHA + "/BackButton");
+    EXPECT_TRUE(colour() == grey);
+    ads->SetReady("GetGold", true);  // ready too late for this showing
+    game.Click(button);
+    game.Frames(1);
+    EXPECT_EQ(ads->shown().size(), asked + 1);
+
+    // The reward reaches the save file a few frames later.
+    Launch(true);
+    EXPECT_EQ(User().coin, rewarded);
+}
+
+TEST_F(AppScreens, BackgroundBoughtFromTheGameEndNeedsMoreThanAHundredCoins)
+{
+    ASSERT_NO_FATAL_FAILURE(ReachGameEnd());
+    const std::string name = ScreenCalls::NameOf(ScreenCalls::BgRow(1));
+    ASSERT_FALSE(name.empty());
+    ASSERT_EQ(User().bgList[1], 0);
+
+    struct Case {
+        int coins, left;
+        bool bought;
+    };
+    for (Case c : {Case{100, 100, false}, Case{101, 1, true}}) {
+        SCOPED_TRACE("coins " + std::to_string(c.coins));
+        User().coin = c.coins;
+        game.Click(GAME_END + "/BgShopButton");
+        game.Frames(1);
+        ASSERT_EQ(ShownPanel(), "BGChange");
+        ASSERT_NO_FATAL_FAILURE(ScrollBgShopTo(1));
+        EXPECT_EQ(Text(BG_SHOP + "/Name"), "???");
+        ASSERT_TRUE(Shown(BG_SHOP + "/BuyButton"));
+        EXPECT_FALSE(Shown(BG_SHOP + "/SelectButton"));
+
+        game.Click(BG_SHOP + "/BuyButton");
+        EXPECT_EQ(Shown(BG_SHOP + "/Particle"), c.bought);
+        game.Frames(1);
+        EXPECT_EQ(User().coin, c.left);
+        EXPECT_EQ(User().bgList[1], c.bought ? 1 : 0);
+        EXPECT_EQ(User().bgListNew[1], c.bought ? 1 : 0);
+        EXPECT_EQ(Text(BG_SHOP + "/Coins/Count"), "x" + std::to_string(c.left));
+        EXPECT_EQ(Text(BG_SHOP + "/Name"), c.bought ? name : "???");
+        EXPECT_EQ(Shown(BG_SHOP + "/BuyButton"), !c.bought);
+        EXPECT_FALSE(Shown(BG_SHOP + "/SelectButton"));  // nothing is chosen from here
+        EXPECT_EQ(User().bgSelectIndex, 0);
+
+        game.Click(BG_SHOP + "/BackButton");
+        EXPECT_EQ(ShownPanel(), "GameEnd");
+    }
+
+    // The purchase stays marked new on the way back; the title's badge follows it, the shop shows
+    // it on the tile, and leaving the shop for the title clears it.
+    game.Click(GAME_END + "/TitleButton");
+    game.Seconds(0.3f);
+    EXPECT_TRUE(Shown(TITLE + "/BgShopButton/Badge"));
+    EXPECT_FALSE(Shown(TITLE + "/BallShopButton/Badge"));
+    game.Click(TITLE + "/BgShopButton");
+    game.Frames(1);
+    EXPECT_TRUE(Shown(BG_SHOP + "/List/Grid/obj_1/Badge"));
+    EXPECT_FALSE(Shown(BG_SHOP + "/List/Grid/obj_2/Badge"));
+    game.Click(BG_SHOP + "/BackButton");
+    EXPECT_EQ(ShownPanel(), "Title");
+    EXPECT_EQ(User().bgListNew[1], 0);
+    game.Seconds(0.3f);
+    EXPECT_FALSE(Shown(TITLE + "/BgShopButton/Badge"));
+
+    Launch(true);
+    EXPECT_EQ(User().coin, 1);
+    EXPECT_EQ(User().bgList[1], 1);
+    EXPECT_EQ(User().bgListNew[1], 0);
+}
+
+TEST_F(AppScreens, BackgroundShopFromTheTitleSelectsAndSpendsNothing)
+{
+    RelaunchWith([](SaveData::Data& s) {
+        s.user.coin = 500;
+        s.user.bgList[2] = 1;
+    });
+    game.Click(TITLE + "/BgShopButton");
+    game.Frames(1);
+    ASSERT_EQ(ShownPanel(), "BGChange");
+
+    ASSERT_NO_FATAL_FAILURE(ScrollBgShopTo(1));  // not owned: no name, nothing to press
+    EXPECT_EQ(Text(BG_SHOP + "/Name"), "???");
+    EXPECT_FALSE(Shown(BG_SHOP + "/SelectButton"));
+    EXPECT_FALSE(Shown(BG_SHOP + "/BuyButton"));
+
+    ASSERT_NO_FATAL_FAILURE(ScrollBgShopTo(2));
+    EXPECT_EQ(Text(BG_SHOP + "/Name"), ScreenCalls::NameOf(ScreenCalls::BgRow(2)));
+    ASSERT_TRUE(Shown(BG_SHOP + "/SelectButton"));
+    EXPECT_FALSE(Shown(BG_SHOP + "/BuyButton"));
+
+    game.Click(BG_SHOP + "/SelectButton");
+    EXPECT_EQ(ShownPanel(), "Title");
+    EXPECT_EQ(User().bgSelectIndex, 2);
+    EXPECT_EQ(User().coin, 500);
+    EXPECT_EQ(User().bgList[1], 0);
+    game.Frames(1);
+    const std::string picture = ScreenCalls::PictureOf(ScreenCalls::BgRow(2));
+    EXPECT_EQ(game.Find<zb::Sprite>(TITLE + "/Background")->spriteName(), picture);
+
+    game.Frames(4);
+    Launch(true);
+    EXPECT_EQ(User().bgSelectIndex, 2);
+    EXPECT_EQ(User().coin, 500);
+    EXPECT_EQ(game.Find<zb::Sprite>(TITLE + "/Background")->spriteName(), picture);
+}
+
+TEST_F(AppScreens, PauseStopsTimeOnTheSecondFrameAndResumeRestoresTheSpeed)
+{
+    game.Click(TITLE + "/PlayButton");
+    game.Frames(1);
+    game.Click(GAME + "/Hud/FastButton");
+    ASSERT_EQ(zb::Time::timeScale(), 2.0f);
+    InGame* controller = InGame::Instance();
+    ASSERT_TRUE(game.FramesUntil([&] { return controller->m_mode == InGame::PLAY; }, 3.0f));
+    game.Frames(30);
+    Shoot(120.0f);
+    game.Frames(2);
+    ASSERT_TRUE(BallManager::Instance()->m_isStart) << "no volley in flight";
+
+    game.Click(MENU + "/PauseButton");
+    EXPECT_TRUE(Shown(MENU + "/Menu"));
+    EXPECT_FALSE(Shown(MENU + "/PauseButton"));
+    game.Frames(1);
+    EXPECT_EQ(zb::Time::timeScale(), 2.0f);
+    game.Frames(1);
+    EXPECT_EQ(zb::Time::timeScale(), 0.0f);
+    const std::string field = Field();
+    const float clock = zb::Time::time();
+    game.Seconds(1.0f);
+    EXPECT_EQ(Field(), field) << "the volley moved while paused";
+    EXPECT_EQ(zb::Time::time(), clock);
+
+    game.Click(MENU_CARD + "/ResumeButton");
+    EXPECT_EQ(zb::Time::timeScale(), 2.0f);
+    EXPECT_FALSE(Shown(MENU + "/Menu"));
+    EXPECT_TRUE(Shown(MENU + "/PauseButton"));
+    game.Frames(2);
+    EXPECT_NE(Field(), field);
+
+    // Resumed before the second frame: the pending stop is cancelled.
+    game.Click(MENU + "/PauseButton");
+    game.Frames(1);
+    game.Click(MENU_CARD + "/ResumeButton");
+    game.Frames(3);
+    EXPECT_EQ(zb::Time::timeScale(), 2.0f);
+
+    // The way to the title always leaves time at the normal speed.
+    game.Click(MENU + "/PauseButton");
+    game.Frames(2);
+    game.Click(MENU_CARD + "/TitleButton");
+    EXPECT_EQ(zb::Time::timeScale(), 1.0f);
+    EXPECT_EQ(ShownPanel(), "Title");
+}
+
+TEST_F(AppScreens, PauseMenuSoundSwitchesFlipTheirIconsAndTheKeptFlags)
+{
+    struct Switch {
+        const char* button;
+        bool SaveData::UserData::*flag;
+        const char* on;
+        const char* off;
+    };
+    const Switch switches[] = {
+        {"SoundButton", &SaveData::UserData::sound, "sound_icon1", "sound_off_icon1"},
+        {"MusicButton", &SaveData::UserData::soundBg, "sound_icon", "sound_off_icon"},
+    };
+    auto icon = [&](const Switch& s) {
+        return game.Find<zb::Sprite>(MENU_CARD + "/" + s.button + "/Icon")->spriteName();
+    };
+
+    game.Click(TITLE + "/PlayButton");
+    game.Frames(1);
+    game.Click(MENU + "/PauseButton");
+    game.Frames(2);
+    for (const Switch& s : switches) {
+        SCOPED_TRACE(s.button);
+        EXPECT_TRUE(User().*s.flag);
+        EXPECT_EQ(icon(s), s.on);
+        game.Click(MENU_CARD + "/" + s.button);
+        EXPECT_FALSE(User().*s.flag);
+        EXPECT_EQ(icon(s), s.off);
+        game.Click(MENU_CARD + "/" + s.button);
+        EXPECT_TRUE(User().*s.flag);
+        EXPECT_EQ(icon(s), s.on);
+        game.Click(MENU_CARD + "/" + s.button);  // left off
+    }
+
+    // Both off reach the save file with its next write, the one after a volley; the next run
+    // resumes that game with the menu showing them off.
+    game.Click(MENU_CARD + "/ResumeButton");
+    InGame* controller = InGame::Instance();
+    ASSERT_TRUE(game.FramesUntil([&] { return controller->m_mode == InGame::PLAY; }, 3.0f));
+    game.Frames(30);
+    Shoot(120.0f);
+    ASSERT_TRUE(game.FramesUntil([&] { return !BallManager::Instance()->m_isStart; }, 20.0f));
+    game.Frames(10);
+    Launch(true);
+    ASSERT_EQ(ShownPanel(), "Game");
+    for (const Switch& s : switches) {
+        SCOPED_TRACE(s.button);
+        EXPECT_FALSE(User().*s.flag);
+        EXPECT_EQ(icon(s), s.off);
+    }
+}
+
+}  // namespace
