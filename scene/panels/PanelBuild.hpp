@@ -7,6 +7,7 @@
 #include "engine/core/Math.hpp"
 #include "engine/ui/Label.hpp"
 #include "engine/ui/Sprite.hpp"
+#include "scene/Authoring.hpp"
 
 struct SceneContext;
 class GameMode;
@@ -28,21 +29,23 @@ enum Depth : int {
     DEPTH_OVERLAY_BUTTON = 50,
 };
 
-// The palette, from 0-255 channels.
-zb::Color Rgb(int r, int g, int b, int a = 255);
+using authoring::AddSprite;
+using authoring::BindClick;
+using authoring::BindPress;
+using authoring::BindRelease;
+using authoring::LabelNode;
+using authoring::Node;
+using authoring::Rgb;
+
+// The palette.
 inline const zb::Color NAVY = {11 / 255.0f, 16 / 255.0f, 38 / 255.0f, 1};
 inline const zb::Color NAVY_LIGHT = {20 / 255.0f, 26 / 255.0f, 51 / 255.0f, 1};
 inline const zb::Color INK = {20 / 255.0f, 26 / 255.0f, 51 / 255.0f, 1};  // text on light cards
 inline const zb::Color GOLD = {1, 201 / 255.0f, 40 / 255.0f, 1};
 inline const zb::Color RED = {1, 75 / 255.0f, 92 / 255.0f, 1};
 
-zb::GameObject* Node(const std::string& name, zb::GameObject* parent, zb::Vector2 at = {});
-zb::Sprite* AddSprite(zb::GameObject* on, const std::string& sprite, int w, int h, int depth,
-                      zb::Color color = zb::Color::White(), bool sliced = false);
 zb::Sprite* SpriteNode(const std::string& name, zb::GameObject* parent, zb::Vector2 at, const std::string& sprite,
                        int w, int h, int depth, zb::Color color = zb::Color::White(), bool sliced = false);
-zb::Label* LabelNode(const std::string& name, zb::GameObject* parent, zb::Vector2 at, std::string text, int fontSize,
-                     int depth, zb::Color color = zb::Color::White());
 // A full-screen plain colour (a backdrop or a dimmer).
 zb::Sprite* Backdrop(const std::string& name, zb::GameObject* parent, zb::Color color, int depth);
 // A heading ribbon with its title.
@@ -59,10 +62,6 @@ zb::GameObject* PushButton(const std::string& name, zb::GameObject* parent, zb::
 zb::GameObject* RoundButton(const std::string& name, zb::GameObject* parent, zb::Vector2 at, const std::string& sprite,
                             const std::string& icon, const std::string& caption, zb::Component* target,
                             const std::string& operation, int depth = DEPTH_BUTTON);
-// Adds a named operation to the button's click, press or release list.
-void BindClick(zb::GameObject* button, zb::Component* target, const std::string& operation);
-void BindPress(zb::GameObject* button, zb::Component* target, const std::string& operation);
-void BindRelease(zb::GameObject* button, zb::Component* target, const std::string& operation);
 
 // A sideways list that settles on a tile: a clipping panel with a ScrollView, and inside it the
 // grid that lays the tiles out from x 0, one cell apart.

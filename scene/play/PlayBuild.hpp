@@ -7,6 +7,7 @@
 #include "engine/core/Math.hpp"
 #include "engine/ui/Label.hpp"
 #include "engine/ui/Sprite.hpp"
+#include "scene/Authoring.hpp"
 
 struct SceneContext;
 class GameObjectPool;
@@ -33,22 +34,18 @@ enum Depth : int {
     DEPTH_HINT = 34,
 };
 
-zb::GameObject* Node(const char* name, zb::GameObject* parent, zb::Vector2 at = {});
-zb::Sprite* AddSprite(zb::GameObject* on, const char* sprite, int w, int h, int depth,
-                      zb::Color color = zb::Color::White(), bool sliced = false);
-zb::GameObject* SpriteNode(const char* name, zb::GameObject* parent, zb::Vector2 at, const char* sprite, int w,
-                           int h, int depth, zb::Color color = zb::Color::White(), bool sliced = false);
-zb::Label* LabelNode(const char* name, zb::GameObject* parent, zb::Vector2 at, std::string text, int fontSize,
-                     int depth, zb::Color color = zb::Color::White());
+using authoring::AddSprite;
+using authoring::BindClick;
+using authoring::LabelNode;
+using authoring::Node;
+using authoring::Rgb;
+zb::GameObject* SpriteNode(const std::string& name, zb::GameObject* parent, zb::Vector2 at, const std::string& sprite,
+                           int w, int h, int depth, zb::Color color = zb::Color::White(), bool sliced = false);
 // A tagged solid (or overlap-only) box of the field with no body of its own.
 zb::GameObject* FieldBox(const char* name, zb::GameObject* parent, zb::Vector2 at, zb::Vector2 size, const char* tag,
                          bool trigger = false);
 // A pool object under parent that copies the template.
 GameObjectPool* MakePool(const char* name, zb::GameObject* parent, zb::GameObject* templ, int count);
-// A button whose click calls the named operation of target.
-void BindClick(zb::GameObject* button, zb::Component* target, const char* operation);
-// Plain colours of the game's palette, from 0-255 channels.
-zb::Color Rgb(int r, int g, int b, int a = 255);
 
 // The pieces.
 struct FieldParts {
