@@ -131,13 +131,8 @@ void BGChangeManager::OnButtonBuyBg()
 
 void BGChangeManager::LeaveToTitle()
 {
-    if (GameMode* mode = GameMode::Instance()) {
-        mode->AllClose();
-        mode->Show(GameMode::TITLE);
-    }
-    if (SaveRecords::UserData* user = ScreenCalls::User())
-        if (GameMode::CheckNew(&user->bgListNew)) GameMode::ClearNewData(user->bgListNew);
-    if (TitleCheckNew* check = TitleCheckNew::Instance()) check->SetCheckButton();
+    SaveRecords::UserData* user = ScreenCalls::User();
+    ScreenCalls::LeaveShopToTitle(user ? &user->bgListNew : nullptr);
     HideParticle();
 }
 
@@ -145,8 +140,7 @@ void BGChangeManager::OnButtonSelect()
 {
     ScreenCalls::ButtonSound();
     SaveRecords::UserData* user = ScreenCalls::User();
-    if (user && m_nowSelect >= 0 && static_cast<size_t>(m_nowSelect) < user->bgList.size() &&
-        user->bgList[static_cast<size_t>(m_nowSelect)] == 1) {
+    if (user && ScreenCalls::Owns(user->bgList, m_nowSelect)) {
         user->bgSelectIndex = m_nowSelect;
         ScreenCalls::MarkSaveChanged(3);
     }
@@ -161,10 +155,7 @@ void BGChangeManager::OnButtonBack()
         return;
     }
     // Back to the game-end screen the shop was opened from; the new marks stay for the title.
-    if (GameMode* mode = GameMode::Instance()) {
-        mode->AllClose();
-        mode->Show(GameMode::GAME_END);
-    }
+    ScreenCalls::ShowOnly(GameMode::GAME_END);
     HideParticle();
 }
 

@@ -84,21 +84,15 @@ void BallChangeManager::Update()
 
 void BallChangeManager::LeaveToTitle()
 {
-    if (GameMode* mode = GameMode::Instance()) {
-        mode->AllClose();
-        mode->Show(GameMode::TITLE);
-    }
-    if (SaveRecords::UserData* user = ScreenCalls::User())
-        if (GameMode::CheckNew(&user->ballListNew)) GameMode::ClearNewData(user->ballListNew);
-    if (TitleCheckNew* check = TitleCheckNew::Instance()) check->SetCheckButton();
+    SaveRecords::UserData* user = ScreenCalls::User();
+    ScreenCalls::LeaveShopToTitle(user ? &user->ballListNew : nullptr);
 }
 
 void BallChangeManager::OnButtonSelect()
 {
     ScreenCalls::ButtonSound();
     SaveRecords::UserData* user = ScreenCalls::User();
-    if (user && m_nowSelect >= 0 && static_cast<size_t>(m_nowSelect) < user->ballList.size() &&
-        user->ballList[static_cast<size_t>(m_nowSelect)] == 1) {
+    if (user && ScreenCalls::Owns(user->ballList, m_nowSelect)) {
         user->selectIndex = m_nowSelect;
         ScreenCalls::MarkSaveChanged(3);
     }

@@ -97,10 +97,7 @@ void GachaManager::OnButtonDone()
 void GachaManager::OnButtonBack()
 {
     ScreenCalls::ButtonSound();
-    if (GameMode* mode = GameMode::Instance()) {
-        mode->AllClose();
-        mode->Show(GameMode::GAME_END);
-    }
+    ScreenCalls::ShowOnly(GameMode::GAME_END);
 }
 
 void GachaManager::VisitRefs(const zb::RefVisitor& v)

@@ -52,19 +52,13 @@ void GameEndInfo::UseAd()
 void GameEndInfo::OnButtonGachaBall()
 {
     ScreenCalls::ButtonSound();
-    if (GameMode* mode = GameMode::Instance()) {
-        mode->AllClose();
-        mode->Show(GameMode::GACHA);
-    }
+    ScreenCalls::ShowOnly(GameMode::GACHA);
 }
 
 void GameEndInfo::OnButtonOpenBgShop()
 {
     ScreenCalls::ButtonSound();
-    if (GameMode* mode = GameMode::Instance()) {
-        mode->AllClose();
-        mode->Show(GameMode::BG_CHANGE);
-    }
+    ScreenCalls::ShowOnly(GameMode::BG_CHANGE);
     if (BGChangeManager* shop = BGChangeManager::Instance()) shop->SetData(false);
 }
 

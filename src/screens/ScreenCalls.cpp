@@ -3,6 +3,8 @@
 #include "src/data/ItemRecord.hpp"
 #include "src/data/SaveData.hpp"
 #include "src/data/TableManager.hpp"
+#include "src/screens/GameMode.hpp"
+#include "src/screens/TitleCheckNew.hpp"
 #include "src/sound/SoundPlayer.hpp"
 
 void ScreenCalls::ButtonSound()
@@ -28,6 +30,26 @@ SaveRecords::UserData* ScreenCalls::User()
 }
 
 void ScreenCalls::MarkSaveChanged(int frames) { SaveData::m_stime = frames; }
+
+void ScreenCalls::ShowOnly(int32_t screen)
+{
+    if (GameMode* mode = GameMode::Instance()) {
+        mode->AllClose();
+        mode->Show(static_cast<GameMode::SCENEMODE>(screen));
+    }
+}
+
+void ScreenCalls::LeaveShopToTitle(std::vector<int32_t>* newMarks)
+{
+    ShowOnly(GameMode::TITLE);
+    if (newMarks && GameMode::CheckNew(newMarks)) GameMode::ClearNewData(*newMarks);
+    if (TitleCheckNew* check = TitleCheckNew::Instance()) check->SetCheckButton();
+}
+
+bool ScreenCalls::Owns(const std::vector<int32_t>& owned, int item)
+{
+    return item >= 0 && static_cast<size_t>(item) < owned.size() && owned[static_cast<size_t>(item)] == 1;
+}
 
 const ItemRecord* ScreenCalls::BallRow(int item)
 {

@@ -4,6 +4,7 @@
 // is gone (the app is shutting down): no sound, no state, no row.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "src/data/SaveRecords.hpp"
 
@@ -21,6 +22,14 @@ public:
     static SaveRecords::UserData* User();
     // Asks for the save file to be written `frames` frames from now.
     static void MarkSaveChanged(int frames);
+
+    // Closes every screen and shows the one of the given screen mode (GameMode::SCENEMODE).
+    static void ShowOnly(int32_t screen);
+    // A shop's way back to the title: the title shows, the shop's new-item marks are cleared and the
+    // title's badges look again (a badge fades out a moment later). No marks while shutting down.
+    static void LeaveShopToTitle(std::vector<int32_t>* newMarks);
+    // Whether item `item` of an owned-items list (ballList, bgList) is owned; false out of range.
+    static bool Owns(const std::vector<int32_t>& owned, int item);
 
     // Table rows of ball skin / background item `item` (row item + 1); nullptr when missing.
     static const ItemRecord* BallRow(int item);
