@@ -1,0 +1,444 @@
+// The cost of one frame of the real game with a volley in flight over a full field.
+//
+// Each case starts the Zimbal scene headless with a fixed seed and its own temporary data folder,
+// resumes a game kept in the save: seven rows of blocks drawn from the game's own row table (the
+// fullest field before a row reaches the bottom line), every block with a count no volley can
+// wear down, and N balls per volley. Play is pressed through its button, the speed button is
+// pressed twice (x3), and the volley is fired with a finger dragged from just above the arrow
+// through the engine's input queue. The floor's stop is switched off for the run, so a ball that
+// comes down bounces off the floor like a wall instead of coming home: the volley keeps all N
+// balls in flight for as long as the bench needs (in a real turn a ball lives a second or two,
+// fewer than the 0.1 s between two launches times 1,000). Once all N fly, the speed button picks
+// the case's time scale and frames of 1/60 s run through the engine loop.
+//
+// Prints one line per case:
+//   balls=1000 scale=3 frame_us=1210.5 physics_us=310.2 draw_us=6100.0 peak_mb=41.3 allocs_per_frame=0.0
+// frame_us:   median of whole frames without drawing (input, fixed steps with physics and contacts,
+//             every-frame work, coroutines, tweens, the immediate GUI pass).
+// physics_us: median, over the same frames, of the time in the physics system's fixed steps
+//             (transforms into the world, the world's step, positions back, contacts handed to
+//             the game's handlers).
+// draw_us:    median of drawing the frame at 720 x 1280 with SDL's software renderer.
+// peak_mb:    the peak resident memory (VmHWM) of the case's process, drawing included; each case
+//             runs in a process of its own, forked before anything of the game is loaded.
+// allocs_per_frame: global operator new calls per timed frame (drawing not included).
+// A case fails (exit code 1) when a ball leaves the field, the game leaves play, or the volley
+// does not keep its N balls in flight.
+
+#include "engine/core/ClickDispatcher.hpp"
+#include "engine/core/Engine.hpp"
+#include "engine/core/EngineSystem.hpp"
+#include "engine/core/GameObject.hpp"
+#include "engine/core/Random.hpp"
+#include "engine/core/Time.hpp"
+#include "engine/physics2d/PhysicsSystem.hpp"
+#include "engine/platform/ScreenCapture.hpp"
+#include "engine/ui/Button.hpp"
+#include "scene/ZimbalScene.hpp"
+#include "src/data/SaveData.hpp"
+#include "src/game/Ball.hpp"
+#include "src/game/BallManager.hpp"
+#include "src/game/BlockManager.hpp"
+#include "src/game/CheckDown.hpp"
+#include "src/game/InGame.hpp"
+
+#include <malloc.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <new>
+#include <string>
+#include <vector>
+
+// ---- counting every allocation ----------------------------------------------------------------
+
+namespace {
+std::atomic<std::uint64_t> g_allocations{0};
+
+void* Allocate(std::size_t size)
+{
+    g_allocations.fetch_add(1, std::memory_order_relaxed);
+    return std::malloc(size ? size : 1);
+}
+
+void* AllocateAligned(std::size_t size, std::align_val_t align)
+{
+    g_allocations.fetch_add(1, std::memory_order_relaxed);
+    void* p = nullptr;
+    const std::size_t a = std::max(static_cast<std::size_t>(align), sizeof(void*));
+    return ::posix_memalign(&p, a, size ? size : 1) == 0 ? p : nullptr;
+}
+}  // namespace
+
+void* operator new(std::size_t size)
+{
+    if (void* p = Allocate(size)) return p;
+    throw std::bad_alloc();
+}
+void* operator new[](std::size_t size)
+{
+    if (void* p = Allocate(size)) return p;
+    throw std::bad_alloc();
+}
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept { return Allocate(size); }
+void* operator new[](std::size_t size, const std::nothrow_t&) noexcept { return Allocate(size); }
+void* operator new(std::size_t size, std::align_val_t align)
+{
+    if (void* p = AllocateAligned(size, align)) return p;
+    throw std::bad_alloc();
+}
+void* operator new[](std::size_t size, std::align_val_t align)
+{
+    if (void* p = AllocateAligned(size, align)) return p;
+    throw std::bad_alloc();
+}
+void* operator new(std::size_t size, std::align_val_t align, const std::nothrow_t&) noexcept
+{
+    return AllocateAligned(size, align);
+}
+void* operator new[](std::size_t size, std::align_val_t align, const std::nothrow_t&) noexcept
+{
+    return AllocateAligned(size, align);
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
+void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
+void operator delete(void* p, std::align_val_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::align_val_t) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
+void operator delete(void* p, std::align_val_t, const std::nothrow_t&) noexcept { std::free(p); }
+void operator delete[](void* p, std::align_val_t, const std::nothrow_t&) noexcept { std::free(p); }
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr double FRAME_SECONDS = 1.0 / 60.0;
+constexpr std::uint64_t SEED = 20261223u;
+constexpr int ROWS = 7;                 // one more row and the oldest reaches the bottom line
+constexpr int32_t BLOCK_COUNT = 9999999;  // hits a block takes; no run of the bench wears it down
+constexpr int WARM_FRAMES = 60;
+constexpr int TIMED_FRAMES = 600;
+constexpr int DRAW_EVERY = 10;          // one timed draw after every tenth timed frame
+constexpr int DRAW_WIDTH = 720;
+constexpr int DRAW_HEIGHT = 1280;
+
+const char* const PLAY_BUTTON = "UI Root/Title/PlayButton";
+const char* const FAST_BUTTON = "UI Root/Game/Hud/FastButton";
+const char* const FLOOR = "UI Root/Game/Field/Floor";
+const char* const BALL_POOL = "UI Root/Game/Field/BallPool";
+
+double Micros(Clock::duration d) { return std::chrono::duration<double, std::micro>(d).count(); }
+
+double Median(std::vector<double> values)
+{
+    if (values.empty()) return 0.0;
+    std::sort(values.begin(), values.end());
+    const std::size_t mid = values.size() / 2;
+    return values.size() % 2 == 1 ? values[mid] : 0.5 * (values[mid - 1] + values[mid]);
+}
+
+// The physics system run through a stopwatch: it takes the physics system's place in the
+// engine's list, so the fixed steps run exactly as before.
+class TimedPhysics final : public zb::EngineSystem {
+public:
+    explicit TimedPhysics(zb::PhysicsSystem& physics) : m_physics(physics) {}
+    void FixedStep(float dt) override
+    {
+        const auto start = Clock::now();
+        m_physics.FixedStep(dt);
+        m_spent += Clock::now() - start;
+    }
+    double TakeMicros()
+    {
+        const double us = Micros(m_spent);
+        m_spent = {};
+        return us;
+    }
+
+private:
+    zb::PhysicsSystem& m_physics;
+    Clock::duration m_spent{};
+};
+
+// Peak resident memory: VmHWM, counted from the start of the case (the little the forking
+// process holds is the floor).
+void ResetPeakMemory()
+{
+    ::malloc_trim(0);
+    std::ofstream clear("/proc/self/clear_refs");
+    clear << "5";
+}
+
+double PeakMegabytes()
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmHWM:", 0) == 0) return std::strtod(line.c_str() + 6, nullptr) / 1024.0;
+    return 0.0;
+}
+
+zb::GameObject* ObjectAt(zb::Engine& engine, const std::string& path)
+{
+    const std::string rootName = path.substr(0, path.find('/'));
+    for (auto& root : engine.activeScene().roots())
+        if (root->name() == rootName)
+            return rootName.size() == path.size() ? root.get() : root->FindChild(path.substr(rootName.size() + 1));
+    return nullptr;
+}
+
+bool Press(zb::Engine& engine, const char* path)
+{
+    zb::GameObject* object = ObjectAt(engine, path);
+    zb::Button* button = object ? object->GetComponent<zb::Button>() : nullptr;
+    if (!button) return false;
+    zb::ClickDispatcher::Dispatch(*object, zb::ClickKind::Click, button->onClick);
+    return true;
+}
+
+int FlyingBalls(zb::Engine& engine)
+{
+    zb::GameObject* pool = ObjectAt(engine, BALL_POOL);
+    int flying = 0;
+    for (std::size_t i = 0; pool && i < pool->childCount(); ++i) {
+        const zb::GameObject* child = pool->GetChild(i);
+        const Ball* ball = child->GetComponent<Ball>();
+        if (child->activeSelf() && ball && !ball->m_isStop) ++flying;
+    }
+    return flying;
+}
+
+// The kept game the case resumes: seven rows as the row maker lays them out, drawn from its
+// pattern table, all of normal blocks with a count that outlasts the run.
+void WriteFullField(SaveData& save, int balls)
+{
+    zb::RandomGenerator random(SEED);
+    auto& game = save.save.data;
+    game = {};
+    game.score = ROWS;
+    game.ballCount = balls;
+    game.boxListPosY = -BlockManager::CELL * ROWS;
+    game.arrowX = 0;
+    game.arrowY = Ball::REST_Y;
+    for (int row = 0; row < ROWS; ++row) {
+        const auto& pattern = BlockManager::ROW_PATTERNS[static_cast<std::size_t>(random.Range(0, BlockManager::PATTERNS))];
+        for (int col = 0; col < BlockManager::COLUMNS; ++col) {
+            if (pattern[static_cast<std::size_t>(col)] != 1) continue;
+            SaveData::BlockInfo block;
+            block.x = -300.0f + BlockManager::CELL * static_cast<float>(col);
+            block.y = 400.0f + BlockManager::CELL * static_cast<float>(row);
+            block.count = block.maxCount = BLOCK_COUNT;
+            block.blockType = BLOCK_TYPE::NORMAL;
+            game.blockList.push_back(block);
+        }
+    }
+    save.save.m_isSave = true;
+}
+
+template <class Condition>
+bool FramesUntil(zb::Engine& engine, Condition condition, int maxFrames)
+{
+    for (int i = 0; i < maxFrames; ++i) {
+        if (condition()) return true;
+        engine.StepFrame(FRAME_SECONDS);
+    }
+    return condition();
+}
+
+void Frames(zb::Engine& engine, int count)
+{
+    for (int i = 0; i < count; ++i) engine.StepFrame(FRAME_SECONDS);
+}
+
+// A finger put down just above the arrow, moved up and to the left over six frames, lifted.
+void FireVolley(zb::Engine& engine)
+{
+    InGame* game = InGame::Instance();
+    const zb::Vector2 arrow = game->ArrowScreenPosition();
+    const zb::Vector2 from{arrow.x, arrow.y + 40};
+    const zb::Vector2 to{arrow.x - 230, arrow.y + 500};
+    engine.input().Queue({zb::PointerEventKind::Down, from});
+    Frames(engine, 1);
+    for (int i = 1; i <= 6; ++i) {
+        const float t = static_cast<float>(i) / 6.0f;
+        engine.input().Queue({zb::PointerEventKind::Move, from + (to - from) * t});
+        Frames(engine, 1);
+    }
+    engine.input().Queue({zb::PointerEventKind::Up, to});
+    Frames(engine, 1);
+}
+
+struct CaseResult {
+    bool ok = false;
+    double frameUs = 0, physicsUs = 0, drawUs = 0, peakMb = 0, allocsPerFrame = 0;
+};
+
+bool Fail(const char* what, int balls, float scale)
+{
+    std::fprintf(stderr, "game_bench: balls=%d scale=%g: %s\n", balls, static_cast<double>(scale), what);
+    return false;
+}
+
+CaseResult RunCase(int balls, float scale, int serial)
+{
+    CaseResult result;
+    const std::filesystem::path dataDir = std::filesystem::temp_directory_path() /
+                                          ("zimbal_game_bench_" + std::to_string(::getpid()) + "_" + std::to_string(serial));
+    std::filesystem::remove_all(dataDir);
+    std::filesystem::create_directories(dataDir);
+    ResetPeakMemory();
+
+    zb::EngineConfig config;
+    config.headless = true;
+    config.dataDir = dataDir.string();
+    config.assetsDir = ZIMBAL_ASSETS_DIR;
+    config.seed = SEED;
+    auto engine = std::make_unique<zb::Engine>(config);
+    RegisterZimbalScene(*engine);
+    TimedPhysics timer(zb::PhysicsSystem::Get());
+
+    [&] {
+        if (!engine->LoadScene(ZIMBAL_SCENE_NAME)) return (void)Fail("the scene could not be loaded", balls, scale);
+        zb::PhysicsSystem& physics = zb::PhysicsSystem::Get();
+        engine->RemoveSystem(&physics);
+        engine->AddSystem(&timer);
+
+        SaveData* save = SaveData::Instance();
+        if (!save) return (void)Fail("no save data", balls, scale);
+        WriteFullField(*save, balls);
+
+        Frames(*engine, 2);
+        if (!Press(*engine, PLAY_BUTTON)) return (void)Fail("no play button", balls, scale);
+        if (!FramesUntil(*engine, [] { return InGame::Instance()->m_mode == InGame::PLAY; }, 180))
+            return (void)Fail("the kept game did not resume", balls, scale);
+        Frames(*engine, 30);
+
+        // The volley is fired at x3 so a thousand balls are out in half a minute of game time.
+        Press(*engine, FAST_BUTTON);
+        Press(*engine, FAST_BUTTON);
+        if (zb::Time::timeScale() != 3.0f) return (void)Fail("the speed button did not reach x3", balls, scale);
+
+        zb::GameObject* floor = ObjectAt(*engine, FLOOR);
+        CheckDown* stop = floor ? floor->GetComponent<CheckDown>() : nullptr;
+        if (!stop) return (void)Fail("no floor stop", balls, scale);
+        stop->SetEnabled(false);
+
+        FireVolley(*engine);
+        BallManager* manager = BallManager::Instance();
+        if (!manager->m_isStart) return (void)Fail("the drag did not fire a volley", balls, scale);
+        const int launchFrames = static_cast<int>(balls * BallManager::FIRE_INTERVAL / (3 * FRAME_SECONDS)) + 120;
+        if (!FramesUntil(*engine, [&] { return manager->m_allCount == 0; }, launchFrames))
+            return (void)Fail("the volley did not get all its balls out", balls, scale);
+
+        while (zb::Time::timeScale() != scale) {
+            if (!Press(*engine, FAST_BUTTON)) return (void)Fail("no speed button", balls, scale);
+        }
+        Frames(*engine, WARM_FRAMES);
+        if (FlyingBalls(*engine) != balls) return (void)Fail("not all balls are in flight", balls, scale);
+
+        std::vector<double> frames, physicsSteps, draws;
+        frames.reserve(TIMED_FRAMES);
+        physicsSteps.reserve(TIMED_FRAMES);
+        draws.reserve(TIMED_FRAMES / DRAW_EVERY);
+        std::uint64_t allocations = 0;
+        timer.TakeMicros();
+        for (int i = 1; i <= TIMED_FRAMES; ++i) {
+            const std::uint64_t before = g_allocations.load(std::memory_order_relaxed);
+            const auto start = Clock::now();
+            engine->StepFrame(FRAME_SECONDS);
+            const auto stop = Clock::now();
+            allocations += g_allocations.load(std::memory_order_relaxed) - before;
+            frames.push_back(Micros(stop - start));
+            physicsSteps.push_back(timer.TakeMicros());
+            if (i % DRAW_EVERY == 0) {
+                const auto drawStart = Clock::now();
+                const auto picture = zb::ScreenCapture::RenderOffscreen(*engine, DRAW_WIDTH, DRAW_HEIGHT);
+                const auto drawStop = Clock::now();
+                if (!picture) return (void)Fail("the frame could not be drawn", balls, scale);
+                draws.push_back(Micros(drawStop - drawStart));
+            }
+        }
+
+        if (InGame::Instance()->m_mode != InGame::PLAY) return (void)Fail("the game left play", balls, scale);
+        if (const int flying = FlyingBalls(*engine); flying != balls) {
+            std::fprintf(stderr, "game_bench: balls=%d scale=%g: %d balls in flight at the end\n", balls,
+                         static_cast<double>(scale), flying);
+            return;
+        }
+        result.frameUs = Median(frames);
+        result.physicsUs = Median(physicsSteps);
+        result.drawUs = Median(draws);
+        result.peakMb = PeakMegabytes();
+        result.allocsPerFrame = static_cast<double>(allocations) / TIMED_FRAMES;
+        result.ok = true;
+    }();
+
+    engine->RemoveSystem(&timer);
+    engine.reset();
+    std::error_code ignored;
+    std::filesystem::remove_all(dataDir, ignored);
+    return result;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    // game_bench [BALLS [SCALE]]: only the cases with that volley size (and time scale).
+    std::vector<int> ballCounts = {1, 100, 500, 1000};
+    std::vector<float> scales = {1.0f, 3.0f};
+    if (argc > 1) ballCounts = {std::atoi(argv[1])};
+    if (argc > 2) scales = {static_cast<float>(std::atof(argv[2]))};
+    if (ballCounts[0] <= 0 || (scales[0] != 1.0f && scales[0] != 2.0f && scales[0] != 3.0f)) {
+        std::fprintf(stderr, "usage: game_bench [BALLS [1|2|3]]\n");
+        return 2;
+    }
+    // Every case runs in a process of its own, so its peak memory and its allocations are its
+    // own and no case inherits caches or pools from an earlier one.
+    int failures = 0;
+    int serial = 0;
+    for (const int balls : ballCounts) {
+        for (const float scale : scales) {
+            std::fflush(stdout);
+            std::fflush(stderr);
+            const pid_t child = ::fork();
+            if (child < 0) {
+                std::perror("game_bench: fork");
+                return 1;
+            }
+            if (child == 0) {
+                const CaseResult r = RunCase(balls, scale, serial);
+                if (r.ok)
+                    std::printf(
+                        "balls=%d scale=%g frame_us=%.1f physics_us=%.1f draw_us=%.1f peak_mb=%.1f allocs_per_frame=%.1f\n",
+                        balls, static_cast<double>(scale), r.frameUs, r.physicsUs, r.drawUs, r.peakMb, r.allocsPerFrame);
+                std::fflush(stdout);
+                std::fflush(stderr);
+                ::_exit(r.ok ? 0 : 1);
+            }
+            int status = 0;
+            if (::waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+                if (WIFSIGNALED(status))
+                    std::fprintf(stderr, "game_bench: balls=%d scale=%g: the case died of signal %d\n", balls,
+                                 static_cast<double>(scale), WTERMSIG(status));
+                ++failures;
+            }
+            ++serial;
+        }
+    }
+    return failures > 0 ? 1 : 0;
+}
