@@ -1,5 +1,6 @@
 #include "src/game/Ball.hpp"
 
+#include <cstdio>
 #include <string>
 
 #include "engine/core/GameObject.hpp"
@@ -89,8 +90,11 @@ void Ball::OnCollisionEnter2D(const zb::Collision2D& c)
     if (m_leftCheck && m_rightCheck) {
         m_horizontalCount += 1;
         if (m_horizontalCount > 7) {
-            // A ball caught bouncing from side to side would never come down by itself.
-            zb::Log::Info("m_horizontalCount" + std::to_string(static_cast<int>(m_horizontalCount)));
+            // A ball caught bouncing from side to side would never come down by itself. The line
+            // is made on the stack: a full volley can do this many times a frame.
+            char line[48];
+            std::snprintf(line, sizeof line, "m_horizontalCount%d", static_cast<int>(m_horizontalCount));
+            zb::Log::Info(line);
             if (zb::Rigidbody2D* body = m_rigidbody.get()) body->AddForce({0, -200}, zb::ForceMode2D::Force);
             m_horizontalCount = 0;
         }
