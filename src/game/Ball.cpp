@@ -41,9 +41,17 @@ void Ball::ReturnToPool()
         gameObject().SetActive(false);
 }
 
+BallManager* Ball::Manager()
+{
+    if (BallManager* known = m_manager.get()) return known;
+    BallManager* found = BallManager::Instance();
+    m_manager = found;
+    return found;
+}
+
 void Ball::FixedUpdate()
 {
-    BallManager* manager = BallManager::Instance();
+    BallManager* manager = Manager();
     if (!manager) return;
     zb::Rigidbody2D* body = m_rigidbody.get();
     if (!m_isStop) manager->m_aliveBallCount += 1;

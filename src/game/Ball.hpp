@@ -4,6 +4,7 @@
 #include "engine/core/Component.hpp"
 #include "engine/core/Math.hpp"
 
+class BallManager;
 namespace zb {
 class Rigidbody2D;
 class TweenPosition;
@@ -45,4 +46,8 @@ public:
 
 private:
     void ReturnToPool();
+    // The ball manager, looked up once and then kept: every flying ball needs it at every fixed
+    // step, and a full volley has a thousand of them.
+    BallManager* Manager();
+    zb::Ref<BallManager> m_manager;
 };
