@@ -19,10 +19,11 @@ zb::Sprite* Backdrop(const std::string& name, zb::GameObject* parent, zb::Color 
     return SpriteNode(name, parent, {0, 0}, "white", 720, 1280, depth, color);
 }
 
-zb::GameObject* Ribbon(zb::GameObject* parent, zb::Vector2 at, const std::string& title, zb::Color tint, int width)
+zb::GameObject* Ribbon(zb::GameObject* parent, zb::Vector2 at, const std::string& title, zb::Color tint, int width,
+                       int depth)
 {
-    zb::Sprite* ribbon = SpriteNode("Ribbon", parent, at, "ribbon", width, 90, DEPTH_DECOR, tint, true);
-    LabelNode("Title", &ribbon->gameObject(), {0, 6}, title, 44, DEPTH_DECOR + 1);
+    zb::Sprite* ribbon = SpriteNode("Ribbon", parent, at, "ribbon", width, 90, depth, tint, true);
+    LabelNode("Title", &ribbon->gameObject(), {0, 6}, title, 44, depth + 1);
     return &ribbon->gameObject();
 }
 
@@ -43,19 +44,18 @@ zb::GameObject* PushButton(const std::string& name, zb::GameObject* parent, zb::
     zb::Sprite* face = SpriteNode(name, parent, at, sprite, w, h, depth, zb::Color::White(), true);
     zb::GameObject* button = &face->gameObject();
     int fontSize = h >= 110 ? 46 : 36;
-    float textX = 0;
+    zb::Label* label = caption.empty() ? nullptr : LabelNode("Caption", button, {0, 6}, caption, fontSize, depth + 4);
     if (!icon.empty()) {
-        // Icon and caption side by side, the pair centred on the button.
+        // Icon and caption side by side, the pair centred on the button by the caption's printed width.
         float iconSize = h * 0.62f;
-        float gap = caption.empty() ? 0 : 12;
-        float captionWidth = static_cast<float>(caption.size()) * fontSize * 0.56f;
+        float gap = label ? 14 : 0;
+        float captionWidth = label ? label->printedSize().x : 0;
         float total = iconSize + gap + captionWidth;
         float iconX = -total / 2 + iconSize / 2;
         SpriteNode("Icon", button, {iconX, 4}, icon, static_cast<int>(iconSize), static_cast<int>(iconSize),
                    depth + 2);
-        textX = iconX + iconSize / 2 + gap + captionWidth / 2;
+        if (label) label->transform().SetLocalPosition(zb::Vector2{iconX + iconSize / 2 + gap + captionWidth / 2, 6});
     }
-    if (!caption.empty()) LabelNode("Caption", button, {textX, 6}, caption, fontSize, depth + 4);
     BindClick(button, target, operation);
     return button;
 }

@@ -49,7 +49,8 @@ zb::Sprite* SpriteNode(const std::string& name, zb::GameObject* parent, zb::Vect
 // A full-screen plain colour (a backdrop or a dimmer).
 zb::Sprite* Backdrop(const std::string& name, zb::GameObject* parent, zb::Color color, int depth);
 // A heading ribbon with its title.
-zb::GameObject* Ribbon(zb::GameObject* parent, zb::Vector2 at, const std::string& title, zb::Color tint, int width = 420);
+zb::GameObject* Ribbon(zb::GameObject* parent, zb::Vector2 at, const std::string& title, zb::Color tint, int width = 420,
+                       int depth = DEPTH_DECOR);
 // The coin icon beside a count label; returns the label (left-aligned, growing to the right).
 zb::Label* CoinCounter(const std::string& name, zb::GameObject* parent, zb::Vector2 at, int fontSize, zb::Color color);
 

@@ -27,7 +27,7 @@ void BuildPauseMenu(SceneContext& ctx)
 
     zb::GameObject* card = Node("Card", open, {0, 40});
     SpriteNode("Frame", card, {0, 0}, "panel", 540, 660, DEPTH_CARD, zb::Color::White(), true);
-    Ribbon(card, {0, 330}, "PAUSED", Rgb(47, 140, 255), 380);
+    Ribbon(card, {0, 330}, "PAUSED", Rgb(47, 140, 255), 380, DEPTH_CONTENT);  // over the card's top edge
 
     zb::GameObject* effects = RoundButton("SoundButton", card, {-120, 150}, "round_button", "sound_icon1", "", menu,
                                           "OnButtonSound");
