@@ -1,18 +1,19 @@
 // The cost of one frame of the real game with a volley in flight over a full field.
 //
-// Each case starts the Zimbal scene headless with a fixed seed and its own temporary data folder,
-// resumes a game kept in the save: seven rows of blocks drawn from the game's own row table (the
-// fullest field before a row reaches the bottom line), every block with a count no volley can
-// wear down, and N balls per volley. Play is pressed through its button, the speed button is
-// pressed twice (x3), and the volley is fired with a finger dragged from just above the arrow
-// through the engine's input queue. The floor's stop is switched off for the run, so a ball that
-// comes down bounces off the floor like a wall instead of coming home: the volley keeps all N
-// balls in flight for as long as the bench needs (in a real turn a ball lives a second or two,
-// fewer than the 0.1 s between two launches times 1,000). Once all N fly, the speed button picks
-// the case's time scale and frames of 1/60 s run through the engine loop.
+// Each case starts the Zimbal scene headless with a fixed seed and its own temporary data folder
+// and resumes a game kept in the save: seven rows of blocks (one more and the oldest would reach
+// the bottom line), each the fullest row of the game's row table (six of the seven cells), every
+// block with a count no volley can wear down, and N balls per volley. Play is pressed through
+// its button, the speed button twice (x3), and the volley is fired by a finger dragged from just
+// above the arrow through the engine's input queue. The floor's stop is switched off for the run:
+// a ball that comes down bounces off the floor like a wall instead of coming home, so the volley
+// keeps all N balls in flight for as long as the bench needs. (In a real turn balls come home
+// within seconds, long before the last of 1,000 is launched 100 s of game time after the first.)
+// Once all N fly, the speed button picks the case's time scale and 1/60 s frames run through
+// the engine loop.
 //
 // Prints one line per case:
-//   balls=1000 scale=3 frame_us=1210.5 physics_us=310.2 draw_us=6100.0 peak_mb=41.3 allocs_per_frame=0.0
+//   balls=1000 scale=3 frame_us=1372.2 physics_us=1043.9 draw_us=79435.3 peak_mb=65.7 allocs_per_frame=1.6
 // frame_us:   median of whole frames without drawing (input, fixed steps with physics and contacts,
 //             every-frame work, coroutines, tweens, the immediate GUI pass).
 // physics_us: median, over the same frames, of the time in the physics system's fixed steps
@@ -22,14 +23,13 @@
 // peak_mb:    the peak resident memory (VmHWM) of the case's process, drawing included; each case
 //             runs in a process of its own, forked before anything of the game is loaded.
 // allocs_per_frame: global operator new calls per timed frame (drawing not included).
-// A case fails (exit code 1) when a ball leaves the field, the game leaves play, or the volley
-// does not keep its N balls in flight.
+// A case fails (exit code 1) when the game leaves play or fewer than N balls fly at the end (a
+// ball that left the field is taken back by the game, so it counts as missing).
 
 #include "engine/core/ClickDispatcher.hpp"
 #include "engine/core/Engine.hpp"
 #include "engine/core/EngineSystem.hpp"
 #include "engine/core/GameObject.hpp"
-#include "engine/core/Random.hpp"
 #include "engine/core/Time.hpp"
 #include "engine/physics2d/PhysicsSystem.hpp"
 #include "engine/platform/ScreenCapture.hpp"
@@ -47,6 +47,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <cstdint>
@@ -222,11 +223,22 @@ int FlyingBalls(zb::Engine& engine)
     return flying;
 }
 
-// The kept game the case resumes: seven rows as the row maker lays them out, drawn from its
-// pattern table, all of normal blocks with a count that outlasts the run.
-void WriteFullField(SaveData& save, int balls)
+// The fullest row the row maker can make: the pattern of its table with the most blocks.
+const std::array<int, BlockManager::COLUMNS>& FullestRow()
 {
-    zb::RandomGenerator random(SEED);
+    const auto blocks = [](const std::array<int, BlockManager::COLUMNS>& row) {
+        return std::count(row.begin(), row.end(), 1);
+    };
+    const auto* fullest = &BlockManager::ROW_PATTERNS[0];
+    for (const auto& row : BlockManager::ROW_PATTERNS)
+        if (blocks(row) > blocks(*fullest)) fullest = &row;
+    return *fullest;
+}
+
+// The kept game the case resumes: seven of the fullest rows, laid out as the row maker places
+// them, all of normal blocks with a count that outlasts the run.
+void WriteFullField(SaveData& save, const BlockManager& rows, int balls)
+{
     auto& game = save.save.data;
     game = {};
     game.score = ROWS;
@@ -234,13 +246,13 @@ void WriteFullField(SaveData& save, int balls)
     game.boxListPosY = -BlockManager::CELL * ROWS;
     game.arrowX = 0;
     game.arrowY = Ball::REST_Y;
+    const auto& pattern = FullestRow();
     for (int row = 0; row < ROWS; ++row) {
-        const auto& pattern = BlockManager::ROW_PATTERNS[static_cast<std::size_t>(random.Range(0, BlockManager::PATTERNS))];
         for (int col = 0; col < BlockManager::COLUMNS; ++col) {
             if (pattern[static_cast<std::size_t>(col)] != 1) continue;
             SaveData::BlockInfo block;
-            block.x = -300.0f + BlockManager::CELL * static_cast<float>(col);
-            block.y = 400.0f + BlockManager::CELL * static_cast<float>(row);
+            block.x = rows.m_startPos.x + BlockManager::CELL * static_cast<float>(col);
+            block.y = rows.m_startPos.y + BlockManager::CELL * static_cast<float>(row);
             block.count = block.maxCount = BLOCK_COUNT;
             block.blockType = BLOCK_TYPE::NORMAL;
             game.blockList.push_back(block);
@@ -318,8 +330,9 @@ CaseResult RunCase(int balls, float scale, int serial)
         engine->AddSystem(&timer);
 
         SaveData* save = SaveData::Instance();
-        if (!save) return (void)Fail("no save data", balls, scale);
-        WriteFullField(*save, balls);
+        BlockManager* rows = BlockManager::Instance();
+        if (!save || !rows) return (void)Fail("no save data or no row maker", balls, scale);
+        WriteFullField(*save, *rows, balls);
 
         Frames(*engine, 2);
         if (!Press(*engine, PLAY_BUTTON)) return (void)Fail("no play button", balls, scale);
