@@ -1,6 +1,7 @@
 #include "engine/core/Engine.hpp"
 
 #include <algorithm>
+#include <bit>
 #include <cassert>
 #include <cstdlib>
 #include <filesystem>
@@ -137,7 +138,7 @@ void Engine::BuildIntoActiveScene(const std::function<void()>& builder) {
         std::unique_ptr<GameObject> root = std::move(staging.m_roots.front());
         staging.m_roots.erase(staging.m_roots.begin());
         GameObject* raw = root.get();
-        raw->m_parent = nullptr;
+        raw->m_parent = nullptr;  // AttachTo refreshes the active flags below
         raw->AttachTo(nullptr, m_active.get(), std::move(root));
         moved.push_back(raw);
     }
@@ -207,10 +208,15 @@ void Engine::ProcessAsyncLoad() {
 
 // ---- components and routines ---------------------------------------------------------------
 
+Engine::CallList& Engine::ListOf(Component::Call call) {
+    return m_callLists[static_cast<size_t>(std::countr_zero(static_cast<unsigned>(call)))];
+}
+
 void Engine::RegisterComponent(Component* c) {
     if (c->m_registeredLive) return;
     c->m_registeredLive = true;
-    m_components.push_back(c->Id());
+    for (size_t k = 0; k < CALL_KINDS; ++k)
+        if (c->m_calls & (1u << k)) m_callLists[k].ids.push_back(c->Id());
 }
 
 void Engine::QueueStart(Component* c) { m_pendingStart.push_back(c->Id()); }
@@ -218,14 +224,17 @@ void Engine::QueueStart(Component* c) { m_pendingStart.push_back(c->Id()); }
 void Engine::QueueDestroy(Object* target) { m_destroyQueue.push_back(target->Id()); }
 
 template <class F>
-void Engine::ForEachLiveComponent(F&& f) {
+void Engine::ForEachLiveComponent(Component::Call call, F&& f) {
     // Components added during the walk wait for the next one; destroyed ones are skipped.
-    size_t n = m_components.size();
+    CallList& list = ListOf(call);
+    size_t n = list.ids.size();
     for (size_t i = 0; i < n; ++i) {
-        auto* c = static_cast<Component*>(Object::Resolve(m_components[i]));
+        const ObjectId id = list.ids[i];
+        if (!id) continue;
+        auto* c = static_cast<Component*>(Object::Resolve(id));
         if (!c) {
-            ++m_deadComponents;
-            m_components[i] = {};
+            ++list.dead;
+            list.ids[i] = {};
             continue;
         }
         if (c->m_started && c->isActiveAndEnabled()) f(*c);
@@ -327,9 +336,15 @@ void Engine::FlushDestroys() {
         for (ObjectId id : batch)
             if (Object* o = Object::Resolve(id)) GameObject::DestroyImmediate(o);
     }
-    if (m_deadComponents > 64 && m_deadComponents * 2 > m_components.size()) {
-        std::erase_if(m_components, [](ObjectId id) { return Object::Resolve(id) == nullptr; });
-        m_deadComponents = 0;
+    // A list sheds its destroyed components when its walks have met many, or, for a list that is
+    // seldom walked (quit, pause), when it has doubled since it was last swept.
+    for (CallList& list : m_callLists) {
+        const bool manyDead = list.dead > 64 && list.dead * 2 > list.ids.size();
+        const bool grown = list.ids.size() > 256 && list.ids.size() > 2 * list.sizeAtLastSweep;
+        if (!manyDead && !grown) continue;
+        std::erase_if(list.ids, [](ObjectId id) { return Object::Resolve(id) == nullptr; });
+        list.dead = 0;
+        list.sizeAtLastSweep = list.ids.size();
     }
 }
 
@@ -360,18 +375,18 @@ void Engine::StepFrame(double realSeconds) {
     t.fixedAccumulator = plan.accumulator;
     for (int s = 0; s < plan.steps; ++s) {
         t.inFixedStep = true;
-        ForEachLiveComponent([](Component& c) { c.FixedUpdate(); });
+        ForEachLiveComponent(Component::FIXED_UPDATE, [](Component& c) { c.FixedUpdate(); });
         for (size_t i = 0; i < m_systems.size(); ++i)
             if (m_systems[i]) m_systems[i]->FixedStep(t.fixedDeltaTime);
         t.inFixedStep = false;
         RunPendingStarts();
     }
 
-    ForEachLiveComponent([](Component& c) { c.Update(); });
+    ForEachLiveComponent(Component::UPDATE, [](Component& c) { c.Update(); });
     StepRoutines();
     for (size_t i = 0; i < m_systems.size(); ++i)
         if (m_systems[i]) m_systems[i]->Update();
-    ForEachLiveComponent([](Component& c) { c.LateUpdate(); });
+    ForEachLiveComponent(Component::LATE_UPDATE, [](Component& c) { c.LateUpdate(); });
     for (size_t i = 0; i < m_systems.size(); ++i)
         if (m_systems[i]) m_systems[i]->LateUpdate();
     std::erase(m_systems, nullptr);
@@ -389,7 +404,7 @@ long long Engine::Run(long long maxFrames) {
 }
 
 void Engine::RunOnGUI() {
-    ForEachLiveComponent([](Component& c) { c.OnGUI(); });
+    ForEachLiveComponent(Component::ON_GUI, [](Component& c) { c.OnGUI(); });
 }
 
 void Engine::Quit() { m_quitRequested = true; }
@@ -397,14 +412,15 @@ void Engine::Quit() { m_quitRequested = true; }
 void Engine::SendQuit() {
     m_quitSent = true;
     // Every active component hears it, started or not (a quit in the first frame still saves).
-    size_t n = m_components.size();
+    const std::vector<ObjectId>& ids = ListOf(Component::ON_APPLICATION_QUIT).ids;
+    size_t n = ids.size();
     for (size_t i = 0; i < n; ++i)
-        if (auto* c = static_cast<Component*>(Object::Resolve(m_components[i])); c && c->isActiveAndEnabled())
+        if (auto* c = static_cast<Component*>(Object::Resolve(ids[i])); c && c->isActiveAndEnabled())
             c->OnApplicationQuit();
 }
 
 void Engine::SetApplicationPaused(bool paused) {
-    ForEachLiveComponent([paused](Component& c) { c.OnApplicationPause(paused); });
+    ForEachLiveComponent(Component::ON_APPLICATION_PAUSE, [paused](Component& c) { c.OnApplicationPause(paused); });
 }
 
 }  // namespace zb

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/core/Backend.hpp"
+#include "engine/core/Component.hpp"
 #include "engine/core/Coroutine.hpp"
 #include "engine/core/EngineSystem.hpp"
 #include "engine/core/Input.hpp"
@@ -143,8 +144,17 @@ private:
         ObjectId owner;
         Routine::Handle handle;
     };
+    // The registered components that override one call, in registration order. Destroyed ones
+    // are cleared to a zero id when a walk meets them and dropped once they pile up.
+    struct CallList {
+        std::vector<ObjectId> ids;
+        size_t dead = 0;
+        size_t sizeAtLastSweep = 0;
+    };
+    static constexpr size_t CALL_KINDS = 8;  // one per bit of Component::Call
+    CallList& ListOf(Component::Call call);
     template <class F>
-    void ForEachLiveComponent(F&& f);
+    void ForEachLiveComponent(Component::Call call, F&& f);
     void RunPendingStarts();
     void StepRoutines();
     void FlushDestroys();
@@ -170,8 +180,7 @@ private:
     std::shared_ptr<AsyncOperation> m_async;
     bool m_asyncBuilt = false;
 
-    std::vector<ObjectId> m_components;  // live components in creation order
-    size_t m_deadComponents = 0;
+    std::array<CallList, CALL_KINDS> m_callLists;
     std::vector<ObjectId> m_pendingStart;
     std::vector<RoutineEntry> m_routines;
     std::vector<ObjectId> m_destroyQueue;

@@ -35,16 +35,18 @@ GameObject* GameObject::CreateTemplate(std::string name) {
 
 bool GameObject::isTemplate() const { return m_scene && m_scene == &m_scene->engine().templateScene(); }
 
-bool GameObject::activeInHierarchy() const {
-    for (const GameObject* o = this; o; o = o->m_parent)
-        if (!o->m_activeSelf || o->m_destroyed) return false;
-    return true;
+void GameObject::RefreshActiveInHierarchy() {
+    const bool now = m_activeSelf && !m_destroyed && (!m_parent || m_parent->m_activeInHierarchy);
+    if (now == m_activeInHierarchy) return;  // the subtree below already agrees with this object
+    m_activeInHierarchy = now;
+    for (auto& ch : m_children) ch->RefreshActiveInHierarchy();
 }
 
 void GameObject::SetActive(bool active) {
     if (m_activeSelf == active) return;
     bool parentActive = !m_parent || m_parent->activeInHierarchy();
     m_activeSelf = active;
+    RefreshActiveInHierarchy();
     if (parentActive && m_scene && m_scene->live()) PropagateActivation(active);
 }
 
@@ -81,6 +83,7 @@ void GameObject::PropagateActivation(bool nowActive) {
 void GameObject::AttachComponent(std::unique_ptr<Component> c) {
     Component* raw = c.get();
     raw->m_gameObject = this;
+    raw->m_calls = raw->OverriddenCalls();
     m_components.push_back(std::move(c));
     if (!m_scene || !m_scene->live()) return;
     Engine& engine = m_scene->engine();
@@ -102,6 +105,7 @@ std::unique_ptr<GameObject> GameObject::DetachFromOwner() {
     std::unique_ptr<GameObject> self = std::move(*it);
     list.erase(it);
     m_parent = nullptr;
+    RefreshActiveInHierarchy();
     return self;
 }
 
@@ -109,6 +113,7 @@ void GameObject::AttachTo(GameObject* newParent, Scene* scene, std::unique_ptr<G
     m_parent = newParent;
     if (newParent) newParent->m_children.push_back(std::move(self));
     else scene->m_roots.push_back(std::move(self));
+    RefreshActiveInHierarchy();
     SetSceneRecursive(newParent ? newParent->m_scene : scene);
 }
 
@@ -266,11 +271,13 @@ std::unique_ptr<GameObject> GameObject::CloneTree(const GameObject& src, IdRemap
         remap[IdKey(c->Id())] = cc->Id();
         clonedComponents.push_back(cc.get());
         cc->m_gameObject = copy.get();
+        cc->m_calls = cc->OverriddenCalls();
         copy->m_components.push_back(std::move(cc));
     }
     for (size_t i = 0; i < src.childCount(); ++i) {
         auto child = CloneTree(*src.GetChild(i), remap, clonedComponents);
         child->m_parent = copy.get();
+        child->RefreshActiveInHierarchy();
         copy->m_children.push_back(std::move(child));
     }
     return copy;
@@ -283,6 +290,7 @@ void GameObject::Destroy(Object* target) {
 
 void GameObject::MarkDestroyedRecursive() {
     m_destroyed = true;
+    m_activeInHierarchy = false;
     for (auto& ch : m_children) ch->MarkDestroyedRecursive();
 }
 

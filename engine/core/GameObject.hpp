@@ -51,7 +51,9 @@ public:
     void SetLayer(int layer) { m_layer = layer; }
 
     bool activeSelf() const { return m_activeSelf; }
-    bool activeInHierarchy() const;
+    // Kept up to date by every change of an active flag, a parent or destruction, so the
+    // per-frame walks read it without climbing the parents.
+    bool activeInHierarchy() const { return m_activeInHierarchy; }
     void SetActive(bool active);
 
     GameObject* parent() const { return m_parent; }
@@ -115,6 +117,8 @@ private:
     void AttachTo(GameObject* newParent, Scene* scene, std::unique_ptr<GameObject> self);
     void SetSceneRecursive(Scene* scene);
     void MarkDestroyedRecursive();
+    // Recomputes the cached activeInHierarchy of this object and, where it changed, of its subtree.
+    void RefreshActiveInHierarchy();
     static std::unique_ptr<GameObject> CloneTree(const GameObject& src, IdRemap& remap,
                                                  std::vector<Component*>& clonedComponents);
 
@@ -122,6 +126,7 @@ private:
     std::string m_tag = "Untagged";
     int m_layer = 0;
     bool m_activeSelf = true;
+    bool m_activeInHierarchy = true;  // m_activeSelf, not destroyed, and the parent's too
     bool m_destroyed = false;
     GameObject* m_parent = nullptr;
     Scene* m_scene = nullptr;

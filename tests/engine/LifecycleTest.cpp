@@ -1,6 +1,8 @@
 // The lifecycle, destruction and copying rules that every game component relies on.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -40,7 +42,135 @@ public:
         v(insideComponent);
     }
 };
+// Overrides Update in a base without ZB_COMPONENT; the leaf class below inherits it.
+class UpdateBase : public Component {
+public:
+    std::string tag = "base";
+    void Update() override { g_calls.push_back(tag + ".Update"); }
+};
+class InheritsUpdate final : public UpdateBase {
+    ZB_COMPONENT(InheritsUpdate)
+};
+class Quiet final : public Component {
+    ZB_COMPONENT(Quiet)
+};
+class Pauser final : public Component {
+    ZB_COMPONENT(Pauser)
+public:
+    void OnApplicationPause(bool paused) override { g_calls.push_back(paused ? "paused" : "resumed"); }
+    void OnGUI() override {}
+};
+
+// What activeInHierarchy means: the object and every parent up to the root are active.
+bool ActiveUpTheParents(const GameObject* o) {
+    for (; o; o = o->parent())
+        if (!o->activeSelf()) return false;
+    return true;
+}
+
+void ExpectActiveAgrees(const GameObject* o, const std::string& step) {
+    EXPECT_EQ(o->activeInHierarchy(), ActiveUpTheParents(o)) << o->PathFromRoot() << " after " << step;
+    for (size_t i = 0; i < o->childCount(); ++i) ExpectActiveAgrees(o->GetChild(i), step);
+}
 }  // namespace
+
+TEST(Lifecycle, ActiveInHierarchyFollowsFlagsParentsCopiesAndDestroys) {
+    Engine engine;
+    GameObject* root = GameObject::Create("root");
+    GameObject* a = GameObject::Create("a", root);
+    GameObject* b = GameObject::Create("b", a);
+    GameObject* c = GameObject::Create("c", b);
+    GameObject* other = GameObject::Create("other");
+    GameObject* templ = GameObject::CreateTemplate("templ");
+    GameObject::Create("hidden", templ)->SetActive(false);
+    GameObject::Create("leaf", templ->FindChild("hidden"));
+    GameObject* copy = nullptr;
+
+    struct Step {
+        const char* what;
+        std::function<void()> run;
+    };
+    const Step steps[] = {
+        {"a off", [&] { a->SetActive(false); }},
+        {"c off below an inactive parent", [&] { c->SetActive(false); }},
+        {"a on again", [&] { a->SetActive(true); }},
+        {"c on", [&] { c->SetActive(true); }},
+        {"other off", [&] { other->SetActive(false); }},
+        {"b moved under the inactive other", [&] { b->SetParent(other); }},
+        {"other on", [&] { other->SetActive(true); }},
+        {"b back under a, kept where it is", [&] { b->SetParent(a, true); }},
+        {"root off", [&] { root->SetActive(false); }},
+        {"b moved to the top", [&] { b->SetParent(nullptr); }},
+        {"the template copied under the inactive root", [&] { copy = GameObject::Instantiate(*templ, root); }},
+        {"root on", [&] { root->SetActive(true); }},
+        {"the copy's hidden child shown", [&] { copy->FindChild("hidden")->SetActive(true); }},
+    };
+    for (const Step& step : steps) {
+        step.run();
+        for (GameObject* top : {root, other, b}) ExpectActiveAgrees(top, step.what);
+    }
+    EXPECT_TRUE(copy->FindChild("hidden/leaf")->activeInHierarchy());
+    EXPECT_FALSE(templ->FindChild("hidden/leaf")->activeInHierarchy());
+
+    // An object being destroyed reads inactive to the handlers that run meanwhile.
+    Ref<GameObject> gone(c);
+    GameObject::DestroyImmediate(b);
+    EXPECT_FALSE(gone);
+    ExpectActiveAgrees(root, "b destroyed");
+}
+
+TEST(Lifecycle, OnlyClassesThatOverrideACallAreWalkedForIt) {
+    struct Case {
+        const char* name;
+        std::uint16_t calls;
+        std::uint16_t expected;
+    };
+    const Case cases[] = {
+        {"Recorder", Recorder().OverriddenCalls(),
+         Component::FIXED_UPDATE | Component::UPDATE | Component::LATE_UPDATE | Component::ON_APPLICATION_QUIT},
+        {"InheritsUpdate", InheritsUpdate().OverriddenCalls(), Component::UPDATE},
+        {"Quiet", Quiet().OverriddenCalls(), 0},
+        {"Pauser", Pauser().OverriddenCalls(), Component::ON_APPLICATION_PAUSE | Component::ON_GUI},
+    };
+    for (const Case& c : cases) EXPECT_EQ(c.calls, c.expected) << c.name;
+
+    // The inherited Update, pause and quit still arrive, in the order the components came.
+    g_calls.clear();
+    Engine engine;
+    GameObject* go = GameObject::Create("a");
+    go->AddComponent<InheritsUpdate>()->tag = "first";
+    go->AddComponent<Quiet>();
+    go->AddComponent<Recorder>();
+    go->AddComponent<Pauser>();
+    go->AddComponent<InheritsUpdate>()->tag = "last";
+    engine.StepFrame(0.01);  // no fixed step yet
+    engine.SetApplicationPaused(true);
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"r.Awake", "r.OnEnable", "r.Start", "first.Update", "r.Update",
+                                                 "last.Update", "r.LateUpdate", "paused"}));
+}
+
+TEST(Lifecycle, WalksKeepCreationOrderWhileManyComponentsComeAndGo) {
+    g_calls.clear();
+    Engine engine;
+    std::vector<GameObject*> objects;
+    for (int i = 0; i < 400; ++i) {
+        objects.push_back(GameObject::Create("o" + std::to_string(i)));
+        objects.back()->AddComponent<InheritsUpdate>()->tag = std::to_string(i);
+    }
+    engine.StepFrame(0.01);
+    for (int i = 0; i < 400; ++i)
+        if (i % 4 != 0) GameObject::Destroy(objects[static_cast<size_t>(i)]);
+    engine.StepFrame(0.01);  // the walk meets the destroyed ones only after this frame's destroys
+    GameObject::Create("late")->AddComponent<InheritsUpdate>()->tag = "late";
+    for (int frame = 0; frame < 2; ++frame) {
+        g_calls.clear();
+        engine.StepFrame(0.01);
+        std::vector<std::string> expected;
+        for (int i = 0; i < 400; i += 4) expected.push_back(std::to_string(i) + ".Update");
+        expected.push_back("late.Update");
+        EXPECT_EQ(g_calls, expected) << "frame " << frame;
+    }
+}
 
 TEST(Lifecycle, CallsComeInFrameOrder) {
     g_calls.clear();
