@@ -47,8 +47,12 @@ static std::shared_ptr<Texture2D> FromSurface(SDL_Surface* loaded, const std::st
         Log::Error("Texture2D: cannot decode " + what + " (" + IMG_GetError() + ")");
         return nullptr;
     }
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(loaded);
+    // PNGs with alpha decode as RGBA already; only other layouts pay for a converted copy.
+    SDL_Surface* rgba = loaded;
+    if (loaded->format->format != SDL_PIXELFORMAT_RGBA32) {
+        rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+        SDL_FreeSurface(loaded);
+    }
     if (!rgba) {
         Log::Error("Texture2D: cannot convert " + what + " (" + SDL_GetError() + ")");
         return nullptr;

@@ -40,6 +40,7 @@ Atlas& Atlas::Main() {
 }
 
 bool Atlas::LoadFiles(const std::string& jsonPath, const std::string& pngPath) {
+    ++m_serial;
     m_pngPath = pngPath;
     m_texture.reset();
     m_textureTried = false;
@@ -55,6 +56,7 @@ bool Atlas::LoadFiles(const std::string& jsonPath, const std::string& pngPath) {
 }
 
 bool Atlas::LoadLayout(std::string_view json, const std::string& source) {
+    ++m_serial;
     m_sprites.clear();
     m_width = m_height = 0;
     nlohmann::json doc = nlohmann::json::parse(json.begin(), json.end(), nullptr, false);
@@ -105,8 +107,32 @@ std::shared_ptr<Texture2D> Atlas::texture() {
             Log::Error("Atlas: " + m_pngPath + " does not have the size its layout names");
             m_texture.reset();
         }
+        if (m_texture) FindOpaqueSprites();
     }
     return m_texture;
+}
+
+void Atlas::ReleasePicture() {
+    if (!m_texture) return;
+    m_texture.reset();
+    m_textureTried = false;
+}
+
+void Atlas::FindOpaqueSprites() {
+    const std::vector<uint8_t>& px = m_texture->pixels();
+    const size_t stride = size_t(m_width) * 4;
+    for (auto& [name, s] : m_sprites) {
+        bool opaque = true;
+        for (int y = s.y; opaque && y < s.y + s.h; ++y) {
+            const uint8_t* alpha = px.data() + size_t(y) * stride + size_t(s.x) * 4 + 3;
+            for (int x = 0; x < s.w; ++x)
+                if (alpha[size_t(x) * 4] != 255) {
+                    opaque = false;
+                    break;
+                }
+        }
+        s.opaque = opaque;
+    }
 }
 
 }  // namespace zb

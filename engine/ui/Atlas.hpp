@@ -1,8 +1,10 @@
 #pragma once
 // The UI's sprite sheet: one picture with named rectangles, made at build time by tools/atlas
 // (assets ui/atlas.png + ui/atlas.json). Main() loads the current engine's atlas once; a missing
-// or damaged atlas is logged and reads as empty (every Find answers nothing).
+// or damaged atlas is logged and reads as empty (every Find answers nothing). The picture is
+// decoded when first asked for; a drawer that has uploaded it may let the decoded pixels go.
 #include <array>
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <optional>
@@ -18,6 +20,9 @@ struct AtlasSprite {
     int x = 0, y = 0, w = 0, h = 0;   // pixels in the picture, y from the top
     std::array<int, 4> border{};       // nine-slice insets: left, bottom, right, top
     bool hasBorder = false;
+    // No pixel of the rectangle is see-through (known once the picture has been decoded), so it
+    // can be drawn without blending.
+    bool opaque = false;
 };
 
 class Atlas {
@@ -33,15 +38,23 @@ public:
     size_t size() const { return m_sprites.size(); }
     int width() const { return m_width; }
     int height() const { return m_height; }
-    // The picture (nothing when it cannot be read).
+    // The picture (nothing when it cannot be read). Decoding it also finds the opaque sprites.
     std::shared_ptr<Texture2D> texture();
+    // Lets go of the decoded picture (16 MB for a 2048 x 2048 sheet) once it has been uploaded;
+    // texture() decodes it again if asked later. A picture that could not be read stays unread.
+    void ReleasePicture();
+    // Moves whenever a layout or picture file is loaded: an uploaded copy of an older serial is stale.
+    uint64_t serial() const { return m_serial; }
 
 private:
+    void FindOpaqueSprites();
+
     std::map<std::string, AtlasSprite, std::less<>> m_sprites;
     int m_width = 0, m_height = 0;
     std::string m_pngPath;
     std::shared_ptr<Texture2D> m_texture;
     bool m_textureTried = false;
+    uint64_t m_serial = 0;
 };
 
 }  // namespace zb
