@@ -97,10 +97,15 @@ SDL_Surface* RenderText(TTF_Font* font, const std::string& text, Label::Alignmen
 }
 }  // namespace
 
-Renderer::Renderer(SDL_Renderer* renderer) : m_renderer(renderer) {}
+Renderer::Renderer(SDL_Renderer* renderer) : m_renderer(renderer) {
+    SDL_RendererInfo info{};
+    m_software = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+}
 
 Renderer::~Renderer() {
     for (auto& [id, e] : m_textures)
+        if (e.texture) SDL_DestroyTexture(e.texture);
+    for (auto& [atlas, e] : m_atlases)
         if (e.texture) SDL_DestroyTexture(e.texture);
     for (auto& [key, e] : m_text)
         if (e.texture) SDL_DestroyTexture(e.texture);
@@ -125,23 +130,54 @@ void Renderer::Trim() {
     }
 }
 
-SDL_Texture* Renderer::Upload(const std::shared_ptr<Texture2D>& tex) {
+SDL_Texture* Renderer::NewTexture(int w, int h) {
+    SDL_Texture* t = SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, w, h);
+    if (!t) {
+        Log::Error(std::string("Renderer: cannot make a texture (") + SDL_GetError() + ")");
+        return nullptr;
+    }
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    // Software drawing samples the nearest pixel whatever the scaling hint says: smoothing there
+    // goes through scratch copies of every blended picture.
+    if (m_software) SDL_SetTextureScaleMode(t, SDL_ScaleModeNearest);
+    return t;
+}
+
+Renderer::TexEntry* Renderer::Upload(const std::shared_ptr<Texture2D>& tex) {
     if (!tex) return nullptr;
     TexEntry& e = m_textures[tex->uniqueId()];
-    if (e.texture && e.version == tex->version()) return e.texture;
+    if (e.texture && e.version == tex->version()) return &e;
     if (!e.texture) {
-        e.texture = SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, tex->width(), tex->height());
+        e.texture = NewTexture(tex->width(), tex->height());
         if (!e.texture) {
-            Log::Error(std::string("Renderer: cannot make a texture (") + SDL_GetError() + ")");
             m_textures.erase(tex->uniqueId());
             return nullptr;
         }
-        SDL_SetTextureBlendMode(e.texture, SDL_BLENDMODE_BLEND);
     }
-    SDL_UpdateTexture(e.texture, nullptr, tex->pixels().data(), tex->width() * 4);
+    const std::vector<uint8_t>& px = tex->pixels();
+    SDL_UpdateTexture(e.texture, nullptr, px.data(), tex->width() * 4);
+    e.opaque = true;
+    for (size_t i = 3; i < px.size() && e.opaque; i += 4) e.opaque = px[i] == 255;
     e.source = tex;
     e.version = tex->version();
-    return e.texture;
+    return &e;
+}
+
+Renderer::Source Renderer::AtlasSource(Atlas& atlas) {
+    AtlasEntry& e = m_atlases[&atlas];
+    if (!e.texture || e.serial != atlas.serial()) {
+        if (e.texture) SDL_DestroyTexture(e.texture);
+        e.texture = nullptr;
+        e.serial = atlas.serial();
+        if (auto picture = atlas.texture()) {
+            e.texture = NewTexture(picture->width(), picture->height());
+            if (e.texture) SDL_UpdateTexture(e.texture, nullptr, picture->pixels().data(), picture->width() * 4);
+            // The uploaded copy is all this renderer needs; the decoded sheet is as big again.
+            picture.reset();
+            atlas.ReleasePicture();
+        }
+    }
+    return {e.texture, atlas.width(), atlas.height(), false};
 }
 
 Renderer::TextEntry* Renderer::TextTexture(const Label& label, int pixelSize) {
@@ -181,17 +217,71 @@ float Renderer::PixelsPerUnit(const Camera* camera) const {
     return m_viewport.height / (2 * halfHeight);
 }
 
-void Renderer::Quad(const Widget& w, const Camera* camera, SDL_Texture* tex, Vector2 lo, Vector2 hi, Vector2 uvLo,
-                    Vector2 uvHi, Color tint) {
-    if (hi.x <= lo.x || hi.y <= lo.y) return;
+Renderer::PixelMap Renderer::MapOf(const Widget& w, const Camera* camera) const {
+    // The widget's transform is a scale, a turn and a move: three points give the whole map.
     const Transform& t = w.transform();
-    SDL_Color c = ToSdl(tint);
+    Vector3 scale = t.lossyScale();
+    float turn = t.eulerZ();
+    Vector3 origin = t.TransformPoint(Vector3(0, 0, 0));
+    Vector2 wx = RotateDegrees({scale.x, 0}, turn), wy = RotateDegrees({0, scale.y}, turn);
+    Vector2 o = ToPixels(origin, camera);
+    Vector2 px = ToPixels(Vector3(origin.x + wx.x, origin.y + wx.y, origin.z), camera);
+    Vector2 py = ToPixels(Vector3(origin.x + wy.x, origin.y + wy.y, origin.z), camera);
+    return {o, px - o, py - o};
+}
+
+void Renderer::Quad(const PixelMap& map, const Source& source, Vector2 lo, Vector2 hi, SDL_FRect src, SDL_Color c) {
+    if (hi.x <= lo.x || hi.y <= lo.y || src.w <= 0 || src.h <= 0) return;
+    SDL_Texture* tex = source.texture;
+    constexpr float kSkew = 1e-4f;
+    if (std::fabs(map.ex.y) < kSkew && std::fabs(map.ey.x) < kSkew) {
+        // An upright rectangle on screen: copied, mirrored where the widget's scale is negative.
+        float x0 = map.origin.x + map.ex.x * lo.x, x1 = map.origin.x + map.ex.x * hi.x;
+        float y0 = map.origin.y + map.ey.y * hi.y, y1 = map.origin.y + map.ey.y * lo.y;  // local y runs up
+        int flip = SDL_FLIP_NONE;
+        if (x1 < x0) {
+            std::swap(x0, x1);
+            flip |= SDL_FLIP_HORIZONTAL;
+        }
+        if (y1 < y0) {
+            std::swap(y0, y1);
+            flip |= SDL_FLIP_VERTICAL;
+        }
+        if (m_software) {
+            // The software renderer cuts rectangles to whole pixels edge by edge; rounding both
+            // edges here keeps neighbouring slices without gaps or overlaps and covers the pixels
+            // whose centres lie inside, as the triangles did.
+            x0 = std::floor(x0 + 0.5f);
+            x1 = std::floor(x1 + 0.5f);
+            y0 = std::floor(y0 + 0.5f);
+            y1 = std::floor(y1 + 0.5f);
+            if (x1 <= x0 || y1 <= y0) return;
+        }
+        SDL_Rect from{int(std::lround(src.x)), int(std::lround(src.y)), 0, 0};
+        from.w = std::max(1, int(std::lround(src.x + src.w)) - from.x);
+        from.h = std::max(1, int(std::lround(src.y + src.h)) - from.y);
+        SDL_FRect to{x0, y0, x1 - x0, y1 - y0};
+        SDL_SetTextureColorMod(tex, c.r, c.g, c.b);
+        SDL_SetTextureAlphaMod(tex, c.a);
+        SDL_SetTextureBlendMode(tex, source.opaque && c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+        if (flip == SDL_FLIP_NONE)
+            SDL_RenderCopyF(m_renderer, tex, &from, &to);
+        else
+            SDL_RenderCopyExF(m_renderer, tex, &from, &to, 0.0, nullptr, SDL_RendererFlip(flip));
+        return;
+    }
+    // Turned: two triangles. The vertex colour tints; the texture's own modulation stays off.
+    SDL_SetTextureColorMod(tex, 255, 255, 255);
+    SDL_SetTextureAlphaMod(tex, 255);
+    SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
     Vector2 corners[4] = {{lo.x, lo.y}, {lo.x, hi.y}, {hi.x, hi.y}, {hi.x, lo.y}};
+    float u0 = src.x / float(source.w), u1 = (src.x + src.w) / float(source.w);
+    float v0 = src.y / float(source.h), v1 = (src.y + src.h) / float(source.h);
     // Texture v runs down the picture, local y runs up.
-    Vector2 uvs[4] = {{uvLo.x, uvHi.y}, {uvLo.x, uvLo.y}, {uvHi.x, uvLo.y}, {uvHi.x, uvHi.y}};
+    Vector2 uvs[4] = {{u0, v1}, {u0, v0}, {u1, v0}, {u1, v1}};
     SDL_Vertex v[4];
     for (int i = 0; i < 4; ++i) {
-        Vector2 p = ToPixels(t.TransformPoint(Vector3(corners[i])), camera);
+        Vector2 p = map(corners[i]);
         v[i].position = {p.x, p.y};
         v[i].color = c;
         v[i].tex_coord = {uvs[i].x, uvs[i].y};
@@ -231,15 +321,20 @@ bool Renderer::ApplyClip(const UIDrawItem& item, const Camera* camera) {
 void Renderer::DrawSprite(const Sprite& sprite, Color tint, const Camera* camera) {
     const AtlasSprite* s = sprite.atlasSprite();
     if (!s) return;
-    Atlas& atlas = Atlas::Main();
-    SDL_Texture* tex = Upload(atlas.texture());
-    if (!tex) return;
+    if (!m_atlas) {
+        // Looked up once a frame, by the first sprite drawn.
+        m_atlas = &Atlas::Main();
+        m_atlasSource = AtlasSource(*m_atlas);
+    }
+    if (!m_atlasSource.texture) return;
+    Source source = m_atlasSource;
+    source.opaque = s->opaque;
+    PixelMap map = MapOf(sprite, camera);
+    SDL_Color c = ToSdl(tint);
     auto corners = sprite.LocalCorners();
     Vector2 lo = corners[0], hi = corners[2];
-    float aw = float(atlas.width()), ah = float(atlas.height());
-    float u0 = float(s->x) / aw, u1 = float(s->x + s->w) / aw, v0 = float(s->y) / ah, v1 = float(s->y + s->h) / ah;
     if (sprite.type() != Sprite::Type::Sliced || !s->hasBorder) {
-        Quad(sprite, camera, tex, lo, hi, {u0, v0}, {u1, v1}, tint);
+        Quad(map, source, lo, hi, {float(s->x), float(s->y), float(s->w), float(s->h)}, c);
         return;
     }
     // Nine slices: corners keep their size (shrunk together when the widget is smaller).
@@ -248,12 +343,13 @@ void Renderer::DrawSprite(const Sprite& sprite, Color tint, const Camera* camera
     float sx = (l + r) > w && l + r > 0 ? w / (l + r) : 1.0f, sy = (b + t) > h && b + t > 0 ? h / (b + t) : 1.0f;
     float xs[4] = {lo.x, lo.x + l * sx, hi.x - r * sx, hi.x};
     float ys[4] = {lo.y, lo.y + b * sy, hi.y - t * sy, hi.y};
-    float us[4] = {u0, float(s->x + s->border[0]) / aw, float(s->x + s->w - s->border[2]) / aw, u1};
-    // v counts from the top: the bottom border lies at the end of the picture rows.
-    float vs[4] = {v1, float(s->y + s->h - s->border[1]) / ah, float(s->y + s->border[3]) / ah, v0};
+    // Picture columns left to right; picture rows from the top: the bottom border lies at the
+    // end of the sprite's rows.
+    float us[4] = {float(s->x), float(s->x + s->border[0]), float(s->x + s->w - s->border[2]), float(s->x + s->w)};
+    float vs[4] = {float(s->y + s->h), float(s->y + s->h - s->border[1]), float(s->y + s->border[3]), float(s->y)};
     for (int i = 0; i < 3; ++i)
         for (int j = 0; j < 3; ++j)
-            Quad(sprite, camera, tex, {xs[i], ys[j]}, {xs[i + 1], ys[j + 1]}, {us[i], vs[j + 1]}, {us[i + 1], vs[j]}, tint);
+            Quad(map, source, {xs[i], ys[j]}, {xs[i + 1], ys[j + 1]}, {us[i], vs[j + 1], us[i + 1] - us[i], vs[j] - vs[j + 1]}, c);
 }
 
 void Renderer::DrawLabel(const Label& label, Color tint, const Camera* camera) {
@@ -281,7 +377,9 @@ void Renderer::DrawLabel(const Label& label, Color tint, const Camera* camera) {
         tlo = clo;
         thi = chi;
     }
-    Quad(label, camera, e->texture, tlo, thi, uvLo, uvHi, tint);
+    Source source{e->texture, e->w, e->h, false};
+    SDL_FRect src{uvLo.x * float(e->w), uvLo.y * float(e->h), (uvHi.x - uvLo.x) * float(e->w), (uvHi.y - uvLo.y) * float(e->h)};
+    Quad(MapOf(label, camera), source, tlo, thi, src, ToSdl(tint));
 }
 
 void Renderer::DrawItem(const UIDrawItem& item, const Camera* camera) {
@@ -296,9 +394,10 @@ void Renderer::DrawItem(const UIDrawItem& item, const Camera* camera) {
     } else if (auto* l = dynamic_cast<const Label*>(&w)) {
         DrawLabel(*l, tint, camera);
     } else if (auto* t = dynamic_cast<const Texture*>(&w)) {
-        if (SDL_Texture* tex = Upload(t->texture())) {
+        if (TexEntry* e = Upload(t->texture())) {
             auto c = t->LocalCorners();
-            Quad(w, camera, tex, c[0], c[2], {0, 0}, {1, 1}, tint);
+            Source source{e->texture, t->texture()->width(), t->texture()->height(), e->opaque};
+            Quad(MapOf(w, camera), source, c[0], c[2], {0, 0, float(source.w), float(source.h)}, ToSdl(tint));
         }
     } else {
         return;
@@ -315,6 +414,7 @@ void Renderer::DrawUI(Engine& engine) {
     SDL_Color bg = ToSdl(background);
     SDL_SetRenderDrawColor(m_renderer, bg.r, bg.g, bg.b, 255);
     SDL_RenderClear(m_renderer);
+    m_atlas = nullptr;
     auto items = UIDrawList::Build(engine);
     auto cameras = Camera::AllEnabled();
     if (cameras.empty()) {
@@ -325,6 +425,7 @@ void Renderer::DrawUI(Engine& engine) {
                 if (cam->ShowsLayer(item.widget->gameObject().layer())) DrawItem(item, cam);
     }
     SDL_RenderSetClipRect(m_renderer, nullptr);
+    m_atlas = nullptr;
     Trim();
 }
 

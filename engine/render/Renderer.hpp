@@ -5,6 +5,9 @@
 // the UI atlas (sliced ones keep their borders), textures are uploaded once per version, and
 // label text is rendered with SDL_ttf into textures cached per (text, font, pixel size). The
 // same code serves the window and headless screenshots (a software renderer on a surface).
+// Quads that stay upright rectangles on screen are copied as rectangles (SDL's fast path, above
+// all in software); turned ones go through triangle geometry. Atlas sprites and pictures without
+// a see-through pixel, drawn at full alpha, are copied without blending.
 #include <SDL.h>
 
 #include <cstdint>
@@ -20,6 +23,7 @@
 
 namespace zb {
 
+class Atlas;
 class Engine;
 class Camera;
 class Texture2D;
@@ -54,6 +58,11 @@ private:
         std::weak_ptr<Texture2D> source;
         SDL_Texture* texture = nullptr;
         uint64_t version = 0;
+        bool opaque = false;  // every pixel of the picture has full alpha
+    };
+    struct AtlasEntry {
+        SDL_Texture* texture = nullptr;
+        uint64_t serial = 0;
     };
     struct TextEntry {
         SDL_Texture* texture = nullptr;
@@ -61,15 +70,29 @@ private:
         long long lastUsed = 0;
     };
     using TextKey = std::tuple<std::string, std::string, int, int>;  // text, font, pixel size, alignment
+    // A picture to draw from: its texture, its size in pixels and whether it has no see-through pixel.
+    struct Source {
+        SDL_Texture* texture = nullptr;
+        int w = 0, h = 0;
+        bool opaque = false;
+    };
+    // Where a widget's local points land in output pixels: origin + x * ex + y * ey.
+    struct PixelMap {
+        Vector2 origin, ex, ey;
+        Vector2 operator()(Vector2 local) const { return origin + ex * local.x + ey * local.y; }
+    };
 
-    SDL_Texture* Upload(const std::shared_ptr<Texture2D>& tex);
+    SDL_Texture* NewTexture(int w, int h);
+    TexEntry* Upload(const std::shared_ptr<Texture2D>& tex);
+    Source AtlasSource(Atlas& atlas);
     TextEntry* TextTexture(const Label& label, int pixelSize);
     void DrawItem(const UIDrawItem& item, const Camera* camera);
     void DrawSprite(const Sprite& sprite, Color tint, const Camera* camera);
     void DrawLabel(const Label& label, Color tint, const Camera* camera);
-    // A textured quad given by local corners of the widget's object and texture coordinates.
-    void Quad(const Widget& w, const Camera* camera, SDL_Texture* tex, Vector2 lo, Vector2 hi, Vector2 uvLo, Vector2 uvHi,
-              Color tint);
+    // A textured quad between local corners lo and hi of the widget, showing the source's pixel
+    // rectangle src (x, y from the top left of the picture, sizes in pixels).
+    void Quad(const PixelMap& map, const Source& source, Vector2 lo, Vector2 hi, SDL_FRect src, SDL_Color tint);
+    PixelMap MapOf(const Widget& w, const Camera* camera) const;
     Vector2 ToPixels(Vector3 world, const Camera* camera) const;
     float PixelsPerUnit(const Camera* camera) const;
     bool ApplyClip(const UIDrawItem& item, const Camera* camera);
@@ -79,7 +102,11 @@ private:
     SDL_Renderer* m_renderer;
     int m_outW = 0, m_outH = 0;
     ScreenRect m_viewport;
+    bool m_software = false;  // SDL's software renderer: pixel-exact rectangles, nearest sampling
     std::map<uint64_t, TexEntry> m_textures;
+    std::map<const Atlas*, AtlasEntry> m_atlases;
+    Atlas* m_atlas = nullptr;  // the atlas of the frame being drawn
+    Source m_atlasSource;
     std::map<TextKey, TextEntry> m_text;
     long long m_frame = 0;
     size_t m_lastDrawn = 0;
