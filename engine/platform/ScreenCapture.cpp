@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include "engine/core/Engine.hpp"
@@ -14,39 +15,83 @@
 
 namespace zb {
 
+namespace {
+// The software renderer headless pictures are drawn with, on a surface of one size. The engine
+// keeps it with the textures it uploaded (the atlas, text) from one picture to the next, and it
+// goes with the engine.
+class OffscreenCanvas {
+public:
+    OffscreenCanvas() = default;
+    OffscreenCanvas(const OffscreenCanvas&) = delete;
+    OffscreenCanvas& operator=(const OffscreenCanvas&) = delete;
+    ~OffscreenCanvas() { Free(); }
+
+    // Ready to draw a picture of this size; false (logged) when SDL cannot make one.
+    bool Fit(int width, int height) {
+        if (m_renderer && width == m_width && height == m_height) return true;
+        Free();
+        m_surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+        if (!m_surface) {
+            Log::Error(std::string("ScreenCapture: no surface (") + SDL_GetError() + ")");
+            return false;
+        }
+        m_sdl = SDL_CreateSoftwareRenderer(m_surface);
+        if (!m_sdl) {
+            Log::Error(std::string("ScreenCapture: no software renderer (") + SDL_GetError() + ")");
+            Free();
+            return false;
+        }
+        m_renderer = std::make_unique<Renderer>(m_sdl);
+        m_width = width;
+        m_height = height;
+        return true;
+    }
+    Renderer& renderer() { return *m_renderer; }
+    SDL_Renderer* sdl() const { return m_sdl; }
+    SDL_Surface* surface() const { return m_surface; }
+
+private:
+    void Free() {
+        m_renderer.reset();
+        if (m_sdl) SDL_DestroyRenderer(m_sdl);
+        if (m_surface) SDL_FreeSurface(m_surface);
+        m_sdl = nullptr;
+        m_surface = nullptr;
+        m_width = m_height = 0;
+    }
+
+    SDL_Surface* m_surface = nullptr;
+    SDL_Renderer* m_sdl = nullptr;
+    std::unique_ptr<Renderer> m_renderer;
+    int m_width = 0, m_height = 0;
+};
+}  // namespace
+
 std::shared_ptr<Texture2D> ScreenCapture::RenderOffscreen(Engine& engine, int width, int height) {
     if (width <= 0 || height <= 0 || width > 16384 || height > 16384) {
         Log::Error("ScreenCapture: bad picture size " + std::to_string(width) + "x" + std::to_string(height));
         return nullptr;
     }
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
-    if (!surface) {
-        Log::Error(std::string("ScreenCapture: no surface (") + SDL_GetError() + ")");
-        return nullptr;
+    auto* canvas = engine.GetService<OffscreenCanvas>();
+    if (!canvas) canvas = engine.SetService(std::make_unique<OffscreenCanvas>());
+    if (!canvas->Fit(width, height)) return nullptr;
+    canvas->renderer().DrawUI(engine);
+    canvas->renderer().DrawGui(GUI::Commands());
+    SDL_RenderPresent(canvas->sdl());
+
+    // One copy out of the surface, made opaque whatever the widgets' alphas left in it.
+    SDL_Surface* surface = canvas->surface();
+    std::vector<uint8_t> px(size_t(width) * size_t(height) * 4);
+    SDL_LockSurface(surface);
+    const size_t row = size_t(width) * 4;
+    for (int y = 0; y < height; ++y) {
+        const uint8_t* from = static_cast<const uint8_t*>(surface->pixels) + size_t(y) * size_t(surface->pitch);
+        uint8_t* to = px.data() + size_t(y) * row;
+        std::memcpy(to, from, row);
+        for (size_t i = 3; i < row; i += 4) to[i] = 255;
     }
-    std::shared_ptr<Texture2D> out;
-    if (SDL_Renderer* sr = SDL_CreateSoftwareRenderer(surface)) {
-        {
-            Renderer renderer(sr);
-            renderer.DrawUI(engine);
-            renderer.DrawGui(GUI::Commands());
-            SDL_RenderPresent(sr);
-        }
-        SDL_DestroyRenderer(sr);
-        std::vector<uint8_t> px(size_t(width) * size_t(height) * 4);
-        SDL_LockSurface(surface);
-        for (int y = 0; y < height; ++y)
-            std::memcpy(px.data() + size_t(y) * size_t(width) * 4, static_cast<uint8_t*>(surface->pixels) + y * surface->pitch,
-                        size_t(width) * 4);
-        SDL_UnlockSurface(surface);
-        // The frame is opaque whatever the widgets' alphas left in the surface.
-        for (size_t i = 3; i < px.size(); i += 4) px[i] = 255;
-        out = Texture2D::FromRgba(width, height, std::move(px));
-    } else {
-        Log::Error(std::string("ScreenCapture: no software renderer (") + SDL_GetError() + ")");
-    }
-    SDL_FreeSurface(surface);
-    return out;
+    SDL_UnlockSurface(surface);
+    return Texture2D::FromRgba(width, height, std::move(px));
 }
 
 std::shared_ptr<Texture2D> ScreenCapture::CaptureTexture() {
