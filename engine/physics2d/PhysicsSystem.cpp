@@ -16,26 +16,63 @@ physics::WorldSettings GameWorldSettings() {
     return s;
 }
 
-// World placement of a transform, with the parent's frame cached: the balls of a volley share
-// one parent, so computing it once per run of siblings keeps the sync cheap.
+// World placement of transforms, with the parent's frame cached: the balls of a volley share
+// one parent, so working it out once per run of siblings keeps the sync cheap. Every value is
+// computed with the same operations, in the same order, as Transform's own (position, eulerZ,
+// lossyScale, InverseTransformPoint), so the results are the same to the bit.
 struct ParentFrameCache {
     const GameObject* parent = nullptr;
     Vector3 origin;
     float rotation = 0;
     Vector3 scale{1, 1, 1};
+    float cosTurn = 1, sinTurn = 0;      // of rotation, as RotateDegrees takes them
+    float cosUnturn = 1, sinUnturn = 0;  // of -rotation
 
-    Vector3 WorldPosition(const Transform& t) {
+    // The parent's frame, or nullptr for a root object.
+    const GameObject* FrameOf(const Transform& t) {
         GameObject* p = t.gameObject().parent();
-        if (!p) return t.localPosition();
-        if (p != parent) {
+        if (p && p != parent) {
             parent = p;
             origin = p->transform().position();
             rotation = p->transform().eulerZ();
             scale = p->transform().lossyScale();
+            const float turn = rotation * DEG2RAD;
+            cosTurn = std::cos(turn);
+            sinTurn = std::sin(turn);
+            const float unturn = -rotation * DEG2RAD;
+            cosUnturn = std::cos(unturn);
+            sinUnturn = std::sin(unturn);
         }
+        return p;
+    }
+
+    Vector3 WorldPosition(const Transform& t) {
+        if (!FrameOf(t)) return t.localPosition();
         Vector3 l = t.localPosition();
-        Vector2 turned = RotateDegrees({l.x * scale.x, l.y * scale.y}, rotation);
+        Vector2 scaled{l.x * scale.x, l.y * scale.y};
+        Vector2 turned{scaled.x * cosTurn - scaled.y * sinTurn, scaled.x * sinTurn + scaled.y * cosTurn};
         return {origin.x + turned.x, origin.y + turned.y, origin.z + l.z * scale.z};
+    }
+    float EulerZ(const Transform& t) { return FrameOf(t) ? rotation + t.localEulerZ() : t.localEulerZ(); }
+    Vector3 LossyScale(const Transform& t) {
+        return FrameOf(t) ? Vector3::Scale(scale, t.localScale()) : t.localScale();
+    }
+    // moved's transform was just written: a frame worked out through it is out of date.
+    void Moved(const GameObject& moved) {
+        if (moved.childCount() == 0) return;
+        for (const GameObject* o = parent; o; o = o->parent())
+            if (o == &moved) {
+                parent = nullptr;
+                return;
+            }
+    }
+    // The local position that puts t at world.
+    Vector3 LocalFor(const Transform& t, Vector3 world) {
+        if (!FrameOf(t)) return world;
+        Vector2 v{world.x - origin.x, world.y - origin.y};
+        Vector2 d{v.x * cosUnturn - v.y * sinUnturn, v.x * sinUnturn + v.y * cosUnturn};
+        auto div = [](float a, float b) { return b != 0 ? a / b : 0.0f; };
+        return {div(d.x, scale.x), div(d.y, scale.y), div(world.z - origin.z, scale.z)};
     }
 };
 }  // namespace
@@ -97,11 +134,11 @@ void PhysicsSystem::SyncFromTransforms() {
     for (Collider2D* c : m_colliders) {
         Transform& t = c->transform();
         bool follows = m_world.GetType(c->m_body) != physics::BodyType::DYNAMIC;
-        Vector3 scale = t.lossyScale();
+        Vector3 scale = cache.LossyScale(t);
         int layer = c->gameObject().layer();
         if (follows) {
             Vector3 pos = cache.WorldPosition(t);
-            float angle = t.eulerZ();
+            float angle = cache.EulerZ(t);
             if (!c->m_synced || pos != c->m_syncedPosition || angle != c->m_syncedAngle) {
                 m_world.SetTransform(c->m_body, {pos.x, pos.y}, angle * DEG2RAD);
                 c->m_syncedPosition = pos;
@@ -123,7 +160,7 @@ void PhysicsSystem::SyncFromTransforms() {
         if (rb->bodyType() != RigidbodyType2D::Dynamic) continue;
         Transform& t = rb->transform();
         Vector3 pos = cache.WorldPosition(t);
-        float angle = t.eulerZ();
+        float angle = cache.EulerZ(t);
         if (!rb->m_written || pos != rb->m_lastWritten || angle != rb->m_lastAngle)
             m_world.SetTransform(rb->body(), {pos.x, pos.y}, angle * DEG2RAD);
     }
@@ -136,51 +173,89 @@ void PhysicsSystem::WriteBackDynamicBodies() {
         Transform& t = rb->transform();
         physics::Vec2 p = m_world.GetPosition(rb->body());
         Vector3 world{p.x, p.y, cache.WorldPosition(t).z};
-        GameObject* parent = t.gameObject().parent();
-        if (parent) t.SetLocalPosition(parent->transform().InverseTransformPoint(world));
-        else t.SetLocalPosition(world);
+        t.SetLocalPosition(cache.LocalFor(t, world));
+        cache.Moved(t.gameObject());  // a body whose object holds others (not the game's balls)
         rb->m_lastWritten = cache.WorldPosition(t);
-        rb->m_lastAngle = t.eulerZ();
+        rb->m_lastAngle = cache.EulerZ(t);
         rb->m_written = true;
     }
 }
 
 namespace {
+// The components of the object that have the handler (see Component::Call).
 template <class F>
-void ForEachComponent(GameObject& go, F&& f) {
+void ForEachComponent(GameObject& go, Component::Call call, F&& f) {
     // Handlers may add or remove components; walk by index and re-check.
     const auto& list = go.components();
     for (size_t i = 0; i < list.size(); ++i) {
         Component* c = list[i].get();
-        if (c->isActiveAndEnabled()) f(*c);
+        if (c->Overrides(call) && c->isActiveAndEnabled()) f(*c);
     }
 }
 }  // namespace
 
+namespace {
+// The two colliders of an event. A handler may destroy either (DestroyImmediate): once a handler
+// has run, both are looked up again before the next one is called.
+struct EventPair {
+    Collider2D* a;
+    Collider2D* b;
+    ObjectId idA, idB;
+    bool handled = false;  // a handler ran since the last look-up
+    bool alive = true;     // once gone, gone for good
+
+    EventPair(Collider2D* first, Collider2D* second)
+        : a(first), b(second), idA(first->Id()), idB(second->Id()) {}
+    bool BothAlive() {
+        if (handled && alive) alive = Object::Resolve(idA) != nullptr && Object::Resolve(idB) != nullptr;
+        handled = false;
+        return alive;
+    }
+};
+}  // namespace
+
 void PhysicsSystem::DeliverEvents() {
     for (const physics::ContactBeginEvent& e : m_world.ContactBeginEvents()) {
-        Ref<Collider2D> a(ColliderOf(m_world.GetShapeUserData(e.shapeA)));
-        Ref<Collider2D> b(ColliderOf(m_world.GetShapeUserData(e.shapeB)));
+        Collider2D* a = ColliderOf(m_world.GetShapeUserData(e.shapeA));
+        Collider2D* b = ColliderOf(m_world.GetShapeUserData(e.shapeB));
         if (!a || !b) continue;
+        EventPair pair(a, b);
         Vector2 point{e.point.x, e.point.y}, normal{e.normal.x, e.normal.y};
         Vector2 rel{e.relativeVelocity.x, e.relativeVelocity.y};
         if (a->isActiveAndEnabled()) {
-            Collision2D hit{b.get(), a.get(), &b->gameObject(), point, normal, rel};
-            ForEachComponent(a->gameObject(), [&](Component& c) { if (a && b) c.OnCollisionEnter2D(hit); });
+            Collision2D hit{b, a, &b->gameObject(), point, normal, rel};
+            ForEachComponent(a->gameObject(), Component::ON_COLLISION_ENTER, [&](Component& c) {
+                if (!pair.BothAlive()) return;
+                pair.handled = true;
+                c.OnCollisionEnter2D(hit);
+            });
         }
-        if (a && b && b->isActiveAndEnabled()) {
-            Collision2D hit{a.get(), b.get(), &a->gameObject(), point, -normal, -rel};
-            ForEachComponent(b->gameObject(), [&](Component& c) { if (a && b) c.OnCollisionEnter2D(hit); });
+        if (pair.BothAlive() && b->isActiveAndEnabled()) {
+            Collision2D hit{a, b, &a->gameObject(), point, -normal, -rel};
+            ForEachComponent(b->gameObject(), Component::ON_COLLISION_ENTER, [&](Component& c) {
+                if (!pair.BothAlive()) return;
+                pair.handled = true;
+                c.OnCollisionEnter2D(hit);
+            });
         }
     }
     for (const physics::OverlapEvent& e : m_world.OverlapBeginEvents()) {
-        Ref<Collider2D> a(ColliderOf(m_world.GetShapeUserData(e.sensorShape)));
-        Ref<Collider2D> b(ColliderOf(m_world.GetShapeUserData(e.otherShape)));
+        Collider2D* a = ColliderOf(m_world.GetShapeUserData(e.sensorShape));
+        Collider2D* b = ColliderOf(m_world.GetShapeUserData(e.otherShape));
         if (!a || !b) continue;
+        EventPair pair(a, b);
         if (a->isActiveAndEnabled())
-            ForEachComponent(a->gameObject(), [&](Component& c) { if (a && b) c.OnTriggerEnter2D(*b); });
-        if (a && b && b->isActiveAndEnabled())
-            ForEachComponent(b->gameObject(), [&](Component& c) { if (a && b) c.OnTriggerEnter2D(*a); });
+            ForEachComponent(a->gameObject(), Component::ON_TRIGGER_ENTER, [&](Component& c) {
+                if (!pair.BothAlive()) return;
+                pair.handled = true;
+                c.OnTriggerEnter2D(*b);
+            });
+        if (pair.BothAlive() && b->isActiveAndEnabled())
+            ForEachComponent(b->gameObject(), Component::ON_TRIGGER_ENTER, [&](Component& c) {
+                if (!pair.BothAlive()) return;
+                pair.handled = true;
+                c.OnTriggerEnter2D(*a);
+            });
     }
 }
 

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <iterator>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Engine.hpp"
@@ -33,8 +35,29 @@ public:
     }
 };
 
-GameObject* MakeBall(const char* name, Vector2 at, Vector2 velocity, int layer) {
-    GameObject* ball = GameObject::Create(name);
+// Hears contacts through a handler of its base class, as the game's block kinds do.
+class HitBase : public Component {
+public:
+    int contacts = 0;
+    void OnCollisionEnter2D(const Collision2D&) override { ++contacts; }
+};
+class InheritedHits final : public HitBase {
+    ZB_COMPONENT(InheritedHits)
+};
+
+// Destroys the collider it is told to at once, from inside its contact handler.
+class Breaker final : public Component {
+    ZB_COMPONENT(Breaker)
+public:
+    Collider2D* victim = nullptr;
+    void OnCollisionEnter2D(const Collision2D&) override {
+        if (victim) GameObject::DestroyImmediate(victim);
+        victim = nullptr;
+    }
+};
+
+GameObject* MakeBall(const char* name, Vector2 at, Vector2 velocity, int layer, GameObject* parent = nullptr) {
+    GameObject* ball = GameObject::Create(name, parent);
     ball->SetLayer(layer);
     ball->transform().SetLocalPosition(at);
     auto* rb = ball->AddComponent<Rigidbody2D>();
@@ -68,6 +91,72 @@ TEST(PhysicsBridge, BallBouncesOffABlockAndBothSidesHearIt) {
     Vector2 v = ball->GetComponent<Rigidbody2D>()->velocity();
     EXPECT_FLOAT_EQ(v.y, -1000);  // restitution 1 keeps the speed
     EXPECT_LT(ball->transform().position().y, 200 - 49 - 12);
+}
+
+TEST(PhysicsBridge, HandlersInheritedFromABaseClassHearContactsToo) {
+    Engine engine;
+    GameObject* ball = MakeBall("ball", {0, 0}, {0, 1000}, 8);
+    GameObject* block = MakeBox("block", {0, 200}, {98, 98});
+    auto* ballHits = ball->AddComponent<InheritedHits>();
+    auto* blockHits = block->AddComponent<InheritedHits>();
+    for (int i = 0; i < 12; ++i) engine.StepFrame(0.02);
+    EXPECT_EQ(ballHits->contacts, 1);
+    EXPECT_EQ(blockHits->contacts, 1);
+}
+
+TEST(PhysicsBridge, AColliderDestroyedByAHandlerIsHeardOfNoMore) {
+    struct Case {
+        const char* what;
+        bool breakOwn;  // the ball's own collider, else the block's
+    };
+    for (const Case& c : {Case{"the block's collider", false}, Case{"the ball's collider", true}}) {
+        Engine engine;
+        GameObject* ball = MakeBall("ball", {0, 0}, {0, 1000}, 8);
+        GameObject* block = MakeBox("block", {0, 200}, {98, 98});
+        auto* breaker = ball->AddComponent<Breaker>();
+        breaker->victim = c.breakOwn ? static_cast<Collider2D*>(ball->GetComponent<CircleCollider2D>())
+                                     : block->GetComponent<BoxCollider2D>();
+        auto* ballLater = ball->AddComponent<HitCounter>();
+        auto* ballLast = ball->AddComponent<HitCounter>();
+        auto* blockHits = block->AddComponent<HitCounter>();
+        for (int i = 0; i < 12; ++i) engine.StepFrame(0.02);
+        EXPECT_EQ(breaker->victim, nullptr) << c.what;  // the contact came
+        EXPECT_EQ(ballLater->contacts + ballLast->contacts + blockHits->contacts, 0) << c.what;
+    }
+}
+
+TEST(PhysicsBridge, BodiesUnderMovedTurnedScaledParentsWriteBackWhereTheyAre) {
+    Engine engine;
+    Physics2D::IgnoreLayerCollision(8, 8, true);
+    // A pool turned and scaled like no real one, with balls flying in it.
+    GameObject* pool = GameObject::Create("pool");
+    pool->transform().SetLocalPosition({40, -30, 0});
+    pool->transform().SetLocalEulerZ(30);
+    pool->transform().SetLocalScale({2, 0.5f, 1});
+    GameObject* a = MakeBall("a", {10, 0}, {300, 0}, 8, pool);
+    GameObject* b = MakeBall("b", {-10, 5}, {0, -200}, 8, pool);
+    // A moving body holding moving bodies, written back after the first of them and before the
+    // second: the second lands where its body is (the first is carried on by its parent's move).
+    GameObject* carrier = GameObject::Create("carrier");
+    MakeBall("first", {0, 0}, {0, 100}, 8, carrier);
+    carrier->AddComponent<Rigidbody2D>()->SetGravityScale(0);
+    carrier->GetComponent<Rigidbody2D>()->SetVelocity({250, 0});
+    GameObject* second = MakeBall("second", {30, 0}, {0, -100}, 8, carrier);
+
+    const std::pair<GameObject*, Vector2> moving[] = {{a, {300, 0}}, {b, {0, -200}}, {carrier, {250, 0}},
+                                                      {second, {0, -100}}};
+    std::vector<Vector2> start;
+    for (const auto& [o, v] : moving) start.push_back(o->transform().position().xy());
+    for (int i = 0; i < 10; ++i) engine.StepFrame(0.02);
+    for (size_t i = 0; i < std::size(moving); ++i) {
+        const auto& [o, v] = moving[i];
+        const Vector2 at = o->transform().position().xy();
+        const Vector2 body = o->GetComponent<Rigidbody2D>()->position();
+        EXPECT_NEAR(at.x, body.x, 1e-3) << o->name();
+        EXPECT_NEAR(at.y, body.y, 1e-3) << o->name();
+        EXPECT_NEAR(at.x, start[i].x + v.x * 0.2f, 1e-2) << o->name();
+        EXPECT_NEAR(at.y, start[i].y + v.y * 0.2f, 1e-2) << o->name();
+    }
 }
 
 TEST(PhysicsBridge, FastBallCollectsAnItemItCrossesWithinOneStep) {
