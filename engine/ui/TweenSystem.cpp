@@ -15,22 +15,39 @@ TweenSystem& TweenSystem::Of(Engine& engine) {
     return *s;
 }
 
-void TweenSystem::Add(Tween* tween) {
-    ObjectId id = tween->Id();
-    if (std::find(m_tweens.begin(), m_tweens.end(), id) == m_tweens.end()) m_tweens.push_back(id);
+std::vector<TweenSystem::Entry>::iterator TweenSystem::FindPlaying(ObjectId id) {
+    return std::find_if(m_tweens.begin(), m_tweens.end(), [id](const Entry& e) { return e.id == id && !e.removed; });
 }
 
-void TweenSystem::Remove(Tween* tween) { std::erase(m_tweens, tween->Id()); }
+void TweenSystem::Add(Tween* tween) {
+    ObjectId id = tween->Id();
+    if (FindPlaying(id) == m_tweens.end()) m_tweens.push_back({id});
+}
+
+void TweenSystem::Remove(Tween* tween) {
+    auto it = FindPlaying(tween->Id());
+    if (it == m_tweens.end()) return;
+    if (m_walking && static_cast<size_t>(it - m_tweens.begin()) < m_walkEnd) {
+        it->removed = true;  // the walk's places stay put until it is over
+        ++m_removedDuringWalk;
+    } else {
+        m_tweens.erase(it);
+    }
+}
 
 void TweenSystem::Update() {
     // A tween finishing may start or stop others; those added now wait for the next frame.
-    std::vector<ObjectId> now = m_tweens;
     float scaled = Time::deltaTime(), unscaled = Time::unscaledDeltaTime();
-    for (ObjectId id : now) {
-        auto* t = static_cast<Tween*>(Object::Resolve(id));
+    m_walking = true;
+    m_walkEnd = m_tweens.size();
+    for (size_t i = 0; i < m_walkEnd; ++i) {
+        auto* t = static_cast<Tween*>(Object::Resolve(m_tweens[i].id));
         if (t && t->isActiveAndEnabled()) t->Advance(t->ignoreTimeScale ? unscaled : scaled);
     }
-    std::erase_if(m_tweens, [](ObjectId id) { return Object::Resolve(id) == nullptr; });
+    m_walking = false;
+    m_walkEnd = 0;
+    m_removedDuringWalk = 0;
+    std::erase_if(m_tweens, [](const Entry& e) { return e.removed || Object::Resolve(e.id) == nullptr; });
 }
 
 }  // namespace zb

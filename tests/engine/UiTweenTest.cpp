@@ -12,6 +12,9 @@
 #include "engine/ui/TweenColor.hpp"
 #include "engine/ui/TweenPosition.hpp"
 #include "engine/ui/TweenScale.hpp"
+#include "engine/ui/TweenSystem.hpp"
+
+#include <functional>
 
 using namespace zb;
 
@@ -120,6 +123,63 @@ TEST(UiTween, ResetToBeginningRestartsTheDelayAndAppliesTheStartWhenPlayed) {
     Frames(engine, 3);
     EXPECT_EQ(tw->tweenFactor(), 0);
     EXPECT_EQ(ended, 1);
+}
+
+TEST(UiTween, AnEndNotificationMayStopAndStartTweensWhileTheFrameWalksThem) {
+    struct Case {
+        const char* what;
+        std::function<void(Tween& ending, Tween& later, Tween& fresh)> onEnd;
+        float later1, fresh1;  // factors after the frame the first tween ends in
+        size_t playing1;
+        float later2, fresh2;  // and after one frame more
+        int ends2;
+    };
+    const Case cases[] = {
+        {"nothing", [](Tween&, Tween&, Tween&) {}, 0.1f, 0, 1, 0.2f, 0, 1},
+        {"stops a later one before its turn", [](Tween&, Tween& later, Tween&) { later.SetEnabled(false); }, 0, 0, 0,
+         0, 0, 1},
+        {"starts a fresh one for the next frame", [](Tween&, Tween&, Tween& fresh) { fresh.PlayForward(); }, 0.1f, 0, 2,
+         0.2f, 0.1f, 1},
+        {"stops and restarts a later one, which keeps its turn",
+         [](Tween&, Tween& later, Tween&) {
+             later.SetEnabled(false);
+             later.PlayForward();
+         },
+         0.1f, 0, 1, 0.2f, 0, 1},
+        {"plays itself again from the next frame",
+         [](Tween& ending, Tween&, Tween&) {
+             ending.ResetToBeginning();
+             ending.PlayForward();
+         },
+         0.1f, 0, 2, 0.2f, 0, 2},
+    };
+    for (const Case& c : cases) {
+        Engine engine;
+        auto* ending = GameObject::Create("ending")->AddComponent<TweenPosition>();
+        ending->duration = 0.1f;
+        auto* later = GameObject::Create("later")->AddComponent<TweenPosition>();
+        later->duration = 1;
+        auto* fresh = GameObject::Create("fresh")->AddComponent<TweenPosition>();
+        fresh->duration = 1;
+        fresh->SetEnabled(false);
+        int ends = 0;
+        ending->AddOnFinished([&] {
+            ++ends;
+            if (ends == 1) c.onEnd(*ending, *later, *fresh);
+        });
+        auto& system = TweenSystem::Of(engine);
+        EXPECT_EQ(system.playing(), 2u) << c.what;
+
+        engine.StepFrame(0.1);
+        EXPECT_EQ(ends, 1) << c.what;
+        EXPECT_NEAR(later->tweenFactor(), c.later1, 1e-4) << c.what;
+        EXPECT_NEAR(fresh->tweenFactor(), c.fresh1, 1e-4) << c.what;
+        EXPECT_EQ(system.playing(), c.playing1) << c.what;
+        engine.StepFrame(0.1);
+        EXPECT_NEAR(later->tweenFactor(), c.later2, 1e-4) << c.what;
+        EXPECT_NEAR(fresh->tweenFactor(), c.fresh2, 1e-4) << c.what;
+        EXPECT_EQ(ends, c.ends2) << c.what;
+    }
 }
 
 TEST(UiTween, TimeScaleStopsTweensUnlessTheyIgnoreIt) {
