@@ -1,6 +1,7 @@
 #include "engine/audio/RecordingAudioDevice.hpp"
 
-#include <iterator>
+#include <algorithm>
+#include <cstddef>
 
 #include "engine/audio/WavInfo.hpp"
 #include "engine/core/Engine.hpp"
@@ -32,36 +33,57 @@ SoundId RecordingAudioDevice::LoadSound(std::string_view name, const std::vector
     return static_cast<SoundId>(m_sounds.size());
 }
 
+AudioPlay& AudioPlayRecord::Next() {
+    if (m_items.size() < m_limit) return m_items.emplace_back();
+    AudioPlay& oldest = m_items[m_first];
+    m_first = (m_first + 1) % m_items.size();
+    return oldest;
+}
+
+size_t RecordingAudioDevice::FindVoice(VoiceId id) const {
+    auto it = std::lower_bound(m_voices.begin(), m_voices.end(), id,
+                               [](const VoiceEntry& e, VoiceId wanted) { return e.id < wanted; });
+    return it != m_voices.end() && it->id == id ? static_cast<size_t>(it - m_voices.begin()) : NO_VOICE;
+}
+
 VoiceId RecordingAudioDevice::Play(SoundId sound, float volume, bool loop) {
     if (sound < 1 || static_cast<size_t>(sound) > m_sounds.size()) return 0;
     const AudioMoment now = Now();
     // Forget voices that have ended, so a long run does not pile them up.
     if (m_voices.size() > 256)
-        std::erase_if(m_voices, [&](const auto& entry) { return !Running(entry.second, now.seconds); });
+        std::erase_if(m_voices, [&](const VoiceEntry& entry) { return !Running(entry.voice, now.seconds); });
 
     const VoiceId id = m_nextVoice++;
     const float clamped = ClampVolume(volume);
-    m_voices[id] = {sound, now.seconds, clamped, loop};
-    m_plays.push_back({sound, m_sounds[sound - 1].name, clamped, loop, now, id});
-    if (m_plays.size() > MAX_RECORDED) m_plays.pop_front();
+    m_voices.push_back({id, {sound, now.seconds, clamped, loop}});
+    AudioPlay& play = m_plays.Next();
+    play.sound = sound;
+    play.name = m_sounds[sound - 1].name;  // into the place's own text: no allocation once it has one
+    play.volume = clamped;
+    play.loop = loop;
+    play.when = now;
+    play.voice = id;
     ++m_totalPlays;
     return id;
 }
 
-void RecordingAudioDevice::Stop(VoiceId voice) { m_voices.erase(voice); }
+void RecordingAudioDevice::Stop(VoiceId voice) {
+    const size_t i = FindVoice(voice);
+    if (i != NO_VOICE) m_voices.erase(m_voices.begin() + static_cast<std::ptrdiff_t>(i));
+}
 
 void RecordingAudioDevice::SetVolume(VoiceId voice, float volume) {
-    auto it = m_voices.find(voice);
-    if (it != m_voices.end()) it->second.volume = ClampVolume(volume);
+    const size_t i = FindVoice(voice);
+    if (i != NO_VOICE) m_voices[i].voice.volume = ClampVolume(volume);
 }
 
 bool RecordingAudioDevice::IsPlaying(VoiceId voice) const {
-    auto it = m_voices.find(voice);
-    return it != m_voices.end() && Running(it->second, Now().seconds);
+    const size_t i = FindVoice(voice);
+    return i != NO_VOICE && Running(m_voices[i].voice, Now().seconds);
 }
 
 float RecordingAudioDevice::VolumeOf(VoiceId voice) const {
-    return IsPlaying(voice) ? m_voices.at(voice).volume : 0.0f;
+    return IsPlaying(voice) ? m_voices[FindVoice(voice)].voice.volume : 0.0f;
 }
 
 void RecordingAudioDevice::StopAll() { m_voices.clear(); }

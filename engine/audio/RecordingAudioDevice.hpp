@@ -4,10 +4,9 @@
 // the record; headless runs use it so that the game cannot tell it has no speakers. A voice
 // counts as playing until its sound's length has passed on that clock, or for ever when looping,
 // unless stopped. It reads PCM WAV files (see WavInfo) and refuses anything else.
-#include <deque>
+#include <cstddef>
 #include <functional>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "engine/audio/AudioDevice.hpp"
@@ -28,6 +27,49 @@ struct AudioPlay {
     VoiceId voice = 0;
 };
 
+// The last plays, oldest first, kept in one ring that reuses its places once full: recording a
+// play allocates nothing then (nor before, but for the ring's growth and names too long for a
+// short string), however long the run. A play's place may move while the ring grows: keep copies.
+class AudioPlayRecord {
+public:
+    explicit AudioPlayRecord(size_t limit) : m_limit(limit) {}
+
+    size_t size() const { return m_items.size(); }
+    bool empty() const { return m_items.empty(); }
+    const AudioPlay& operator[](size_t i) const { return m_items[(m_first + i) % m_items.size()]; }
+    const AudioPlay& front() const { return (*this)[0]; }
+    const AudioPlay& back() const { return (*this)[size() - 1]; }
+    void clear() {
+        m_items.clear();
+        m_first = 0;
+    }
+    // The place for a new play: a fresh one, or the oldest one's once the ring is full.
+    AudioPlay& Next();
+
+    class const_iterator {
+    public:
+        const_iterator(const AudioPlayRecord* record, size_t i) : m_record(record), m_i(i) {}
+        const AudioPlay& operator*() const { return (*m_record)[m_i]; }
+        const AudioPlay* operator->() const { return &(*m_record)[m_i]; }
+        const_iterator& operator++() {
+            ++m_i;
+            return *this;
+        }
+        bool operator==(const const_iterator& o) const { return m_i == o.m_i; }
+
+    private:
+        const AudioPlayRecord* m_record;
+        size_t m_i;
+    };
+    const_iterator begin() const { return {this, 0}; }
+    const_iterator end() const { return {this, size()}; }
+
+private:
+    size_t m_limit;
+    std::vector<AudioPlay> m_items;
+    size_t m_first = 0;  // the oldest play, once the ring has wrapped
+};
+
 class RecordingAudioDevice : public AudioDevice {
 public:
     using Clock = std::function<AudioMoment()>;
@@ -44,7 +86,7 @@ public:
     bool silent() const override { return true; }
 
     // The most recent plays, oldest first; a long run keeps the last MAX_RECORDED only.
-    const std::deque<AudioPlay>& plays() const { return m_plays; }
+    const AudioPlayRecord& plays() const { return m_plays; }
     long long totalPlays() const { return m_totalPlays; }
     void ClearRecord() { m_plays.clear(); }
     // The volume a voice plays at now (after SetVolume); 0 for one that has ended.
@@ -66,11 +108,20 @@ private:
     AudioMoment Now() const;
     bool Running(const Voice& v, double now) const;
 
+    struct VoiceEntry {
+        VoiceId id = 0;
+        Voice voice;
+    };
+    // The place of the voice with this id in m_voices, or NO_VOICE.
+    static constexpr size_t NO_VOICE = static_cast<size_t>(-1);
+    size_t FindVoice(VoiceId id) const;
+
     Clock m_clock;
     std::vector<Sound> m_sounds;  // SoundId n is m_sounds[n - 1]
-    std::unordered_map<VoiceId, Voice> m_voices;
+    // By id, which only grows: a play appends; ended ones are swept out now and then.
+    std::vector<VoiceEntry> m_voices;
     VoiceId m_nextVoice = 1;
-    std::deque<AudioPlay> m_plays;
+    AudioPlayRecord m_plays{MAX_RECORDED};
     long long m_totalPlays = 0;
 };
 

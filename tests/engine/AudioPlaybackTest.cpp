@@ -190,6 +190,50 @@ TEST_F(AudioPlayback, PluginLoadsByNameFromSEAndPlaysById) {
     EXPECT_TRUE(Audio::Device().IsPlaying(plays[2].voice));
 }
 
+TEST(RecordingDevice, KeepsTheLastPlaysOldestFirstAndFindsEveryVoiceThroughTheSweeps) {
+    double now = 0;
+    RecordingAudioDevice device([&] { return AudioMoment{0, now}; });
+    const SoundId hit = device.LoadSound("SE/bt.wav", MakeWav(0.05));
+    const SoundId music = device.LoadSound("bgm/a-rather-long-music-name.wav", MakeWav(0.05));
+    const VoiceId loop = device.Play(music, 0.5f, true);
+    // More plays than the record holds, each an ended sound by the time the next starts.
+    const long long total = static_cast<long long>(RecordingAudioDevice::MAX_RECORDED) + 5;
+    for (long long i = 1; i < total; ++i) {
+        now += 0.1;
+        device.Play(hit, 1, false);
+    }
+    EXPECT_EQ(device.totalPlays(), total);
+    const AudioPlayRecord& record = device.plays();
+    ASSERT_EQ(record.size(), RecordingAudioDevice::MAX_RECORDED);
+    EXPECT_EQ(record.front().voice, loop + 5);  // the first five went
+    EXPECT_EQ(record.back().voice, loop + total - 1);
+    VoiceId expected = record.front().voice;
+    for (const AudioPlay& p : record) {
+        ASSERT_EQ(p.voice, expected++);
+        ASSERT_EQ(p.name, "SE/bt.wav");
+    }
+    EXPECT_EQ(expected, loop + total);
+
+    // The loop outlives every sweep of ended voices; the last hit still sounds, and stops.
+    EXPECT_TRUE(device.IsPlaying(loop));
+    device.SetVolume(loop, 0.25f);
+    EXPECT_FLOAT_EQ(device.VolumeOf(loop), 0.25f);
+    EXPECT_FALSE(device.IsPlaying(loop + 1));
+    const VoiceId last = record.back().voice;
+    EXPECT_TRUE(device.IsPlaying(last));
+    device.Stop(last);
+    EXPECT_FALSE(device.IsPlaying(last));
+    EXPECT_TRUE(device.IsPlaying(loop));
+
+    device.ClearRecord();
+    EXPECT_TRUE(record.empty());
+    const VoiceId after = device.Play(music, 2, false);
+    ASSERT_EQ(record.size(), 1u);
+    EXPECT_EQ(record[0].voice, after);
+    EXPECT_EQ(record[0].name, "bgm/a-rather-long-music-name.wav");
+    EXPECT_FLOAT_EQ(record[0].volume, 1);
+}
+
 TEST_F(AudioPlayback, EveryEngineStartsWithItsOwnDeviceAndPlugin) {
     const int32_t tick = SoundEffectPlugin::Current().LoadSound("tick");
     SoundEffectPlugin::Current().PlaySound(tick);
