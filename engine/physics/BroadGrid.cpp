@@ -11,24 +11,6 @@ namespace {
 // Cells added around the shapes when the grid grows, so that a row of blocks sliding down one
 // cell does not rebuild the grid every turn.
 constexpr int GROW_MARGIN = 4;
-// Coordinates beyond this many cells are clamped: a shape sent far away by a bad value must not
-// make the grid allocate without bound.
-constexpr int MAX_CELL = 1 << 12;
-
-// Every ball asks for its cells every step, so this rounds down by hand: std::floor is a library
-// call on the baseline x86-64 instruction set.
-int CellCoord(float v, float inv)
-{
-    const float c = v * inv;
-    if (!(c > -static_cast<float>(MAX_CELL))) {
-        return -MAX_CELL;
-    }
-    if (!(c < static_cast<float>(MAX_CELL))) {
-        return MAX_CELL;
-    }
-    const int truncated = static_cast<int>(c);
-    return static_cast<float>(truncated) > c ? truncated - 1 : truncated;
-}
 
 } // namespace
 
@@ -36,21 +18,6 @@ BroadGrid::BroadGrid(float cellSize)
     : m_cellSize(cellSize > 0.0f && std::isfinite(cellSize) ? cellSize : 100.0f), m_invCellSize(1.0f / m_cellSize)
 {
     assert(cellSize > 0.0f);
-}
-
-BroadGrid::CellRange BroadGrid::RangeOf(const Aabb& box) const
-{
-    return {CellCoord(box.lower.x, m_invCellSize), CellCoord(box.lower.y, m_invCellSize),
-            CellCoord(box.upper.x, m_invCellSize), CellCoord(box.upper.y, m_invCellSize)};
-}
-
-BroadGrid::CellRange BroadGrid::Clamp(CellRange range) const
-{
-    range.x0 = std::max(range.x0, m_originX);
-    range.y0 = std::max(range.y0, m_originY);
-    range.x1 = std::min(range.x1, m_originX + m_width - 1);
-    range.y1 = std::min(range.y1, m_originY + m_height - 1);
-    return range;
 }
 
 std::vector<std::uint32_t>& BroadGrid::Cell(int x, int y)

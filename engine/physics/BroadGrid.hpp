@@ -51,8 +51,38 @@ private:
         int y1 = -1;
     };
 
-    CellRange RangeOf(const Aabb& box) const;
-    CellRange Clamp(CellRange range) const;
+    // Coordinates beyond this many cells are clamped: a shape sent far away by a bad value must
+    // not make the grid allocate without bound.
+    static constexpr int MAX_CELL = 1 << 12;
+
+    // Every ball asks for its cells every step (more than once when it bounces), so the cell
+    // maths is inline and rounds down by hand: std::floor is a library call on the baseline
+    // x86-64 instruction set.
+    static int CellCoord(float v, float inv)
+    {
+        const float c = v * inv;
+        if (!(c > -static_cast<float>(MAX_CELL))) {
+            return -MAX_CELL;
+        }
+        if (!(c < static_cast<float>(MAX_CELL))) {
+            return MAX_CELL;
+        }
+        const int truncated = static_cast<int>(c);
+        return static_cast<float>(truncated) > c ? truncated - 1 : truncated;
+    }
+    CellRange RangeOf(const Aabb& box) const
+    {
+        return {CellCoord(box.lower.x, m_invCellSize), CellCoord(box.lower.y, m_invCellSize),
+                CellCoord(box.upper.x, m_invCellSize), CellCoord(box.upper.y, m_invCellSize)};
+    }
+    CellRange Clamp(CellRange range) const
+    {
+        range.x0 = range.x0 > m_originX ? range.x0 : m_originX;
+        range.y0 = range.y0 > m_originY ? range.y0 : m_originY;
+        range.x1 = range.x1 < m_originX + m_width - 1 ? range.x1 : m_originX + m_width - 1;
+        range.y1 = range.y1 < m_originY + m_height - 1 ? range.y1 : m_originY + m_height - 1;
+        return range;
+    }
     void GrowToHold(const CellRange& range);
     void AddToCells(std::uint32_t proxy, const CellRange& range);
     void RemoveFromCells(std::uint32_t proxy, const CellRange& range);
