@@ -107,7 +107,7 @@ std::shared_ptr<Texture2D> Atlas::texture() {
             Log::Error("Atlas: " + m_pngPath + " does not have the size its layout names");
             m_texture.reset();
         }
-        if (m_texture) FindOpaqueSprites();
+        if (m_texture) FindSpriteAlphas();
     }
     return m_texture;
 }
@@ -118,20 +118,26 @@ void Atlas::ReleasePicture() {
     m_textureTried = false;
 }
 
-void Atlas::FindOpaqueSprites() {
+void Atlas::FindSpriteAlphas() {
     const std::vector<uint8_t>& px = m_texture->pixels();
     const size_t stride = size_t(m_width) * 4;
-    for (auto& [name, s] : m_sprites) {
-        bool opaque = true;
-        for (int y = s.y; opaque && y < s.y + s.h; ++y) {
-            const uint8_t* alpha = px.data() + size_t(y) * stride + size_t(s.x) * 4 + 3;
-            for (int x = 0; x < s.w; ++x)
-                if (alpha[size_t(x) * 4] != 255) {
-                    opaque = false;
-                    break;
-                }
+    auto sharedAlpha = [&](int x0, int y0, int w, int h) {
+        if (w <= 0 || h <= 0) return -1;
+        const uint8_t first = px[size_t(y0) * stride + size_t(x0) * 4 + 3];
+        for (int y = y0; y < y0 + h; ++y) {
+            const uint8_t* alpha = px.data() + size_t(y) * stride + size_t(x0) * 4 + 3;
+            for (int x = 0; x < w; ++x)
+                if (alpha[size_t(x) * 4] != first) return -1;
         }
-        s.opaque = opaque;
+        return int(first);
+    };
+    for (auto& [name, s] : m_sprites) {
+        s.alpha = sharedAlpha(s.x, s.y, s.w, s.h);
+        // Borders: left, bottom, right, top; picture rows run from the top.
+        s.centreAlpha = s.alpha >= 0 || !s.hasBorder
+                            ? s.alpha
+                            : sharedAlpha(s.x + s.border[0], s.y + s.border[3], s.w - s.border[0] - s.border[2],
+                                          s.h - s.border[1] - s.border[3]);
     }
 }
 

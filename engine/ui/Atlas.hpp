@@ -20,9 +20,12 @@ struct AtlasSprite {
     int x = 0, y = 0, w = 0, h = 0;   // pixels in the picture, y from the top
     std::array<int, 4> border{};       // nine-slice insets: left, bottom, right, top
     bool hasBorder = false;
-    // No pixel of the rectangle is see-through (known once the picture has been decoded), so it
-    // can be drawn without blending.
-    bool opaque = false;
+    // The alpha every pixel of the rectangle shares, or -1 when they differ (known once the
+    // picture has been decoded): 255 is an opaque sprite, drawn without blending. centreAlpha is
+    // the same for the middle between the borders of a sliced sprite.
+    int alpha = -1;
+    int centreAlpha = -1;
+    bool opaque() const { return alpha == 255; }
 };
 
 class Atlas {
@@ -38,7 +41,7 @@ public:
     size_t size() const { return m_sprites.size(); }
     int width() const { return m_width; }
     int height() const { return m_height; }
-    // The picture (nothing when it cannot be read). Decoding it also finds the opaque sprites.
+    // The picture (nothing when it cannot be read). Decoding it also finds each sprite's alpha.
     std::shared_ptr<Texture2D> texture();
     // Lets go of the decoded picture (16 MB for a 2048 x 2048 sheet) once it has been uploaded;
     // texture() decodes it again if asked later. A picture that could not be read stays unread.
@@ -47,7 +50,7 @@ public:
     uint64_t serial() const { return m_serial; }
 
 private:
-    void FindOpaqueSprites();
+    void FindSpriteAlphas();
 
     std::map<std::string, AtlasSprite, std::less<>> m_sprites;
     int m_width = 0, m_height = 0;
