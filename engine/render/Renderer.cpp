@@ -21,9 +21,15 @@
 namespace zb {
 
 namespace {
-// Text unused for this many frames loses its texture; a score that changes every frame must not
-// pile up thousands of them.
-constexpr long long kTextKeepFrames = 120;
+// Text unused for this many frames loses its texture (and its layout); a count that changes every
+// frame must not pile up thousands of them.
+constexpr long long kTextKeepFrames = 10;
+constexpr long long kTrimEveryFrames = 8;
+// Prepared copies unused for this many frames are let go, and together they hold at most this
+// many pixels (10 MB); one larger than a tall screen is never prepared.
+constexpr long long kPreparedKeepFrames = 30;
+constexpr size_t kPreparedBudget = 2560 * 1024;
+constexpr size_t kPreparedLargest = 1280 * 1024;
 
 SDL_Color ToSdl(Color c) {
     auto ch = [](float v) { return Uint8(std::lround(Clamp01(v) * 255.0f)); };
@@ -109,6 +115,10 @@ Renderer::~Renderer() {
         if (e.texture) SDL_DestroyTexture(e.texture);
     for (auto& [key, e] : m_text)
         if (e.texture) SDL_DestroyTexture(e.texture);
+    for (auto& [key, e] : m_prepared)
+        if (e.texture) SDL_DestroyTexture(e.texture);
+    for (auto& s : m_scratch)
+        if (s.texture) SDL_DestroyTexture(s.texture);
 }
 
 void Renderer::Trim() {
@@ -128,6 +138,80 @@ void Renderer::Trim() {
             ++it;
         }
     }
+    for (auto it = m_layouts.begin(); it != m_layouts.end();) {
+        if (m_frame - it->second.lastUsed > kTextKeepFrames)
+            it = m_layouts.erase(it);
+        else
+            ++it;
+    }
+    for (auto it = m_prepared.begin(); it != m_prepared.end();) {
+        if (m_frame - it->second.lastUsed > kPreparedKeepFrames) {
+            if (it->second.texture) {
+                SDL_DestroyTexture(it->second.texture);
+                m_preparedPixels -= size_t(it->first.width) * size_t(it->first.height);
+            }
+            it = m_prepared.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+bool Renderer::Bake(SDL_Texture* target, const SDL_Rect& at, const Source& source, const SDL_Rect& from, SDL_Color c) {
+    SDL_Texture* previous = SDL_GetRenderTarget(m_renderer);
+    if (SDL_SetRenderTarget(m_renderer, target) != 0) return false;
+    SDL_SetTextureColorMod(source.texture, c.r, c.g, c.b);
+    SDL_SetTextureAlphaMod(source.texture, c.a);
+    SDL_SetTextureBlendMode(source.texture, SDL_BLENDMODE_NONE);
+    SDL_RenderCopy(m_renderer, source.texture, &from, &at);
+    SDL_SetRenderTarget(m_renderer, previous);
+    return true;
+}
+
+SDL_Texture* Renderer::Prepare(const Source& source, const SDL_Rect& from, int width, int height, SDL_Color c, Blend blend) {
+    size_t pixels = size_t(width) * size_t(height);
+    if (pixels > kPreparedLargest) return nullptr;
+    // A faded copy is kept unfaded: its alpha is applied as it is drawn.
+    if (blend != Blend::PerPixel) c.a = 255;
+    PreparedKey key{source.content, from.x, from.y, from.w, from.h, width, height,
+                    uint32_t(c.r) << 24 | uint32_t(c.g) << 16 | uint32_t(c.b) << 8 | c.a};
+    auto [it, fresh] = m_prepared.try_emplace(key);
+    Prepared& p = it->second;
+    p.lastUsed = m_frame;
+    if (p.texture) return p.texture;
+    const Uint32 format = blend == Blend::Faded ? SDL_PIXELFORMAT_XBGR8888 : SDL_PIXELFORMAT_RGBA32;  // RGBA32 without its alpha
+    const SDL_BlendMode mode = blend == Blend::None ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
+    const SDL_Rect at{0, 0, width, height};
+    // Kept from its second use on: a size or tint that moves every frame is not worth keeping.
+    if (!fresh && m_preparedPixels + pixels <= kPreparedBudget) {
+        SDL_Texture* t = SDL_CreateTexture(m_renderer, format, SDL_TEXTUREACCESS_TARGET, width, height);
+        if (!t) return nullptr;
+        if (!Bake(t, at, source, from, c)) {
+            SDL_DestroyTexture(t);
+            return nullptr;
+        }
+        SDL_SetTextureBlendMode(t, mode);
+        p.texture = t;
+        m_preparedPixels += pixels;
+        return t;
+    }
+    // Untinted, the scaling alone is a quick copy: a blended one goes through a scratch picture.
+    // Tinted, or not blended at all, preparing costs what drawing it directly does.
+    if (blend == Blend::None || c.r != 255 || c.g != 255 || c.b != 255 || c.a != 255) return nullptr;
+    Scratch& scratch = m_scratch[blend == Blend::Faded ? 1 : 0];
+    if (scratch.w < width || scratch.h < height) {
+        if (scratch.texture) SDL_DestroyTexture(scratch.texture);
+        scratch.w = std::max(scratch.w, width);
+        scratch.h = std::max(scratch.h, height);
+        scratch.texture = SDL_CreateTexture(m_renderer, format, SDL_TEXTUREACCESS_TARGET, scratch.w, scratch.h);
+        if (!scratch.texture) {
+            scratch = {};
+            return nullptr;
+        }
+    }
+    if (!Bake(scratch.texture, at, source, from, c)) return nullptr;
+    SDL_SetTextureBlendMode(scratch.texture, mode);
+    return scratch.texture;
 }
 
 SDL_Texture* Renderer::NewTexture(int w, int h) {
@@ -156,8 +240,10 @@ Renderer::TexEntry* Renderer::Upload(const std::shared_ptr<Texture2D>& tex) {
     }
     const std::vector<uint8_t>& px = tex->pixels();
     SDL_UpdateTexture(e.texture, nullptr, px.data(), tex->width() * 4);
-    e.opaque = true;
-    for (size_t i = 3; i < px.size() && e.opaque; i += 4) e.opaque = px[i] == 255;
+    e.content = m_nextContent++;
+    e.alpha = px[3];
+    for (size_t i = 7; i < px.size() && e.alpha >= 0; i += 4)
+        if (px[i] != px[3]) e.alpha = -1;
     e.source = tex;
     e.version = tex->version();
     return &e;
@@ -169,6 +255,7 @@ Renderer::Source Renderer::AtlasSource(Atlas& atlas) {
         if (e.texture) SDL_DestroyTexture(e.texture);
         e.texture = nullptr;
         e.serial = atlas.serial();
+        e.content = m_nextContent++;
         if (auto picture = atlas.texture()) {
             e.texture = NewTexture(picture->width(), picture->height());
             if (e.texture) SDL_UpdateTexture(e.texture, nullptr, picture->pixels().data(), picture->width() * 4);
@@ -177,7 +264,19 @@ Renderer::Source Renderer::AtlasSource(Atlas& atlas) {
             atlas.ReleasePicture();
         }
     }
-    return {e.texture, atlas.width(), atlas.height(), false};
+    return {e.texture, atlas.width(), atlas.height(), -1, e.content};
+}
+
+const Renderer::LabelLayout& Renderer::LayoutOf(const Label& label) {
+    LayoutKey key{label.text(), label.font(), label.fontSize(), label.width(), label.height(), int(label.overflow())};
+    auto [it, fresh] = m_layouts.try_emplace(std::move(key));
+    LabelLayout& layout = it->second;
+    layout.lastUsed = m_frame;
+    if (fresh) {
+        layout.fontSize = label.printedFontSize();
+        layout.size = FontCache::Measure(label.font(), layout.fontSize, Label::StripMarkup(label.text()));
+    }
+    return layout;
 }
 
 Renderer::TextEntry* Renderer::TextTexture(const Label& label, int pixelSize) {
@@ -195,6 +294,7 @@ Renderer::TextEntry* Renderer::TextTexture(const Label& label, int pixelSize) {
     e.w = s->w;
     e.h = s->h;
     e.lastUsed = m_frame;
+    e.content = m_nextContent++;
     SDL_FreeSurface(s);
     if (!e.texture) return nullptr;
     SDL_SetTextureBlendMode(e.texture, SDL_BLENDMODE_BLEND);
@@ -232,6 +332,7 @@ Renderer::PixelMap Renderer::MapOf(const Widget& w, const Camera* camera) const 
 
 void Renderer::Quad(const PixelMap& map, const Source& source, Vector2 lo, Vector2 hi, SDL_FRect src, SDL_Color c) {
     if (hi.x <= lo.x || hi.y <= lo.y || src.w <= 0 || src.h <= 0) return;
+    if (source.alpha >= 0 && (source.alpha * c.a + 127) / 255 == 0) return;  // nothing of it shows (a hollow frame's middle)
     SDL_Texture* tex = source.texture;
     constexpr float kSkew = 1e-4f;
     if (std::fabs(map.ex.y) < kSkew && std::fabs(map.ey.x) < kSkew) {
@@ -261,9 +362,28 @@ void Renderer::Quad(const PixelMap& map, const Source& source, Vector2 lo, Vecto
         from.w = std::max(1, int(std::lround(src.x + src.w)) - from.x);
         from.h = std::max(1, int(std::lround(src.y + src.h)) - from.y);
         SDL_FRect to{x0, y0, x1 - x0, y1 - y0};
+        const bool opaque = source.alpha == 255 && c.a == 255;
+        if (m_software && flip == SDL_FLIP_NONE) {
+            // Fast in software as it is: an untinted copy at its own size, opaque or blended pixel
+            // by pixel. Anything else is drawn from a prepared copy (even an opaque picture
+            // stretched over the screen copies faster ready-stretched).
+            int width = int(to.w), height = int(to.h);
+            bool untinted = c.r == 255 && c.g == 255 && c.b == 255 && c.a == 255;
+            bool uniform = source.alpha >= 0;
+            bool plain = untinted && from.w == width && from.h == height && (opaque || !uniform);
+            if (!plain) {
+                Blend blend = opaque ? Blend::None : uniform ? Blend::Faded : Blend::PerPixel;
+                if (SDL_Texture* prepared = Prepare(source, from, width, height, c, blend)) {
+                    SDL_SetTextureAlphaMod(prepared, blend == Blend::Faded ? Uint8((source.alpha * c.a + 127) / 255) : 255);
+                    SDL_Rect part{0, 0, width, height}, at{int(to.x), int(to.y), width, height};
+                    SDL_RenderCopy(m_renderer, prepared, &part, &at);
+                    return;
+                }
+            }
+        }
         SDL_SetTextureColorMod(tex, c.r, c.g, c.b);
         SDL_SetTextureAlphaMod(tex, c.a);
-        SDL_SetTextureBlendMode(tex, source.opaque && c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+        SDL_SetTextureBlendMode(tex, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
         if (flip == SDL_FLIP_NONE)
             SDL_RenderCopyF(m_renderer, tex, &from, &to);
         else
@@ -328,7 +448,9 @@ void Renderer::DrawSprite(const Sprite& sprite, Color tint, const Camera* camera
     }
     if (!m_atlasSource.texture) return;
     Source source = m_atlasSource;
-    source.opaque = s->opaque;
+    source.alpha = s->alpha;
+    Source centre = source;
+    centre.alpha = s->centreAlpha;
     PixelMap map = MapOf(sprite, camera);
     SDL_Color c = ToSdl(tint);
     auto corners = sprite.LocalCorners();
@@ -349,18 +471,19 @@ void Renderer::DrawSprite(const Sprite& sprite, Color tint, const Camera* camera
     float vs[4] = {float(s->y + s->h), float(s->y + s->h - s->border[1]), float(s->y + s->border[3]), float(s->y)};
     for (int i = 0; i < 3; ++i)
         for (int j = 0; j < 3; ++j)
-            Quad(map, source, {xs[i], ys[j]}, {xs[i + 1], ys[j + 1]}, {us[i], vs[j + 1], us[i + 1] - us[i], vs[j] - vs[j + 1]}, c);
+            Quad(map, i == 1 && j == 1 ? centre : source, {xs[i], ys[j]}, {xs[i + 1], ys[j + 1]},
+                 {us[i], vs[j + 1], us[i + 1] - us[i], vs[j] - vs[j + 1]}, c);
 }
 
 void Renderer::DrawLabel(const Label& label, Color tint, const Camera* camera) {
     if (label.text().empty()) return;
-    int fontSize = label.printedFontSize();
+    const LabelLayout& layout = LayoutOf(label);
+    Vector2 size = layout.size;
+    if (size.x <= 0 || size.y <= 0) return;
     // Rendered at the output's pixel size so text stays sharp in any window.
-    int px = std::clamp(int(std::lround(float(fontSize) * PixelsPerUnit(camera))), 1, 512);
+    int px = std::clamp(int(std::lround(float(layout.fontSize) * PixelsPerUnit(camera))), 1, 512);
     TextEntry* e = TextTexture(label, px);
     if (!e) return;
-    Vector2 size = FontCache::Measure(label.font(), fontSize, Label::StripMarkup(label.text()));
-    if (size.x <= 0 || size.y <= 0) return;
     auto corners = label.LocalCorners();
     Vector2 lo = corners[0], hi = corners[2];
     float bx = label.alignment() == Label::Alignment::Left    ? lo.x
@@ -377,7 +500,7 @@ void Renderer::DrawLabel(const Label& label, Color tint, const Camera* camera) {
         tlo = clo;
         thi = chi;
     }
-    Source source{e->texture, e->w, e->h, false};
+    Source source{e->texture, e->w, e->h, -1, e->content};
     SDL_FRect src{uvLo.x * float(e->w), uvLo.y * float(e->h), (uvHi.x - uvLo.x) * float(e->w), (uvHi.y - uvLo.y) * float(e->h)};
     Quad(MapOf(label, camera), source, tlo, thi, src, ToSdl(tint));
 }
@@ -396,7 +519,7 @@ void Renderer::DrawItem(const UIDrawItem& item, const Camera* camera) {
     } else if (auto* t = dynamic_cast<const Texture*>(&w)) {
         if (TexEntry* e = Upload(t->texture())) {
             auto c = t->LocalCorners();
-            Source source{e->texture, t->texture()->width(), t->texture()->height(), e->opaque};
+            Source source{e->texture, t->texture()->width(), t->texture()->height(), e->alpha, e->content};
             Quad(MapOf(w, camera), source, c[0], c[2], {0, 0, float(source.w), float(source.h)}, ToSdl(tint));
         }
     } else {
@@ -426,7 +549,8 @@ void Renderer::DrawUI(Engine& engine) {
     }
     SDL_RenderSetClipRect(m_renderer, nullptr);
     m_atlas = nullptr;
-    Trim();
+    // Caches are looked over every few frames; walking them costs more than what waits a little.
+    if (m_frame % kTrimEveryFrames == 0) Trim();
 }
 
 void Renderer::FillRect(SDL_FRect r, Color c) {

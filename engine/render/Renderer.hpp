@@ -58,23 +58,58 @@ private:
         std::weak_ptr<Texture2D> source;
         SDL_Texture* texture = nullptr;
         uint64_t version = 0;
-        bool opaque = false;  // every pixel of the picture has full alpha
+        uint64_t content = 0;
+        int alpha = -1;  // the alpha all pixels of the picture share, or -1
     };
     struct AtlasEntry {
         SDL_Texture* texture = nullptr;
         uint64_t serial = 0;
+        uint64_t content = 0;
     };
     struct TextEntry {
         SDL_Texture* texture = nullptr;
         int w = 0, h = 0;
         long long lastUsed = 0;
+        uint64_t content = 0;
+    };
+    // A rectangle of a picture scaled to a size and tinted, kept ready for the software renderer:
+    // SDL blends scaled or tinted copies there pixel by pixel several times slower than it blends
+    // a plain copy of the same size. A rectangle whose pixels share one alpha is kept without
+    // alpha and faded as a whole when drawn, SDL's quickest blend (one copy serves every fade).
+    enum class Blend { None, Faded, PerPixel };
+    struct PreparedKey {
+        uint64_t content;
+        int x, y, w, h;            // the rectangle of the picture
+        int width, height;         // the size drawn
+        uint32_t tint;             // r, g, b, a
+        bool operator<(const PreparedKey& o) const {
+            return std::tie(content, x, y, w, h, width, height, tint) <
+                   std::tie(o.content, o.x, o.y, o.w, o.h, o.width, o.height, o.tint);
+        }
+    };
+    struct Prepared {
+        SDL_Texture* texture = nullptr;  // none until the same copy is asked for a second time
+        long long lastUsed = 0;
+    };
+    struct Scratch {
+        SDL_Texture* texture = nullptr;
+        int w = 0, h = 0;
     };
     using TextKey = std::tuple<std::string, std::string, int, int>;  // text, font, pixel size, alignment
+    // Where a label's text sits: the font size it is printed at and the text's size in UI units.
+    // Shrinking a text to fit measures it at every size down from its own, so this is kept.
+    struct LabelLayout {
+        int fontSize = 0;
+        Vector2 size;
+        long long lastUsed = 0;
+    };
+    using LayoutKey = std::tuple<std::string, std::string, int, int, int, int>;  // text, font, size, width, height, overflow
     // A picture to draw from: its texture, its size in pixels and whether it has no see-through pixel.
     struct Source {
         SDL_Texture* texture = nullptr;
         int w = 0, h = 0;
-        bool opaque = false;
+        int alpha = -1;  // the alpha all pixels of the rectangle drawn share (255: opaque), or -1
+        uint64_t content = 0;  // names what the texture holds; moves when it is filled anew
     };
     // Where a widget's local points land in output pixels: origin + x * ex + y * ey.
     struct PixelMap {
@@ -86,6 +121,11 @@ private:
     TexEntry* Upload(const std::shared_ptr<Texture2D>& tex);
     Source AtlasSource(Atlas& atlas);
     TextEntry* TextTexture(const Label& label, int pixelSize);
+    const LabelLayout& LayoutOf(const Label& label);
+    // The prepared copy (at the top left of the texture), or nothing: then it is drawn directly.
+    SDL_Texture* Prepare(const Source& source, const SDL_Rect& from, int width, int height, SDL_Color tint, Blend blend);
+    // Copies the source's rectangle, scaled and tinted, over the rectangle at of target.
+    bool Bake(SDL_Texture* target, const SDL_Rect& at, const Source& source, const SDL_Rect& from, SDL_Color tint);
     void DrawItem(const UIDrawItem& item, const Camera* camera);
     void DrawSprite(const Sprite& sprite, Color tint, const Camera* camera);
     void DrawLabel(const Label& label, Color tint, const Camera* camera);
@@ -108,6 +148,11 @@ private:
     Atlas* m_atlas = nullptr;  // the atlas of the frame being drawn
     Source m_atlasSource;
     std::map<TextKey, TextEntry> m_text;
+    std::map<LayoutKey, LabelLayout> m_layouts;
+    std::map<PreparedKey, Prepared> m_prepared;
+    size_t m_preparedPixels = 0;
+    Scratch m_scratch[2];  // per-pixel alpha, and without alpha for faded copies
+    uint64_t m_nextContent = 1;
     long long m_frame = 0;
     size_t m_lastDrawn = 0;
 };

@@ -4,7 +4,10 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <iterator>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -159,6 +162,63 @@ TEST_F(RenderCapture, AtlasSpritesAndLabelsDrawSomething) {
     EXPECT_GT(lit(-200, 0, 40, false), 400) << "the sprite";
     EXPECT_GT(lit(200, 0, 40, true), 200) << "the red text";
     EXPECT_EQ(lit(0, -400, 40, false), 0);
+}
+
+// An opaque picture is copied without blending, faded as a whole, or scaled and tinted once and
+// kept; the same picture with one pixel not quite opaque is blended pixel by pixel. Drawn side by
+// side, the two must look alike in the first picture (drawn directly) and in the later ones
+// (drawn from kept copies).
+TEST_F(RenderCapture, OpaquePicturesLookTheSameWhicheverWayTheyAreDrawn) {
+    std::vector<uint8_t> px(16 * 16 * 4);
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x) {
+            uint8_t* p = px.data() + (y * 16 + x) * 4;
+            p[0] = uint8_t(x * 16), p[1] = uint8_t(y * 16), p[2] = uint8_t((x + y) * 8 + 15), p[3] = 255;
+        }
+    auto opaque = Texture2D::FromRgba(16, 16, px);
+    px[3] = 254;
+    auto blended = Texture2D::FromRgba(16, 16, px);
+    struct Case {
+        const char* what;
+        int w, h;
+        Color tint;
+    };
+    const Case cases[] = {
+        {"own size", 16, 16, {1, 1, 1, 1}},
+        {"stretched", 40, 56, {1, 1, 1, 1}},
+        {"stretched and tinted", 40, 24, {1, 0.5f, 0.25f, 1}},
+        {"faded", 16, 16, {1, 1, 1, 0.5f}},
+        {"stretched, tinted and faded", 48, 40, {0.5f, 1, 1, 0.3f}},
+    };
+    const float rowY[] = {450, 300, 150, 0, -150};
+    for (size_t i = 0; i < std::size(cases); ++i)
+        for (float x : {-150.0f, 150.0f}) {
+            Texture* t = Square(x, rowY[i], cases[i].tint);
+            t->SetTexture(x < 0 ? opaque : blended);
+            t->SetDimensions(cases[i].w, cases[i].h);
+        }
+    std::shared_ptr<Texture2D> first;
+    for (int shot = 0; shot < 3; ++shot) {
+        auto picture = ScreenCapture::RenderOffscreen(m_engine, 720, 1280);
+        ASSERT_TRUE(picture);
+        for (size_t i = 0; i < std::size(cases); ++i) {
+            int worst = 0, lit = 0;
+            for (int dy = -cases[i].h / 2 - 2; dy < cases[i].h / 2 + 2; ++dy)
+                for (int dx = -cases[i].w / 2 - 2; dx < cases[i].w / 2 + 2; ++dx) {
+                    Rgb a = PixelAt(*picture, X(-150) + dx, Y(rowY[i]) + dy);
+                    Rgb b = PixelAt(*picture, X(150) + dx, Y(rowY[i]) + dy);
+                    worst = std::max({worst, std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
+                    if (first) {
+                        Rgb c = PixelAt(*first, X(150) + dx, Y(rowY[i]) + dy);
+                        worst = std::max({worst, std::abs(b.r - c.r), std::abs(b.g - c.g), std::abs(b.b - c.b)});
+                    }
+                    if (a.r + a.g + a.b > 0) ++lit;
+                }
+            EXPECT_LE(worst, 2) << cases[i].what << ", picture " << shot;
+            EXPECT_GE(lit, cases[i].w * cases[i].h * 9 / 10) << cases[i].what << " is drawn, picture " << shot;
+        }
+        if (!first) first = Texture2D::FromRgba(720, 1280, picture->pixels());
+    }
 }
 
 TEST_F(RenderCapture, PngRoundTripAndCaptureFile) {
