@@ -47,6 +47,7 @@ public:
         return true;
     }
     Renderer& renderer() { return *m_renderer; }
+    std::shared_ptr<Texture2D>& picture() { return m_picture; }
     SDL_Renderer* sdl() const { return m_sdl; }
     SDL_Surface* surface() const { return m_surface; }
 
@@ -64,6 +65,7 @@ private:
     SDL_Renderer* m_sdl = nullptr;
     std::unique_ptr<Renderer> m_renderer;
     int m_width = 0, m_height = 0;
+    std::shared_ptr<Texture2D> m_picture;  // the last picture made
 };
 }  // namespace
 
@@ -79,9 +81,14 @@ std::shared_ptr<Texture2D> ScreenCapture::RenderOffscreen(Engine& engine, int wi
     canvas->renderer().DrawGui(GUI::Commands());
     SDL_RenderPresent(canvas->sdl());
 
-    // One copy out of the surface, made opaque whatever the widgets' alphas left in it.
+    // One copy out of the surface, made opaque whatever the widgets' alphas left in it. The last
+    // picture is filled again when nobody kept it.
+    std::shared_ptr<Texture2D>& picture = canvas->picture();
+    if (!picture || picture.use_count() > 1 || picture->width() != width || picture->height() != height)
+        picture = Texture2D::FromRgba(width, height, std::vector<uint8_t>(size_t(width) * size_t(height) * 4));
+    if (!picture) return nullptr;
+    std::vector<uint8_t>& px = picture->MutablePixels();
     SDL_Surface* surface = canvas->surface();
-    std::vector<uint8_t> px(size_t(width) * size_t(height) * 4);
     SDL_LockSurface(surface);
     const size_t row = size_t(width) * 4;
     for (int y = 0; y < height; ++y) {
@@ -91,7 +98,7 @@ std::shared_ptr<Texture2D> ScreenCapture::RenderOffscreen(Engine& engine, int wi
         for (size_t i = 3; i < row; i += 4) to[i] = 255;
     }
     SDL_UnlockSurface(surface);
-    return Texture2D::FromRgba(width, height, std::move(px));
+    return picture;
 }
 
 std::shared_ptr<Texture2D> ScreenCapture::CaptureTexture() {
