@@ -820,11 +820,16 @@ void World::StepDynamicBody(std::uint32_t bodyIndex, float dt)
             reach.upper.y = std::max(reach.upper.y, std::max(center.y, center.y + move.y) + grow);
         }
         m_candidates.clear();
-        ++m_stamp;
+        // Held in locals: a block lies in up to four cells, so most visits are repeats, and the
+        // check for one should not reload the members after every store of a stamp.
+        const std::uint32_t stamp = ++m_stamp;
+        std::uint32_t* const stamps = m_stamps.data();
+        const ShapeSlot* const shapes = m_shapes.data();
         m_grid.Query(reach, [&](std::uint32_t k) {
-            if (m_stamps[k] != m_stamp) {
-                m_stamps[k] = m_stamp;
-                if (((bodyMask >> m_shapes[k].layer) & 1u) != 0 && AabbOverlap(reach, m_shapes[k].aabb)) {
+            if (stamps[k] != stamp) {
+                stamps[k] = stamp;
+                const ShapeSlot& t = shapes[k];
+                if (((bodyMask >> t.layer) & 1u) != 0 && AabbOverlap(reach, t.aabb)) {
                     m_candidates.push_back(k);
                 }
             }
