@@ -174,7 +174,7 @@ SDL_Texture* Renderer::Prepare(const Source& source, const SDL_Rect& from, int w
     // A faded copy is kept unfaded: its alpha is applied as it is drawn.
     if (blend != Blend::PerPixel) c.a = 255;
     PreparedKey key{source.content, from.x, from.y, from.w, from.h, width, height,
-                    uint32_t(c.r) << 24 | uint32_t(c.g) << 16 | uint32_t(c.b) << 8 | c.a};
+                    uint32_t(c.r) << 24 | uint32_t(c.g) << 16 | uint32_t(c.b) << 8 | c.a, int(blend)};
     auto [it, fresh] = m_prepared.try_emplace(key);
     Prepared& p = it->second;
     p.lastUsed = m_frame;

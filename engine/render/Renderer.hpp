@@ -82,9 +82,10 @@ private:
         int x, y, w, h;            // the rectangle of the picture
         int width, height;         // the size drawn
         uint32_t tint;             // r, g, b, a
+        int blend;                 // how it is drawn: an opaque copy and a faded one differ
         bool operator<(const PreparedKey& o) const {
-            return std::tie(content, x, y, w, h, width, height, tint) <
-                   std::tie(o.content, o.x, o.y, o.w, o.h, o.width, o.height, o.tint);
+            return std::tie(content, x, y, w, h, width, height, tint, blend) <
+                   std::tie(o.content, o.x, o.y, o.w, o.h, o.width, o.height, o.tint, o.blend);
         }
     };
     struct Prepared {

@@ -166,8 +166,8 @@ TEST_F(RenderCapture, AtlasSpritesAndLabelsDrawSomething) {
 
 // An opaque picture is copied without blending, faded as a whole, or scaled and tinted once and
 // kept; the same picture with one pixel not quite opaque is blended pixel by pixel. Drawn side by
-// side, the two must look alike in the first picture (drawn directly) and in the later ones
-// (drawn from kept copies).
+// side, the two must look alike in the first picture (drawn directly), in the later ones (drawn
+// from kept copies) and once every one of them fades to half its alpha.
 TEST_F(RenderCapture, OpaquePicturesLookTheSameWhicheverWayTheyAreDrawn) {
     std::vector<uint8_t> px(16 * 16 * 4);
     for (int y = 0; y < 16; ++y)
@@ -191,14 +191,18 @@ TEST_F(RenderCapture, OpaquePicturesLookTheSameWhicheverWayTheyAreDrawn) {
         {"stretched, tinted and faded", 48, 40, {0.5f, 1, 1, 0.3f}},
     };
     const float rowY[] = {450, 300, 150, 0, -150};
+    std::vector<Texture*> widgets;
     for (size_t i = 0; i < std::size(cases); ++i)
         for (float x : {-150.0f, 150.0f}) {
             Texture* t = Square(x, rowY[i], cases[i].tint);
             t->SetTexture(x < 0 ? opaque : blended);
             t->SetDimensions(cases[i].w, cases[i].h);
+            widgets.push_back(t);
         }
     std::shared_ptr<Texture2D> first;
-    for (int shot = 0; shot < 3; ++shot) {
+    for (int shot = 0; shot < 5; ++shot) {
+        if (shot == 3)
+            for (Texture* t : widgets) t->SetColor({t->color().r, t->color().g, t->color().b, t->color().a * 0.5f});
         auto picture = ScreenCapture::RenderOffscreen(m_engine, 720, 1280);
         ASSERT_TRUE(picture);
         for (size_t i = 0; i < std::size(cases); ++i) {
@@ -208,7 +212,7 @@ TEST_F(RenderCapture, OpaquePicturesLookTheSameWhicheverWayTheyAreDrawn) {
                     Rgb a = PixelAt(*picture, X(-150) + dx, Y(rowY[i]) + dy);
                     Rgb b = PixelAt(*picture, X(150) + dx, Y(rowY[i]) + dy);
                     worst = std::max({worst, std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
-                    if (first) {
+                    if (first && shot < 3) {
                         Rgb c = PixelAt(*first, X(150) + dx, Y(rowY[i]) + dy);
                         worst = std::max({worst, std::abs(b.r - c.r), std::abs(b.g - c.g), std::abs(b.b - c.b)});
                     }
