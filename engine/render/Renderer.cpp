@@ -298,6 +298,7 @@ Renderer::TextEntry* Renderer::TextTexture(const Label& label, int pixelSize) {
     SDL_FreeSurface(s);
     if (!e.texture) return nullptr;
     SDL_SetTextureBlendMode(e.texture, SDL_BLENDMODE_BLEND);
+    if (m_software) SDL_SetTextureScaleMode(e.texture, SDL_ScaleModeNearest);  // as every picture drawn in software
     return &m_text.emplace(key, e).first->second;
 }
 
