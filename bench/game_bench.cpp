@@ -3,8 +3,8 @@
 // Each case starts the Zimbal scene headless with a fixed seed and its own temporary data folder
 // and resumes a game kept in the save: seven rows of blocks (one more and the oldest would reach
 // the bottom line), each the fullest row of the game's row table (six of the seven cells), every
-// block with a count no volley can wear down, and N balls per volley. Play is pressed through
-// its button, the speed button twice (x3), and the volley is fired by a finger dragged from just
+// block with a count no volley can wear down, and N balls per volley. The kept game resumes by
+// itself as the app starts; the speed button is pressed twice (x3), and the volley is fired by a finger dragged from just
 // above the arrow through the engine's input queue. The floor's stop is switched off for the run:
 // a ball that comes down bounces off the floor like a wall instead of coming home, so the volley
 // keeps all N balls in flight for as long as the bench needs. (In a real turn balls come home
@@ -33,6 +33,7 @@
 #include "engine/core/Time.hpp"
 #include "engine/physics2d/PhysicsSystem.hpp"
 #include "engine/platform/ScreenCapture.hpp"
+#include "engine/services/DesktopServices.hpp"
 #include "engine/ui/Button.hpp"
 #include "scene/ZimbalScene.hpp"
 #include "src/data/SaveData.hpp"
@@ -137,7 +138,6 @@ constexpr int DRAW_EVERY = 10;          // one timed draw after every tenth time
 constexpr int DRAW_WIDTH = 720;
 constexpr int DRAW_HEIGHT = 1280;
 
-const char* const PLAY_BUTTON = "UI Root/Title/PlayButton";
 const char* const FAST_BUTTON = "UI Root/Game/Hud/FastButton";
 const char* const FLOOR = "UI Root/Game/Field/Floor";
 const char* const BALL_POOL = "UI Root/Game/Field/BallPool";
@@ -320,6 +320,8 @@ CaseResult RunCase(int balls, float scale, int serial)
     config.assetsDir = ZIMBAL_ASSETS_DIR;
     config.seed = SEED;
     auto engine = std::make_unique<zb::Engine>(config);
+    // The desktop services the game runs with (the banner advert is drawn as in play).
+    zb::InstallDesktopServices(*engine, zb::ServiceSettings::Defaults());
     RegisterZimbalScene(*engine);
     TimedPhysics timer(zb::PhysicsSystem::Get());
 
@@ -334,8 +336,8 @@ CaseResult RunCase(int balls, float scale, int serial)
         if (!save || !rows) return (void)Fail("no save data or no row maker", balls, scale);
         WriteFullField(*save, *rows, balls);
 
-        Frames(*engine, 2);
-        if (!Press(*engine, PLAY_BUTTON)) return (void)Fail("no play button", balls, scale);
+        // The kept game resumes by itself on the first frame, as when the app starts again; the
+        // title (and its play button) never shows.
         if (!FramesUntil(*engine, [] { return InGame::Instance()->m_mode == InGame::PLAY; }, 180))
             return (void)Fail("the kept game did not resume", balls, scale);
         Frames(*engine, 30);
