@@ -280,7 +280,7 @@ const Renderer::LabelLayout& Renderer::LayoutOf(const Label& label) {
 }
 
 Renderer::TextEntry* Renderer::TextTexture(const Label& label, int pixelSize) {
-    TextKey key{label.text(), label.font(), pixelSize, int(label.alignment())};
+    TextKey key{label.text(), label.font(), pixelSize, int(label.alignment()), 0};
     if (auto it = m_text.find(key); it != m_text.end()) {
         it->second.lastUsed = m_frame;
         return &it->second;
@@ -561,28 +561,43 @@ void Renderer::FillRect(SDL_FRect r, Color c) {
     SDL_RenderFillRectF(m_renderer, &r);
 }
 
+Renderer::TextEntry* Renderer::GuiTextTexture(const std::string& text, int pixelSize, int wrapWidth) {
+    TextKey key{text, "main_regular", pixelSize, 0, wrapWidth};
+    if (auto it = m_text.find(key); it != m_text.end()) {
+        it->second.lastUsed = m_frame;
+        return &it->second;
+    }
+    TTF_Font* font = FontCache::Get("main_regular", pixelSize);
+    if (!font) font = FontCache::Get("main", pixelSize);
+    if (!font) return nullptr;
+    // Long texts wrap at the rectangle's width, and '\n' breaks lines.
+    SDL_Surface* s = TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), SDL_Color{255, 255, 255, 255},
+                                                    Uint32(std::max(1, wrapWidth)));
+    if (!s) return nullptr;
+    TextEntry e;
+    e.texture = SDL_CreateTextureFromSurface(m_renderer, s);
+    e.w = s->w;
+    e.h = s->h;
+    e.lastUsed = m_frame;
+    e.content = m_nextContent++;
+    SDL_FreeSurface(s);
+    if (!e.texture) return nullptr;
+    SDL_SetTextureBlendMode(e.texture, SDL_BLENDMODE_BLEND);
+    return &m_text.emplace(key, e).first->second;
+}
+
 void Renderer::GuiText(const std::string& text, int size, SDL_FRect r, bool centre) {
     if (text.empty()) return;
     float scale = m_viewport.height / float(UIRoot::kVirtualHeight);
     int px = std::clamp(int(std::lround(float(size) * scale)), 1, 512);
-    TTF_Font* font = FontCache::Get("main_regular", px);
-    if (!font) font = FontCache::Get("main", px);
-    if (!font) return;
-    // Long texts wrap at the rectangle's width, and '\n' breaks lines.
-    SDL_Surface* s = TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), SDL_Color{255, 255, 255, 255},
-                                                    Uint32(std::max(1.0f, r.w)));
-    if (!s) return;
-    SDL_Texture* tex = SDL_CreateTextureFromSurface(m_renderer, s);
-    if (tex) {
-        float w = float(s->w), h = float(s->h);
-        SDL_FRect dst{centre ? r.x + (r.w - w) * 0.5f : r.x, centre ? r.y + (r.h - h) * 0.5f : r.y, w, h};
-        SDL_Rect clip{int(r.x), int(r.y), int(std::ceil(r.w)), int(std::ceil(r.h))};
-        SDL_RenderSetClipRect(m_renderer, &clip);
-        SDL_RenderCopyF(m_renderer, tex, nullptr, &dst);
-        SDL_RenderSetClipRect(m_renderer, nullptr);
-        SDL_DestroyTexture(tex);
-    }
-    SDL_FreeSurface(s);
+    TextEntry* e = GuiTextTexture(text, px, int(std::max(1.0f, r.w)));
+    if (!e) return;
+    float w = float(e->w), h = float(e->h);
+    SDL_FRect dst{centre ? r.x + (r.w - w) * 0.5f : r.x, centre ? r.y + (r.h - h) * 0.5f : r.y, w, h};
+    SDL_Rect clip{int(r.x), int(r.y), int(std::ceil(r.w)), int(std::ceil(r.h))};
+    SDL_RenderSetClipRect(m_renderer, &clip);
+    SDL_RenderCopyF(m_renderer, e->texture, nullptr, &dst);
+    SDL_RenderSetClipRect(m_renderer, nullptr);
 }
 
 void Renderer::DrawGui(const std::vector<GuiCommand>& commands) {

@@ -96,7 +96,8 @@ private:
         SDL_Texture* texture = nullptr;
         int w = 0, h = 0;
     };
-    using TextKey = std::tuple<std::string, std::string, int, int>;  // text, font, pixel size, alignment
+    // text, font, pixel size, alignment, wrap width in pixels (0: not wrapped)
+    using TextKey = std::tuple<std::string, std::string, int, int, int>;
     // Where a label's text sits: the font size it is printed at and the text's size in UI units.
     // Shrinking a text to fit measures it at every size down from its own, so this is kept.
     struct LabelLayout {
@@ -138,6 +139,9 @@ private:
     float PixelsPerUnit(const Camera* camera) const;
     bool ApplyClip(const UIDrawItem& item, const Camera* camera);
     void FillRect(SDL_FRect r, Color c);
+    // The GUI pass's texts are kept like the labels' so an overlay shown for many frames (the
+    // banner advert) renders its text once.
+    TextEntry* GuiTextTexture(const std::string& text, int pixelSize, int wrapWidth);
     void GuiText(const std::string& text, int size, SDL_FRect r, bool centre);
 
     SDL_Renderer* m_renderer;
