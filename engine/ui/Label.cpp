@@ -105,15 +105,20 @@ void Label::Refresh() {
 
 int Label::printedFontSize() const {
     if (m_overflow != Overflow::ShrinkContent) return m_fontSize;
-    std::string plain = StripMarkup(m_text);
-    int size = m_fontSize;
-    // Shrinks one pixel at a time: labels are short, and a size that fits is then the largest.
-    while (size > 1) {
+    const std::string plain = StripMarkup(m_text);
+    auto fits = [&](int size) {
         Vector2 s = FontCache::Measure(m_font, size, plain);
-        if (s.x <= float(width()) && s.y <= float(height())) break;
-        --size;
+        return s.x <= float(width()) && s.y <= float(height());
+    };
+    if (m_fontSize <= 1 || fits(m_fontSize)) return std::max(m_fontSize, 1);
+    // The largest size that fits, by halving: printed text grows with the size, and a block's
+    // count changes often enough that measuring every size down from the largest shows.
+    int fitting = 1, tooLarge = m_fontSize;
+    while (tooLarge - fitting > 1) {
+        int mid = fitting + (tooLarge - fitting) / 2;
+        (fits(mid) ? fitting : tooLarge) = mid;
     }
-    return size;
+    return fitting;
 }
 
 Vector2 Label::printedSize() const {
