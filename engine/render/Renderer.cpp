@@ -279,15 +279,14 @@ const Renderer::LabelLayout& Renderer::LayoutOf(const Label& label) {
     return layout;
 }
 
-Renderer::TextEntry* Renderer::TextTexture(const Label& label, int pixelSize) {
-    TextKey key{label.text(), label.font(), pixelSize, int(label.alignment()), 0};
-    if (auto it = m_text.find(key); it != m_text.end()) {
-        it->second.lastUsed = m_frame;
-        return &it->second;
-    }
-    TTF_Font* font = FontCache::Get(label.font(), pixelSize);
-    if (!font) return nullptr;
-    SDL_Surface* s = RenderText(font, label.text(), label.alignment());
+Renderer::TextEntry* Renderer::FindText(const TextKey& key) {
+    auto it = m_text.find(key);
+    if (it == m_text.end()) return nullptr;
+    it->second.lastUsed = m_frame;
+    return &it->second;
+}
+
+Renderer::TextEntry* Renderer::KeepText(TextKey key, SDL_Surface* s) {
     if (!s) return nullptr;
     TextEntry e;
     e.texture = SDL_CreateTextureFromSurface(m_renderer, s);
@@ -299,7 +298,15 @@ Renderer::TextEntry* Renderer::TextTexture(const Label& label, int pixelSize) {
     if (!e.texture) return nullptr;
     SDL_SetTextureBlendMode(e.texture, SDL_BLENDMODE_BLEND);
     if (m_software) SDL_SetTextureScaleMode(e.texture, SDL_ScaleModeNearest);  // as every picture drawn in software
-    return &m_text.emplace(key, e).first->second;
+    return &m_text.emplace(std::move(key), e).first->second;
+}
+
+Renderer::TextEntry* Renderer::TextTexture(const Label& label, int pixelSize) {
+    TextKey key{label.text(), label.font(), pixelSize, int(label.alignment()), 0};
+    if (TextEntry* kept = FindText(key)) return kept;
+    TTF_Font* font = FontCache::Get(label.font(), pixelSize);
+    if (!font) return nullptr;
+    return KeepText(std::move(key), RenderText(font, label.text(), label.alignment()));
 }
 
 Vector2 Renderer::ToPixels(Vector3 world, const Camera* camera) const {
@@ -563,27 +570,13 @@ void Renderer::FillRect(SDL_FRect r, Color c) {
 
 Renderer::TextEntry* Renderer::GuiTextTexture(const std::string& text, int pixelSize, int wrapWidth) {
     TextKey key{text, "main_regular", pixelSize, 0, wrapWidth};
-    if (auto it = m_text.find(key); it != m_text.end()) {
-        it->second.lastUsed = m_frame;
-        return &it->second;
-    }
+    if (TextEntry* kept = FindText(key)) return kept;
     TTF_Font* font = FontCache::Get("main_regular", pixelSize);
     if (!font) font = FontCache::Get("main", pixelSize);
     if (!font) return nullptr;
     // Long texts wrap at the rectangle's width, and '\n' breaks lines.
-    SDL_Surface* s = TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), SDL_Color{255, 255, 255, 255},
-                                                    Uint32(std::max(1, wrapWidth)));
-    if (!s) return nullptr;
-    TextEntry e;
-    e.texture = SDL_CreateTextureFromSurface(m_renderer, s);
-    e.w = s->w;
-    e.h = s->h;
-    e.lastUsed = m_frame;
-    e.content = m_nextContent++;
-    SDL_FreeSurface(s);
-    if (!e.texture) return nullptr;
-    SDL_SetTextureBlendMode(e.texture, SDL_BLENDMODE_BLEND);
-    return &m_text.emplace(key, e).first->second;
+    return KeepText(std::move(key), TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), SDL_Color{255, 255, 255, 255},
+                                                                   Uint32(std::max(1, wrapWidth))));
 }
 
 void Renderer::GuiText(const std::string& text, int size, SDL_FRect r, bool centre) {

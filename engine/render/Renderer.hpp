@@ -122,6 +122,10 @@ private:
     SDL_Texture* NewTexture(int w, int h);
     TexEntry* Upload(const std::shared_ptr<Texture2D>& tex);
     Source AtlasSource(Atlas& atlas);
+    // A kept text picture (marked used this frame), or nullptr; KeepText makes one from a rendered
+    // surface, which it frees.
+    TextEntry* FindText(const TextKey& key);
+    TextEntry* KeepText(TextKey key, SDL_Surface* rendered);
     TextEntry* TextTexture(const Label& label, int pixelSize);
     const LabelLayout& LayoutOf(const Label& label);
     // The prepared copy (at the top left of the texture), or nothing: then it is drawn directly.
