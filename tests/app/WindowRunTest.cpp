@@ -34,6 +34,7 @@
 #include "src/data/SaveData.hpp"
 #include "src/game/BallManager.hpp"
 #include "src/game/InGame.hpp"
+#include "play/ScreenPaths.hpp"
 
 namespace fs = std::filesystem;
 
@@ -155,12 +156,7 @@ TEST(WindowRun, PlayerProgramInAWindowWithAScreenshotMidGame)
 
 // ---- a person's path ---------------------------------------------------------------------------
 
-const std::string TITLE = "UI Root/Title";
-const std::string GAME = "UI Root/Game";
-const std::string GAME_END = "UI Root/GameEnd";
-const std::string BALL_SHOP = "UI Root/BallChange";
-const std::string GACHA = "UI Root/Gacha";
-const std::string BG_SHOP = "UI Root/BGChange";
+using namespace screens;
 const std::vector<std::string> PANELS{TITLE, GAME, GAME_END, BALL_SHOP, GACHA, BG_SHOP};
 
 class WindowTour : public ::testing::Test {

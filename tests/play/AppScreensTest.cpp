@@ -11,6 +11,7 @@
 #include "engine/ui/Label.hpp"
 #include "engine/ui/Sprite.hpp"
 #include "play/PlayFixture.hpp"
+#include "play/ScreenPaths.hpp"
 #include "src/data/SaveData.hpp"
 #include "src/framework/QVUtil.hpp"
 #include "src/game/BallManager.hpp"
@@ -23,12 +24,7 @@
 
 namespace {
 
-const std::string TITLE = "UI Root/Title";
-const std::string GAME = "UI Root/Game";
-const std::string GAME_END = "UI Root/GameEnd";
-const std::string BALL_SHOP = "UI Root/BallChange";
-const std::string GACHA = "UI Root/Gacha";
-const std::string BG_SHOP = "UI Root/BGChange";
+using namespace screens;
 const std::string MENU = GAME + "/SystemMenu";  // the pause button and the menu it opens
 const std::string MENU_CARD = MENU + "/Menu/Card";
 
