@@ -59,6 +59,7 @@ void DesktopAdvertisingService::Show(const std::string& placementId, ResultHandl
 void DesktopAdvertisingService::ShowBanner(const std::string& placementId) {
     m_bannerShown = true;
     m_bannerPlacement = placementId;
+    m_bannerCaption = "Advert banner - " + placementId;
 }
 
 void DesktopAdvertisingService::HideBanner(bool destroy) {
@@ -122,7 +123,7 @@ void DesktopAdvertisingService::DrawOverlay() {
     int size = GUI::fontSize();
     if (m_bannerShown) {
         GUI::SetFontSize(28);
-        GUI::Box(BannerRect(m_bannerPosition), "Advert banner - " + m_bannerPlacement);
+        GUI::Box(BannerRect(m_bannerPosition), m_bannerCaption);
     }
     if (m_advert) {
         // The whole screen, as a phone's advert player takes it.

@@ -88,6 +88,7 @@ private:
     BannerPosition m_bannerPosition = BannerPosition::BOTTOM_CENTER;
     bool m_bannerShown = false;
     std::string m_bannerPlacement;
+    std::string m_bannerCaption;  // drawn every frame the banner shows
 };
 
 }  // namespace zb

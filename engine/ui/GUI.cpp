@@ -23,7 +23,10 @@ GuiState& State() {
     Engine* e = Engine::CurrentOrNull();
     long long frame = e ? e->time().frameCount : -1;
     if (state.frame != frame || state.engine != e) {
-        state = GuiState{};
+        // Cleared rather than replaced: the lists keep their room from frame to frame.
+        state.commands.clear();
+        state.groups.clear();
+        state.fontSize = 24;
         state.frame = frame;
         state.engine = e;
     }
