@@ -140,7 +140,7 @@ void BGChangeManager::OnButtonSelect()
 {
     ScreenCalls::ButtonSound();
     SaveRecords::UserData* user = ScreenCalls::User();
-    if (user && ScreenCalls::Owns(user->bgList, m_nowSelect)) {
+    if (user && SaveRecords::UserData::ItemFlag(user->bgList, m_nowSelect) == 1) {
         user->bgSelectIndex = m_nowSelect;
         ScreenCalls::MarkSaveChanged(3);
     }

@@ -92,7 +92,7 @@ void BallChangeManager::OnButtonSelect()
 {
     ScreenCalls::ButtonSound();
     SaveRecords::UserData* user = ScreenCalls::User();
-    if (user && ScreenCalls::Owns(user->ballList, m_nowSelect)) {
+    if (user && SaveRecords::UserData::ItemFlag(user->ballList, m_nowSelect) == 1) {
         user->selectIndex = m_nowSelect;
         ScreenCalls::MarkSaveChanged(3);
     }

@@ -46,11 +46,6 @@ void ScreenCalls::LeaveShopToTitle(std::vector<int32_t>* newMarks)
     if (TitleCheckNew* check = TitleCheckNew::Instance()) check->SetCheckButton();
 }
 
-bool ScreenCalls::Owns(const std::vector<int32_t>& owned, int item)
-{
-    return item >= 0 && static_cast<size_t>(item) < owned.size() && owned[static_cast<size_t>(item)] == 1;
-}
-
 const ItemRecord* ScreenCalls::BallRow(int item)
 {
     TableManager* tables = TableManager::Get();

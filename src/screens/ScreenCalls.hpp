@@ -28,8 +28,6 @@ public:
     // A shop's way back to the title: the title shows, the shop's new-item marks are cleared and the
     // title's badges look again (a badge fades out a moment later). No marks while shutting down.
     static void LeaveShopToTitle(std::vector<int32_t>* newMarks);
-    // Whether item `item` of an owned-items list (ballList, bgList) is owned; false out of range.
-    static bool Owns(const std::vector<int32_t>& owned, int item);
 
     // Table rows of ball skin / background item `item` (row item + 1); nullptr when missing.
     static const ItemRecord* BallRow(int item);
