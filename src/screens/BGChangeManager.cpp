@@ -139,11 +139,7 @@ void BGChangeManager::LeaveToTitle()
 void BGChangeManager::OnButtonSelect()
 {
     ScreenCalls::ButtonSound();
-    SaveRecords::UserData* user = ScreenCalls::User();
-    if (user && SaveRecords::UserData::ItemFlag(user->bgList, m_nowSelect) == 1) {
-        user->bgSelectIndex = m_nowSelect;
-        ScreenCalls::MarkSaveChanged(3);
-    }
+    if (SaveRecords::UserData* user = ScreenCalls::User()) ScreenCalls::SelectOwned(user->bgList, m_nowSelect, user->bgSelectIndex);
     LeaveToTitle();
 }
 

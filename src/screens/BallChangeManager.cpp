@@ -91,11 +91,7 @@ void BallChangeManager::LeaveToTitle()
 void BallChangeManager::OnButtonSelect()
 {
     ScreenCalls::ButtonSound();
-    SaveRecords::UserData* user = ScreenCalls::User();
-    if (user && SaveRecords::UserData::ItemFlag(user->ballList, m_nowSelect) == 1) {
-        user->selectIndex = m_nowSelect;
-        ScreenCalls::MarkSaveChanged(3);
-    }
+    if (SaveRecords::UserData* user = ScreenCalls::User()) ScreenCalls::SelectOwned(user->ballList, m_nowSelect, user->selectIndex);
     LeaveToTitle();
 }
 

@@ -39,6 +39,13 @@ void ScreenCalls::ShowOnly(int32_t screen)
     }
 }
 
+void ScreenCalls::SelectOwned(const std::vector<int32_t>& owned, int choice, int32_t& inUse)
+{
+    if (SaveRecords::UserData::ItemFlag(owned, choice) != 1) return;
+    inUse = choice;
+    MarkSaveChanged(3);
+}
+
 void ScreenCalls::LeaveShopToTitle(std::vector<int32_t>* newMarks)
 {
     ShowOnly(GameMode::TITLE);

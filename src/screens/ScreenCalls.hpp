@@ -29,6 +29,10 @@ public:
     // title's badges look again (a badge fades out a moment later). No marks while shutting down.
     static void LeaveShopToTitle(std::vector<int32_t>* newMarks);
 
+    // A shop's select button: the choice becomes the one in use when it is owned (and the save is
+    // written 3 frames later); anything else changes nothing.
+    static void SelectOwned(const std::vector<int32_t>& owned, int choice, int32_t& inUse);
+
     // Table rows of ball skin / background item `item` (row item + 1); nullptr when missing.
     static const ItemRecord* BallRow(int item);
     static const ItemRecord* BgRow(int item);
