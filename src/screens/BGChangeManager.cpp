@@ -14,6 +14,7 @@
 #include "src/screens/BGInfo.hpp"
 #include "src/screens/GameMode.hpp"
 #include "src/screens/ScreenCalls.hpp"
+#include "src/screens/ShopTiles.hpp"
 #include "src/screens/TitleCheckNew.hpp"
 
 int32_t BGChangeManager::m_ballCount = GameDefine::MAX_BG_COUNT;
@@ -40,27 +41,9 @@ void BGChangeManager::SetData(bool isTitle)
     SaveRecords::UserData* user = ScreenCalls::User();
     zb::GameObject* tile = m_target.get();
     if (!user || !parent || !tile) return;
-    for (int32_t i = 0; i < m_ballCount; ++i) {
-        zb::GameObject* copy = zb::GameObject::Instantiate(*tile, parent);
-        if (BGInfo* info = copy->GetComponent<BGInfo>()) {
-            info->m_index = i;
-            if (zb::GameObject* badge = info->m_new.get())
-                badge->SetActive(SaveRecords::UserData::ItemFlag(user->bgListNew, i) == 1);
-        }
-        if (zb::Sprite* picture = copy->GetComponentInChildren<zb::Sprite>(true)) {
-            picture->SetSpriteName(ScreenCalls::PictureOf(ScreenCalls::BgRow(i)));
-            picture->SetColor(zb::Color{1, 1, 1, 1});  // backgrounds show in colour, owned or not
-        }
-        copy->SetName("obj_" + std::to_string(i));
-        copy->transform().SetLocalScale(zb::Vector3::One());
-        copy->SetActive(true);
-        m_ballinfo.emplace_back(copy);
-    }
-    if (zb::Grid* grid = m_grid.get()) grid->Reposition();
-    if (zb::TweenAlpha* fade = m_ta.get()) {
-        fade->ResetToBeginning();
-        fade->PlayForward();
-    }
+    // Backgrounds show in colour, owned or not.
+    FillShopTiles<BGInfo>(*tile, *parent, {m_ballCount, &user->bgListNew, &ScreenCalls::BgRow, nullptr}, m_ballinfo,
+                          m_grid.get(), m_ta.get());
 }
 
 void BGChangeManager::Update()

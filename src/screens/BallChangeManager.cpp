@@ -13,6 +13,7 @@
 #include "src/screens/BallInfo.hpp"
 #include "src/screens/GameMode.hpp"
 #include "src/screens/ScreenCalls.hpp"
+#include "src/screens/ShopTiles.hpp"
 #include "src/screens/TitleCheckNew.hpp"
 
 int32_t BallChangeManager::m_ballCount = GameDefine::MAX_BALL_COUNT;
@@ -26,29 +27,9 @@ void BallChangeManager::SetData()
     QVUtil::AllDestroyChilds(parent);
     if (!user || !parent || !tile) return;
 
-    for (int32_t i = 0; i < m_ballCount; ++i) {
-        zb::GameObject* copy = zb::GameObject::Instantiate(*tile, parent);
-        if (BallInfo* info = copy->GetComponent<BallInfo>()) {
-            info->m_index = i;
-            if (zb::GameObject* badge = info->m_new.get())
-                badge->SetActive(SaveRecords::UserData::ItemFlag(user->ballListNew, i) == 1);
-        }
-        if (zb::Sprite* picture = copy->GetComponentInChildren<zb::Sprite>(true)) {
-            picture->SetSpriteName(ScreenCalls::PictureOf(ScreenCalls::BallRow(i)));
-            // A skin not owned yet is its own silhouette.
-            bool owned = SaveRecords::UserData::ItemFlag(user->ballList, i) == 1;
-            picture->SetColor(owned ? zb::Color{1, 1, 1, 1} : zb::Color{0, 0, 0, 1});
-        }
-        copy->SetName("obj_" + std::to_string(i));
-        copy->transform().SetLocalScale(zb::Vector3::One());
-        copy->SetActive(true);
-        m_ballinfo.emplace_back(copy);
-    }
-    if (zb::Grid* grid = m_grid.get()) grid->Reposition();
-    if (zb::TweenAlpha* fade = m_ta.get()) {
-        fade->ResetToBeginning();
-        fade->PlayForward();
-    }
+    // A skin not owned yet is its own silhouette.
+    FillShopTiles<BallInfo>(*tile, *parent, {m_ballCount, &user->ballListNew, &ScreenCalls::BallRow, &user->ballList},
+                            m_ballinfo, m_grid.get(), m_ta.get());
 }
 
 void BallChangeManager::Update()
