@@ -4,7 +4,8 @@
 
 namespace {
 template <class T>
-bool ParseNumber(const std::string& text, T& out, T min, T max) {
+bool ParseNumber(const std::string& text, T& out, T min, T max)
+{
     T value{};
     auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (ec != std::errc{} || end != text.data() + text.size() || value < min || value > max) return false;
@@ -13,14 +14,16 @@ bool ParseNumber(const std::string& text, T& out, T min, T max) {
 }
 }  // namespace
 
-const char* LaunchUsage() {
+const char* LaunchUsage()
+{
     return "usage: zimbal [--headless] [--data-dir DIR] [--assets DIR] [--seed N] [--frames N]\n"
            "              [--autoplay [--turns T]] [--screenshot FILE [--screenshot-frame N]]\n"
            "              [--ads-game-id ID] [--leaderboard-id ID] [--store-url URL] [--ads never-ready|fail]\n"
            "       zimbal resave IN OUT\n";
 }
 
-ParseResult ParseLaunchOptions(const std::vector<std::string>& args) {
+ParseResult ParseLaunchOptions(const std::vector<std::string>& args)
+{
     LaunchOptions o;
     auto fail = [](std::string why) { return ParseResult{std::nullopt, std::move(why)}; };
     if (!args.empty() && args[0] == "resave") {
@@ -56,7 +59,8 @@ ParseResult ParseLaunchOptions(const std::vector<std::string>& args) {
             if (!value(v) || !ParseNumber<long long>(v, o.frames, 1, 1'000'000'000))
                 return fail("--frames needs a whole number from 1 up");
         } else if (a == "--turns") {
-            if (!value(v) || !ParseNumber<int>(v, o.turns, 1, 1'000'000)) return fail("--turns needs a whole number from 1 up");
+            if (!value(v) || !ParseNumber<int>(v, o.turns, 1, 1'000'000))
+                return fail("--turns needs a whole number from 1 up");
         } else if (a == "--screenshot") {
             if (!value(o.screenshot)) return fail("--screenshot needs a file name");
         } else if (a == "--screenshot-frame") {

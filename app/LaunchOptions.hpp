@@ -23,7 +23,7 @@ struct LaunchOptions {
     bool seedGiven = false;
     long long frames = -1;  // -1: until the player quits (headless without autoplay: 600)
     bool autoplay = false;
-    int turns = -1;         // -1: play until game over
+    int turns = -1;  // -1: play until game over
     std::string screenshot;
     long long screenshotFrame = -1;
 
@@ -31,7 +31,7 @@ struct LaunchOptions {
     std::string adsGameId;
     std::string leaderboardId;
     std::string storeUrl;
-    std::string adsMode;    // "", "never-ready" or "fail": desktop advert testing
+    std::string adsMode;  // "", "never-ready" or "fail": desktop advert testing
 
     std::string resaveIn, resaveOut;
 };

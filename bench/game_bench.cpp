@@ -130,11 +130,11 @@ using Clock = std::chrono::steady_clock;
 
 constexpr double FRAME_SECONDS = 1.0 / 60.0;
 constexpr std::uint64_t SEED = 20261223u;
-constexpr int ROWS = 7;                 // one more row and the oldest reaches the bottom line
+constexpr int ROWS = 7;                   // one more row and the oldest reaches the bottom line
 constexpr int32_t BLOCK_COUNT = 9999999;  // hits a block takes; no run of the bench wears it down
 constexpr int WARM_FRAMES = 60;
 constexpr int TIMED_FRAMES = 600;
-constexpr int DRAW_EVERY = 10;          // one timed draw after every tenth timed frame
+constexpr int DRAW_EVERY = 10;  // one timed draw after every tenth timed frame
 constexpr int DRAW_WIDTH = 720;
 constexpr int DRAW_HEIGHT = 1280;
 
@@ -308,8 +308,9 @@ bool Fail(const char* what, int balls, float scale)
 CaseResult RunCase(int balls, float scale, int serial)
 {
     CaseResult result;
-    const std::filesystem::path dataDir = std::filesystem::temp_directory_path() /
-                                          ("zimbal_game_bench_" + std::to_string(::getpid()) + "_" + std::to_string(serial));
+    const std::filesystem::path dataDir =
+        std::filesystem::temp_directory_path() /
+        ("zimbal_game_bench_" + std::to_string(::getpid()) + "_" + std::to_string(serial));
     std::filesystem::remove_all(dataDir);
     std::filesystem::create_directories(dataDir);
     ResetPeakMemory();
@@ -338,7 +339,8 @@ CaseResult RunCase(int balls, float scale, int serial)
 
         // The kept game resumes by itself on the first frame, as when the app starts again; the
         // title (and its play button) never shows.
-        if (!FramesUntil(*engine, [] { return InGame::Instance()->m_mode == InGame::PLAY; }, 180))
+        if (!FramesUntil(
+                *engine, [] { return InGame::Instance()->m_mode == InGame::PLAY; }, 180))
             return (void)Fail("the kept game did not resume", balls, scale);
         Frames(*engine, 30);
 
@@ -356,7 +358,8 @@ CaseResult RunCase(int balls, float scale, int serial)
         BallManager* manager = BallManager::Instance();
         if (!manager->m_isStart) return (void)Fail("the drag did not fire a volley", balls, scale);
         const int launchFrames = static_cast<int>(balls * BallManager::FIRE_INTERVAL / (3 * FRAME_SECONDS)) + 120;
-        if (!FramesUntil(*engine, [&] { return manager->m_allCount == 0; }, launchFrames))
+        if (!FramesUntil(
+                *engine, [&] { return manager->m_allCount == 0; }, launchFrames))
             return (void)Fail("the volley did not get all its balls out", balls, scale);
 
         while (zb::Time::timeScale() != scale) {
@@ -438,9 +441,10 @@ int main(int argc, char** argv)
             if (child == 0) {
                 const CaseResult r = RunCase(balls, scale, serial);
                 if (r.ok)
-                    std::printf(
-                        "balls=%d scale=%g frame_us=%.1f physics_us=%.1f draw_us=%.1f peak_mb=%.1f allocs_per_frame=%.1f\n",
-                        balls, static_cast<double>(scale), r.frameUs, r.physicsUs, r.drawUs, r.peakMb, r.allocsPerFrame);
+                    std::printf("balls=%d scale=%g frame_us=%.1f physics_us=%.1f draw_us=%.1f peak_mb=%.1f "
+                                "allocs_per_frame=%.1f\n",
+                                balls, static_cast<double>(scale), r.frameUs, r.physicsUs, r.drawUs, r.peakMb,
+                                r.allocsPerFrame);
                 std::fflush(stdout);
                 std::fflush(stderr);
                 ::_exit(r.ok ? 0 : 1);

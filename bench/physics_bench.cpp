@@ -111,7 +111,8 @@ struct OursResult {
     int escaped = 0;
 };
 
-OursResult RunOurs(const std::vector<WallBox>& boxes, const std::vector<Launch>& launches, int warmSteps, int timedSteps)
+OursResult RunOurs(const std::vector<WallBox>& boxes, const std::vector<Launch>& launches, int warmSteps,
+                   int timedSteps)
 {
     ph::World world({{0.0f, 0.0f}, 100.0f});
     world.SetLayerCollision(BALL_LAYER, BALL_LAYER, false);
@@ -188,7 +189,7 @@ double RunBox2d(const std::vector<WallBox>& boxes, const std::vector<Launch>& la
         fixture.friction = 0.0f;
         fixture.restitution = 1.0f;
         fixture.filter.categoryBits = BALL_BITS;
-        fixture.filter.maskBits = SOLID_BITS; // balls pass through each other, as in the game
+        fixture.filter.maskBits = SOLID_BITS;  // balls pass through each other, as in the game
         body->CreateFixture(&fixture);
     }
 
@@ -204,7 +205,7 @@ struct Run {
     int box2dTimed;
 };
 
-} // namespace
+}  // namespace
 
 int main()
 {
@@ -220,8 +221,8 @@ int main()
         const std::vector<Launch> launches = Launches(run.balls);
         const OursResult ours = RunOurs(boxes, launches, run.oursWarm, run.oursTimed);
         const double box2d = RunBox2d(boxes, launches, run.box2dWarm, run.box2dTimed);
-        std::printf("balls=%d ours_us_per_step=%.1f box2d_us_per_step=%.1f ratio=%.1f\n", run.balls,
-                    ours.microseconds, box2d, box2d / ours.microseconds);
+        std::printf("balls=%d ours_us_per_step=%.1f box2d_us_per_step=%.1f ratio=%.1f\n", run.balls, ours.microseconds,
+                    box2d, box2d / ours.microseconds);
         std::fflush(stdout);
         if (ours.escaped > 0) {
             std::fprintf(stderr, "physics_bench: %d of our %d balls left the field\n", ours.escaped, run.balls);

@@ -16,7 +16,8 @@ bool SameFile(const SaveRecords::Data& a, const SaveRecords::Data& b) { return S
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
     std::string_view bytes(reinterpret_cast<const char*>(data), size);
     SaveRecords::Data read;
     std::string error;

@@ -8,7 +8,8 @@
 
 #include "src/data/ItemTableSource.hpp"
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
     std::string_view text(reinterpret_cast<const char*>(data), size);
     std::string error;
     auto rows = ItemTableSource::Parse(text, error);
@@ -19,7 +20,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string packed = ItemTableSource::Pack(*rows);
     if (packed.size() != rows->size() * ItemRecord::RECORD_SIZE) std::abort();
     for (size_t i = 0; i < rows->size(); ++i) {
-        ItemRecord back = ItemRecord::Decode(reinterpret_cast<const uint8_t*>(packed.data()) + i * ItemRecord::RECORD_SIZE);
+        ItemRecord back =
+            ItemRecord::Decode(reinterpret_cast<const uint8_t*>(packed.data()) + i * ItemRecord::RECORD_SIZE);
         if (!(back == (*rows)[i])) std::abort();
     }
     return 0;

@@ -21,7 +21,8 @@ void BuildSoundPlayer(zb::GameObject* managers)
     auto* player = object->AddComponent<SoundPlayer>();
     player->m_nubisPlayerEff = zb::GameObject::Create("Eff", object)->AddComponent<zb::AudioSource>();
     player->m_nubisPlayerBG = zb::GameObject::Create("BG", object)->AddComponent<zb::AudioSource>();
-    for (const char* clip : {"sound/eat", "sound/end", "sound/gacha"}) player->m_eff.push_back(zb::AudioClip::Load(clip));
+    for (const char* clip : {"sound/eat", "sound/end", "sound/gacha"})
+        player->m_eff.push_back(zb::AudioClip::Load(clip));
 }
 
 void BuildZimbalScene(zb::Engine& engine)

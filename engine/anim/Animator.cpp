@@ -11,7 +11,8 @@
 
 namespace zb {
 
-void Animator::AddClip(AnimationClip clip) {
+void Animator::AddClip(AnimationClip clip)
+{
     if (clip.length < 0) clip.length = 0;
     std::stable_sort(clip.events.begin(), clip.events.end(),
                      [](const AnimationEvent& a, const AnimationEvent& b) { return a.time < b.time; });
@@ -26,7 +27,8 @@ void Animator::AddClip(AnimationClip clip) {
     m_clips.push_back(std::move(clip));
 }
 
-void Animator::AddState(std::string name, std::string clip) {
+void Animator::AddState(std::string name, std::string clip)
+{
     int index = -1;
     for (size_t i = 0; i < m_clips.size(); ++i)
         if (m_clips[i].name == clip) index = int(i);
@@ -40,12 +42,14 @@ void Animator::AddState(std::string name, std::string clip) {
     if (m_default.empty()) m_default = m_states.back().name;
 }
 
-void Animator::AddTransition(std::string from, std::string trigger, std::string to) {
+void Animator::AddTransition(std::string from, std::string trigger, std::string to)
+{
     if (from == "Any State") from.clear();
     m_transitions.push_back({std::move(from), std::move(trigger), std::move(to)});
 }
 
-void Animator::SetNextStateOnEnd(const std::string& state, std::string next) {
+void Animator::SetNextStateOnEnd(const std::string& state, std::string next)
+{
     for (auto& s : m_states)
         if (s.name == state) {
             s.nextOnEnd = std::move(next);
@@ -60,20 +64,23 @@ void Animator::SetTrigger(const std::string& name) { m_triggers.insert(name); }
 
 void Animator::ResetTrigger(const std::string& name) { m_triggers.erase(name); }
 
-const AnimatorState* Animator::FindState(std::string_view name) const {
+const AnimatorState* Animator::FindState(std::string_view name) const
+{
     for (const auto& s : m_states)
         if (s.name == name) return &s;
     return nullptr;
 }
 
-float Animator::normalizedTime() const {
+float Animator::normalizedTime() const
+{
     const AnimatorState* s = FindState(m_current);
     if (!s || s->clip < 0) return 0;
     float len = m_clips[size_t(s->clip)].length;
     return len > 0 ? m_loops + m_time / len : 1.0f;
 }
 
-void Animator::Enter(const std::string& state) {
+void Animator::Enter(const std::string& state)
+{
     if (!FindState(state)) {
         Log::Error("Animator: no state '" + state + "' on " + gameObject().name());
         return;
@@ -84,18 +91,21 @@ void Animator::Enter(const std::string& state) {
     m_fresh = true;
 }
 
-void Animator::Play(const std::string& state) {
+void Animator::Play(const std::string& state)
+{
     Enter(state);
     if (const AnimatorState* s = FindState(m_current); s && s->clip >= 0) Sample(m_clips[size_t(s->clip)], 0);
 }
 
-void Animator::OnEnable() {
+void Animator::OnEnable()
+{
     if (m_current.empty() && !m_default.empty()) Enter(m_default);
 }
 
 void Animator::Update() { Advance(Time::deltaTime()); }
 
-void Animator::FireEvents(const AnimationClip& clip, float from, float to, bool includeFrom) {
+void Animator::FireEvents(const AnimationClip& clip, float from, float to, bool includeFrom)
+{
     Ref<Animator> self(this);
     for (const auto& e : clip.events) {
         bool due = (includeFrom ? e.time >= from : e.time > from) && e.time <= to;
@@ -105,7 +115,8 @@ void Animator::FireEvents(const AnimationClip& clip, float from, float to, bool 
     }
 }
 
-void Animator::Advance(float dt) {
+void Animator::Advance(float dt)
+{
     if (m_current.empty() && !m_default.empty()) Enter(m_default);
     if (dt < 0) dt = 0;
     for (const auto& tr : m_transitions) {
@@ -164,7 +175,8 @@ void Animator::Advance(float dt) {
 
 namespace {
 template <class T, class Get>
-T InterpolateKeys(const std::vector<AnimationKeyframe>& keys, float t, Get get) {
+T InterpolateKeys(const std::vector<AnimationKeyframe>& keys, float t, Get get)
+{
     if (t <= keys.front().time) return get(keys.front());
     for (size_t i = 1; i < keys.size(); ++i)
         if (t < keys[i].time) {
@@ -175,7 +187,8 @@ T InterpolateKeys(const std::vector<AnimationKeyframe>& keys, float t, Get get) 
         }
     return get(keys.back());
 }
-const AnimationKeyframe& StepKey(const std::vector<AnimationKeyframe>& keys, float t) {
+const AnimationKeyframe& StepKey(const std::vector<AnimationKeyframe>& keys, float t)
+{
     const AnimationKeyframe* k = &keys.front();
     for (const auto& key : keys)
         if (key.time <= t) k = &key;
@@ -183,7 +196,8 @@ const AnimationKeyframe& StepKey(const std::vector<AnimationKeyframe>& keys, flo
 }
 }  // namespace
 
-void Animator::Sample(const AnimationClip& clip, float t) {
+void Animator::Sample(const AnimationClip& clip, float t)
+{
     for (const auto& track : clip.tracks) {
         if (track.keys.empty()) continue;
         GameObject* target = track.path.empty() ? &gameObject() : gameObject().FindChild(track.path);
@@ -191,25 +205,33 @@ void Animator::Sample(const AnimationClip& clip, float t) {
         Transform& tf = target->transform();
         switch (track.property) {
             case AnimProperty::LocalPosition:
-                tf.SetLocalPosition(InterpolateKeys<Vector3>(track.keys, t, [](const AnimationKeyframe& k) { return k.vector; }));
+                tf.SetLocalPosition(
+                    InterpolateKeys<Vector3>(track.keys, t, [](const AnimationKeyframe& k) { return k.vector; }));
                 break;
             case AnimProperty::LocalScale:
-                tf.SetLocalScale(InterpolateKeys<Vector3>(track.keys, t, [](const AnimationKeyframe& k) { return k.vector; }));
+                tf.SetLocalScale(
+                    InterpolateKeys<Vector3>(track.keys, t, [](const AnimationKeyframe& k) { return k.vector; }));
                 break;
             case AnimProperty::RotationZ:
-                tf.SetLocalEulerZ(InterpolateKeys<float>(track.keys, t, [](const AnimationKeyframe& k) { return k.value; }));
+                tf.SetLocalEulerZ(
+                    InterpolateKeys<float>(track.keys, t, [](const AnimationKeyframe& k) { return k.value; }));
                 break;
             case AnimProperty::WidgetAlpha:
                 if (auto* w = target->GetComponent<Widget>())
-                    w->SetAlpha(InterpolateKeys<float>(track.keys, t, [](const AnimationKeyframe& k) { return k.value; }));
+                    w->SetAlpha(
+                        InterpolateKeys<float>(track.keys, t, [](const AnimationKeyframe& k) { return k.value; }));
                 break;
             case AnimProperty::WidgetColor:
                 if (auto* w = target->GetComponent<Widget>()) {
                     const AnimationKeyframe* a = &track.keys.front();
                     const AnimationKeyframe* b = a;
                     for (size_t i = 0; i < track.keys.size(); ++i)
-                        if (track.keys[i].time <= t) a = b = &track.keys[i];
-                        else { b = &track.keys[i]; break; }
+                        if (track.keys[i].time <= t)
+                            a = b = &track.keys[i];
+                        else {
+                            b = &track.keys[i];
+                            break;
+                        }
                     float span = b->time - a->time;
                     w->SetColor(span > 0 ? Color::Lerp(a->color, b->color, (t - a->time) / span) : a->color);
                 }
@@ -226,7 +248,8 @@ void Animator::Sample(const AnimationClip& clip, float t) {
     }
 }
 
-void Animator::VisitRefs(const RefVisitor& v) {
+void Animator::VisitRefs(const RefVisitor& v)
+{
     for (auto& clip : m_clips)
         for (auto& e : clip.events) e.call.VisitRefs(v);
 }

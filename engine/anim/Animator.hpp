@@ -20,12 +20,12 @@ namespace zb {
 enum class AnimProperty { LocalPosition, LocalScale, RotationZ, WidgetAlpha, WidgetColor, SpriteName, Active };
 
 struct AnimationKeyframe {
-    float time = 0;           // seconds from the clip's start
-    Vector3 vector;           // LocalPosition, LocalScale
-    float value = 0;          // RotationZ (degrees), WidgetAlpha
-    Color color;              // WidgetColor
-    std::string spriteName;   // SpriteName
-    bool active = true;       // Active
+    float time = 0;          // seconds from the clip's start
+    Vector3 vector;          // LocalPosition, LocalScale
+    float value = 0;         // RotationZ (degrees), WidgetAlpha
+    Color color;             // WidgetColor
+    std::string spriteName;  // SpriteName
+    bool active = true;      // Active
 };
 
 struct AnimationTrack {
@@ -49,8 +49,8 @@ struct AnimationClip {
 
 struct AnimatorState {
     std::string name;
-    int clip = -1;             // index into the clips; -1 plays nothing
-    std::string nextOnEnd;     // entered when a clip that does not loop ends; empty stays
+    int clip = -1;          // index into the clips; -1 plays nothing
+    std::string nextOnEnd;  // entered when a clip that does not loop ends; empty stays
 };
 
 struct AnimatorTransition {
@@ -99,9 +99,9 @@ private:
     std::set<std::string> m_triggers;
     std::string m_default;
     std::string m_current;
-    float m_time = 0;       // seconds in the current state
-    float m_loops = 0;      // whole loops played in the current state
-    bool m_fresh = false;   // just entered: events at time 0 are still due
+    float m_time = 0;      // seconds in the current state
+    float m_loops = 0;     // whole loops played in the current state
+    bool m_fresh = false;  // just entered: events at time 0 are still due
 };
 
 }  // namespace zb

@@ -19,13 +19,15 @@ struct AudioState {
     std::map<std::string, AudioClip, std::less<>> clips;
 };
 
-AudioState& State() {
+AudioState& State()
+{
     Engine& engine = Engine::Current();
     if (auto* s = engine.GetService<AudioState>()) return *s;
     return *engine.SetService(std::make_unique<AudioState>());
 }
 
-std::unique_ptr<AudioDevice> OpenDefaultDevice(Engine& engine) {
+std::unique_ptr<AudioDevice> OpenDefaultDevice(Engine& engine)
+{
     if (engine.backend().headless()) return std::make_unique<RecordingAudioDevice>();
     std::string why;
     if (auto speakers = SdlAudioDevice::Open(&why)) return speakers;
@@ -35,7 +37,8 @@ std::unique_ptr<AudioDevice> OpenDefaultDevice(Engine& engine) {
 
 }  // namespace
 
-AudioDevice& Audio::Device() {
+AudioDevice& Audio::Device()
+{
     AudioState& state = State();
     if (!state.device) state.device = OpenDefaultDevice(Engine::Current());
     return *state.device;
@@ -43,7 +46,8 @@ AudioDevice& Audio::Device() {
 
 RecordingAudioDevice* Audio::Recording() { return dynamic_cast<RecordingAudioDevice*>(&Device()); }
 
-AudioDevice& Audio::UseDevice(std::unique_ptr<AudioDevice> device) {
+AudioDevice& Audio::UseDevice(std::unique_ptr<AudioDevice> device)
+{
     AudioState& state = State();
     if (!device) device = std::make_unique<RecordingAudioDevice>();
     if (state.device) state.device->StopAll();
@@ -52,11 +56,13 @@ AudioDevice& Audio::UseDevice(std::unique_ptr<AudioDevice> device) {
     return *state.device;
 }
 
-RecordingAudioDevice& Audio::UseRecording() {
+RecordingAudioDevice& Audio::UseRecording()
+{
     return static_cast<RecordingAudioDevice&>(UseDevice(std::make_unique<RecordingAudioDevice>()));
 }
 
-AudioClip Audio::LoadClip(std::string_view path) {
+AudioClip Audio::LoadClip(std::string_view path)
+{
     AudioState& state = State();
     AudioDevice& device = Device();
     if (auto it = state.clips.find(path); it != state.clips.end()) return it->second;

@@ -7,7 +7,8 @@ namespace zb {
 
 AudioClip AudioClip::Load(std::string_view path) { return Audio::LoadClip(path); }
 
-bool AudioClip::valid() const {
+bool AudioClip::valid() const
+{
     if (m_sound == 0 || !Engine::CurrentOrNull()) return false;
     return Audio::Device().serial() == m_device;
 }

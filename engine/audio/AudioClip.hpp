@@ -13,7 +13,9 @@ class AudioClip {
 public:
     AudioClip() = default;
     AudioClip(std::string name, SoundId sound, uint64_t deviceSerial, double seconds)
-        : m_name(std::move(name)), m_sound(sound), m_device(deviceSerial), m_seconds(seconds) {}
+        : m_name(std::move(name)), m_sound(sound), m_device(deviceSerial), m_seconds(seconds)
+    {
+    }
 
     // Through Resources by path without extension ("sound/eat"); see Audio::LoadClip.
     static AudioClip Load(std::string_view path);

@@ -7,18 +7,23 @@
 namespace zb {
 
 AudioSource::AudioSource(const AudioSource& other)
-    : Component(other), clip(other.clip), loop(other.loop), m_volume(other.m_volume) {}
+    : Component(other), clip(other.clip), loop(other.loop), m_volume(other.m_volume)
+{
+}
 
-void AudioSource::SetVolume(float volume) {
+void AudioSource::SetVolume(float volume)
+{
     m_volume = AudioDevice::ClampVolume(volume);
     if (isPlaying()) Audio::Device().SetVolume(m_voice, m_volume);
 }
 
-void AudioSource::Play() {
+void AudioSource::Play()
+{
     Stop();
     if (!isActiveAndEnabled()) return;
     if (!clip.valid()) {
-        Log::Warning("[Audio] " + gameObject().name() + ": no playable clip" + (clip.name().empty() ? "" : " ('" + clip.name() + "')"));
+        Log::Warning("[Audio] " + gameObject().name() + ": no playable clip" +
+                     (clip.name().empty() ? "" : " ('" + clip.name() + "')"));
         return;
     }
     AudioDevice& device = Audio::Device();
@@ -26,12 +31,14 @@ void AudioSource::Play() {
     m_voiceDevice = device.serial();
 }
 
-void AudioSource::Stop() {
+void AudioSource::Stop()
+{
     if (m_voice != 0 && m_voiceDevice == Audio::Device().serial()) Audio::Device().Stop(m_voice);
     m_voice = 0;
 }
 
-void AudioSource::PlayOneShot(const AudioClip& oneShot, float volumeScale) {
+void AudioSource::PlayOneShot(const AudioClip& oneShot, float volumeScale)
+{
     if (!isActiveAndEnabled()) return;
     if (!oneShot.valid()) {
         Log::Warning("[Audio] " + gameObject().name() + ": no playable one-shot clip");
@@ -40,7 +47,8 @@ void AudioSource::PlayOneShot(const AudioClip& oneShot, float volumeScale) {
     Audio::Device().Play(oneShot.sound(), m_volume * AudioDevice::ClampVolume(volumeScale), false);
 }
 
-bool AudioSource::isPlaying() const {
+bool AudioSource::isPlaying() const
+{
     return m_voice != 0 && m_voiceDevice == Audio::Device().serial() && Audio::Device().IsPlaying(m_voice);
 }
 

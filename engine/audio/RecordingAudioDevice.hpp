@@ -39,7 +39,8 @@ public:
     const AudioPlay& operator[](size_t i) const { return m_items[(m_first + i) % m_items.size()]; }
     const AudioPlay& front() const { return (*this)[0]; }
     const AudioPlay& back() const { return (*this)[size() - 1]; }
-    void clear() {
+    void clear()
+    {
         m_items.clear();
         m_first = 0;
     }
@@ -51,7 +52,8 @@ public:
         const_iterator(const AudioPlayRecord* record, size_t i) : m_record(record), m_i(i) {}
         const AudioPlay& operator*() const { return (*m_record)[m_i]; }
         const AudioPlay* operator->() const { return &(*m_record)[m_i]; }
-        const_iterator& operator++() {
+        const_iterator& operator++()
+        {
             ++m_i;
             return *this;
         }

@@ -11,12 +11,14 @@
 namespace zb {
 
 namespace {
-int MixerVolume(float volume) {
+int MixerVolume(float volume)
+{
     return static_cast<int>(std::lround(AudioDevice::ClampVolume(volume) * MIX_MAX_VOLUME));
 }
 }  // namespace
 
-std::unique_ptr<SdlAudioDevice> SdlAudioDevice::Open(std::string* error) {
+std::unique_ptr<SdlAudioDevice> SdlAudioDevice::Open(std::string* error)
+{
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         if (error) *error = SDL_GetError();
         return nullptr;
@@ -36,16 +38,20 @@ std::unique_ptr<SdlAudioDevice> SdlAudioDevice::Open(std::string* error) {
 }
 
 SdlAudioDevice::SdlAudioDevice(int rate, int channels, int bytesPerSample)
-    : m_rate(rate), m_outChannels(channels), m_bytesPerSample(bytesPerSample) {}
+    : m_rate(rate), m_outChannels(channels), m_bytesPerSample(bytesPerSample)
+{
+}
 
-SdlAudioDevice::~SdlAudioDevice() {
+SdlAudioDevice::~SdlAudioDevice()
+{
     Mix_HaltChannel(-1);
     for (Sound& s : m_sounds) Mix_FreeChunk(s.chunk);
     Mix_CloseAudio();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
-SoundId SdlAudioDevice::LoadSound(std::string_view name, const std::vector<uint8_t>& bytes) {
+SoundId SdlAudioDevice::LoadSound(std::string_view name, const std::vector<uint8_t>& bytes)
+{
     // The same check as the recording device, so a sound that is refused in tests is refused here.
     std::string why;
     if (!WavInfo::Read(bytes, &why)) {
@@ -62,7 +68,8 @@ SoundId SdlAudioDevice::LoadSound(std::string_view name, const std::vector<uint8
     return static_cast<SoundId>(m_sounds.size());
 }
 
-VoiceId SdlAudioDevice::Play(SoundId sound, float volume, bool loop) {
+VoiceId SdlAudioDevice::Play(SoundId sound, float volume, bool loop)
+{
     if (sound < 1 || static_cast<size_t>(sound) > m_sounds.size()) return 0;
     // Choose the channel here rather than letting the mixer do it, so its volume is set before the
     // first sample is mixed; with every channel busy the oldest play gives way.
@@ -85,35 +92,41 @@ VoiceId SdlAudioDevice::Play(SoundId sound, float volume, bool loop) {
     return voice;
 }
 
-int SdlAudioDevice::ChannelOf(VoiceId voice) const {
+int SdlAudioDevice::ChannelOf(VoiceId voice) const
+{
     if (voice <= 0) return -1;
     for (int c = 0; c < CHANNELS; ++c)
         if (m_channelVoice[c] == voice) return c;
     return -1;
 }
 
-void SdlAudioDevice::Stop(VoiceId voice) {
+void SdlAudioDevice::Stop(VoiceId voice)
+{
     if (int c = ChannelOf(voice); c >= 0) {
         Mix_HaltChannel(c);
         m_channelVoice[c] = 0;
     }
 }
 
-void SdlAudioDevice::SetVolume(VoiceId voice, float volume) {
+void SdlAudioDevice::SetVolume(VoiceId voice, float volume)
+{
     if (int c = ChannelOf(voice); c >= 0) Mix_Volume(c, MixerVolume(volume));
 }
 
-bool SdlAudioDevice::IsPlaying(VoiceId voice) const {
+bool SdlAudioDevice::IsPlaying(VoiceId voice) const
+{
     const int c = ChannelOf(voice);
     return c >= 0 && Mix_Playing(c) != 0;
 }
 
-void SdlAudioDevice::StopAll() {
+void SdlAudioDevice::StopAll()
+{
     Mix_HaltChannel(-1);
     std::fill(m_channelVoice.begin(), m_channelVoice.end(), 0);
 }
 
-double SdlAudioDevice::SoundLength(SoundId sound) const {
+double SdlAudioDevice::SoundLength(SoundId sound) const
+{
     if (sound < 1 || static_cast<size_t>(sound) > m_sounds.size()) return 0;
     const double bytesPerSecond = static_cast<double>(m_rate) * m_outChannels * m_bytesPerSample;
     return bytesPerSecond > 0 ? m_sounds[sound - 1].chunk->alen / bytesPerSecond : 0;

@@ -6,13 +6,15 @@
 
 namespace zb {
 
-SoundEffectPlugin& SoundEffectPlugin::Current() {
+SoundEffectPlugin& SoundEffectPlugin::Current()
+{
     Engine& engine = Engine::Current();
     if (auto* p = engine.GetService<SoundEffectPlugin>()) return *p;
     return *engine.SetService(std::make_unique<SoundEffectPlugin>());
 }
 
-int32_t SoundEffectPlugin::LoadSound(std::string_view name) {
+int32_t SoundEffectPlugin::LoadSound(std::string_view name)
+{
     if (auto it = m_byName.find(name); it != m_byName.end()) return it->second;
     if (name.empty()) {
         Log::Warning("[SoundEffectPlugin] an effect needs a name");
@@ -30,7 +32,8 @@ int32_t SoundEffectPlugin::LoadSound(std::string_view name) {
     return id;
 }
 
-void SoundEffectPlugin::PlaySound(int32_t id) {
+void SoundEffectPlugin::PlaySound(int32_t id)
+{
     if (id < 1 || static_cast<size_t>(id) > m_effects.size()) return;
     const AudioClip& clip = m_effects[static_cast<size_t>(id) - 1];
     // A device swapped in after loading (a test installing its own) no longer knows the sound.
@@ -38,7 +41,8 @@ void SoundEffectPlugin::PlaySound(int32_t id) {
     Audio::Device().Play(clip.sound(), 1.0f, false);
 }
 
-std::string SoundEffectPlugin::NameOf(int32_t id) const {
+std::string SoundEffectPlugin::NameOf(int32_t id) const
+{
     if (id < 1 || static_cast<size_t>(id) > m_names.size()) return {};
     return m_names[static_cast<size_t>(id) - 1];
 }

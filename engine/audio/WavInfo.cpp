@@ -9,14 +9,16 @@ namespace {
 uint32_t Read32(const uint8_t* p) { return p[0] | (p[1] << 8) | (p[2] << 16) | (uint32_t(p[3]) << 24); }
 uint16_t Read16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
 
-std::optional<WavInfo> Refuse(std::string* error, const char* why) {
+std::optional<WavInfo> Refuse(std::string* error, const char* why)
+{
     if (error) *error = why;
     return std::nullopt;
 }
 
 }  // namespace
 
-std::optional<WavInfo> WavInfo::Read(const std::vector<uint8_t>& bytes, std::string* error) {
+std::optional<WavInfo> WavInfo::Read(const std::vector<uint8_t>& bytes, std::string* error)
+{
     const uint8_t* b = bytes.data();
     if (bytes.size() < 12 || std::memcmp(b, "RIFF", 4) != 0 || std::memcmp(b + 8, "WAVE", 4) != 0)
         return Refuse(error, "not a RIFF WAVE file");

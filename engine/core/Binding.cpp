@@ -5,7 +5,8 @@
 
 namespace zb {
 
-bool Binding::Invoke() const {
+bool Binding::Invoke() const
+{
     Component* c = target.get();
     if (!c) {
         Log::Warning("[Binding] target of '" + operation + "' is missing");
@@ -22,12 +23,14 @@ bool Binding::Invoke() const {
     return true;
 }
 
-void InvokeAll(const std::vector<Binding>& bindings) {
+void InvokeAll(const std::vector<Binding>& bindings)
+{
     std::vector<Binding> copy = bindings;
     for (const auto& b : copy) b.Invoke();
 }
 
-void VisitAll(std::vector<Binding>& bindings, const RefVisitor& v) {
+void VisitAll(std::vector<Binding>& bindings, const RefVisitor& v)
+{
     for (auto& b : bindings) b.VisitRefs(v);
 }
 

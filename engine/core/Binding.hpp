@@ -17,7 +17,8 @@ struct Binding {
     Ref<GameObject> objectArg;  // kept as a Ref so Instantiate can remap it; copied into args.object when invoked
 
     bool Invoke() const;
-    void VisitRefs(const RefVisitor& v) {
+    void VisitRefs(const RefVisitor& v)
+    {
         v(target);
         v(objectArg);
     }

@@ -5,7 +5,8 @@
 namespace zb {
 
 namespace {
-ClickDispatcher::HookQuery& Hook() {
+ClickDispatcher::HookQuery& Hook()
+{
     static ClickDispatcher::HookQuery hook;
     static bool registered = false;
     if (!registered) {
@@ -18,7 +19,8 @@ ClickDispatcher::HookQuery& Hook() {
 
 void ClickDispatcher::SetHookQuery(HookQuery query) { Hook() = std::move(query); }
 
-bool ClickDispatcher::Dispatch(GameObject& source, ClickKind kind, const std::vector<Binding>& bindings) {
+bool ClickDispatcher::Dispatch(GameObject& source, ClickKind kind, const std::vector<Binding>& bindings)
+{
     if (auto& hook = Hook(); hook && hook(source, kind)) return false;
     InvokeAll(bindings);
     return true;

@@ -9,11 +9,13 @@ Component::Component(const Component& other) : Object(other), m_enabled(other.m_
 
 Transform& Component::transform() const { return m_gameObject->transform(); }
 
-bool Component::isActiveAndEnabled() const {
+bool Component::isActiveAndEnabled() const
+{
     return m_enabled && !m_destroyed && m_gameObject && m_gameObject->activeInHierarchy();
 }
 
-void Component::SetEnabled(bool enabled) {
+void Component::SetEnabled(bool enabled)
+{
     if (m_enabled == enabled) return;
     m_enabled = enabled;
     if (!m_gameObject || !m_gameObject->scene() || !m_gameObject->scene()->live()) return;
@@ -33,12 +35,14 @@ void Component::SetEnabled(bool enabled) {
     }
 }
 
-void Component::StartCoroutine(Routine routine) {
+void Component::StartCoroutine(Routine routine)
+{
     if (!isActiveAndEnabled()) return;  // an inactive object cannot run routines
     m_gameObject->scene()->engine().StartRoutine(this, std::move(routine));
 }
 
-void Component::StopAllCoroutines() {
+void Component::StopAllCoroutines()
+{
     if (m_gameObject && m_gameObject->scene()) m_gameObject->scene()->engine().StopRoutines(this);
 }
 

@@ -84,7 +84,8 @@ public:
     // Each argument is the type of &Type::Method: a method no class below Component declares
     // still has Component's own member-pointer type.
     template <class Fixed, class Upd, class Late, class Gui, class Quit, class Pause, class Hit, class Trigger>
-    static constexpr std::uint16_t CallsOf() {
+    static constexpr std::uint16_t CallsOf()
+    {
         std::uint16_t calls = 0;
         if (!std::is_same_v<Fixed, void (Component::*)()>) calls |= FIXED_UPDATE;
         if (!std::is_same_v<Upd, void (Component::*)()>) calls |= UPDATE;
@@ -113,20 +114,17 @@ private:
 }  // namespace zb
 
 // Declares the type name, the copy used by Instantiate and the calls the class overrides.
-#define ZB_COMPONENT(Type)                                                                        \
-public:                                                                                           \
-    static constexpr std::string_view StaticTypeName() { return #Type; }                          \
-    std::string_view TypeName() const override { return #Type; }                                  \
-    std::unique_ptr<::zb::Component> CloneComponent() const override {                            \
-        return std::make_unique<Type>(*this);                                                     \
-    }                                                                                             \
-    std::uint16_t OverriddenCalls() const override {                                              \
-        return ::zb::Component::CallsOf<decltype(&Type::FixedUpdate), decltype(&Type::Update),    \
-                                        decltype(&Type::LateUpdate), decltype(&Type::OnGUI),      \
-                                        decltype(&Type::OnApplicationQuit),                       \
-                                        decltype(&Type::OnApplicationPause),                      \
-                                        decltype(&Type::OnCollisionEnter2D),                      \
-                                        decltype(&Type::OnTriggerEnter2D)>();                     \
-    }                                                                                             \
-                                                                                                  \
+#define ZB_COMPONENT(Type)                                                                                             \
+public:                                                                                                                \
+    static constexpr std::string_view StaticTypeName() { return #Type; }                                               \
+    std::string_view TypeName() const override { return #Type; }                                                       \
+    std::unique_ptr<::zb::Component> CloneComponent() const override { return std::make_unique<Type>(*this); }         \
+    std::uint16_t OverriddenCalls() const override                                                                     \
+    {                                                                                                                  \
+        return ::zb::Component::CallsOf<decltype(&Type::FixedUpdate), decltype(&Type::Update),                         \
+                                        decltype(&Type::LateUpdate), decltype(&Type::OnGUI),                           \
+                                        decltype(&Type::OnApplicationQuit), decltype(&Type::OnApplicationPause),       \
+                                        decltype(&Type::OnCollisionEnter2D), decltype(&Type::OnTriggerEnter2D)>();     \
+    }                                                                                                                  \
+                                                                                                                       \
 private:

@@ -29,9 +29,9 @@ public:
 
     struct promise_type {
         WaitKind wait = WaitKind::None;
-        double resumeAtTime = 0;     // scaled game clock, for Seconds
+        double resumeAtTime = 0;         // scaled game clock, for Seconds
         long long resumeAfterFrame = 0;  // frame count, for Frame
-        Handle child;                // for Child: finished when child.done()
+        Handle child;                    // for Child: finished when child.done()
 
         Routine get_return_object() { return Routine{Handle::from_promise(*this)}; }
         std::suspend_always initial_suspend() noexcept { return {}; }
@@ -46,7 +46,8 @@ public:
 
     Routine() = default;
     Routine(Routine&& o) noexcept : m_handle(std::exchange(o.m_handle, {})) {}
-    Routine& operator=(Routine&& o) noexcept {
+    Routine& operator=(Routine&& o) noexcept
+    {
         if (this != &o) {
             Reset();
             m_handle = std::exchange(o.m_handle, {});
@@ -62,7 +63,8 @@ public:
 
 private:
     explicit Routine(Handle h) : m_handle(h) {}
-    void Reset() {
+    void Reset()
+    {
         if (m_handle) m_handle.destroy();
         m_handle = {};
     }

@@ -20,17 +20,20 @@ namespace zb {
 namespace {
 Engine* g_current = nullptr;
 
-std::vector<std::function<void()>>& NewEngineResets() {
+std::vector<std::function<void()>>& NewEngineResets()
+{
     static std::vector<std::function<void()>> resets;
     return resets;
 }
 
-std::string DefaultAssetsDir() {
+std::string DefaultAssetsDir()
+{
     if (const char* env = std::getenv("ZIMBAL_ASSETS_DIR"); env && *env) return env;
     return ZIMBAL_DEFAULT_ASSETS_DIR;
 }
 
-std::string DefaultDataDir(bool headless) {
+std::string DefaultDataDir(bool headless)
+{
     namespace fs = std::filesystem;
     if (headless) {
         std::error_code ec;
@@ -43,8 +46,9 @@ std::string DefaultDataDir(bool headless) {
 }  // namespace
 
 Engine::Engine(EngineConfig config)
-    : m_config(std::move(config)), m_previous(g_current), m_random(m_config.seed),
-      m_screenWidth(m_config.screenWidth), m_screenHeight(m_config.screenHeight) {
+    : m_config(std::move(config)), m_previous(g_current), m_random(m_config.seed), m_screenWidth(m_config.screenWidth),
+      m_screenHeight(m_config.screenHeight)
+{
     g_current = this;
     for (auto& reset : NewEngineResets()) reset();
     m_dataDir = m_config.dataDir.empty() ? DefaultDataDir(m_config.headless) : m_config.dataDir;
@@ -65,7 +69,8 @@ Engine::Engine(EngineConfig config)
     m_backend = std::make_unique<HeadlessBackend>(m_config.headlessFrameSeconds);
 }
 
-Engine::~Engine() {
+Engine::~Engine()
+{
     if (!m_quitSent) SendQuit();
     m_shuttingDown = true;
     DestroyScene(m_staging);
@@ -80,7 +85,8 @@ Engine::~Engine() {
     g_current = m_previous;
 }
 
-Engine& Engine::Current() {
+Engine& Engine::Current()
+{
     assert(g_current && "no engine is running");
     return *g_current;
 }
@@ -92,31 +98,40 @@ void Engine::SetBackend(std::unique_ptr<Backend> backend) { m_backend = std::mov
 
 void Engine::SetSleepTimeout(int value) { m_sleepTimeout = value; }
 
-int Engine::NameToLayer(const std::string& name) const {
+int Engine::NameToLayer(const std::string& name) const
+{
     for (int i = 0; i < 32; ++i)
         if (!name.empty() && m_layerNames[i] == name) return i;
     return -1;
 }
-const std::string& Engine::LayerToName(int layer) const {
+const std::string& Engine::LayerToName(int layer) const
+{
     static const std::string none;
     return layer >= 0 && layer < 32 ? m_layerNames[layer] : none;
 }
-void Engine::SetLayerName(int layer, std::string name) {
+void Engine::SetLayerName(int layer, std::string name)
+{
     if (layer >= 0 && layer < 32) m_layerNames[layer] = std::move(name);
 }
 
-void Engine::AddSystem(EngineSystem* system) {
+void Engine::AddSystem(EngineSystem* system)
+{
     if (std::find(m_systems.begin(), m_systems.end(), system) == m_systems.end()) m_systems.push_back(system);
 }
-void Engine::RemoveSystem(EngineSystem* system) {
+void Engine::RemoveSystem(EngineSystem* system)
+{
     std::replace(m_systems.begin(), m_systems.end(), system, static_cast<EngineSystem*>(nullptr));
 }
 
 // ---- scenes -------------------------------------------------------------------------------
 
-void Engine::RegisterScene(const std::string& name, SceneBuilder builder) { m_sceneBuilders[name] = std::move(builder); }
+void Engine::RegisterScene(const std::string& name, SceneBuilder builder)
+{
+    m_sceneBuilders[name] = std::move(builder);
+}
 
-void Engine::MakeLive(Scene& scene) {
+void Engine::MakeLive(Scene& scene)
+{
     scene.m_live = true;
     // Register everything first, then wake: an Awake may look up any object of the scene.
     for (auto& root : scene.m_roots) root->SetSceneRecursive(&scene);
@@ -126,7 +141,8 @@ void Engine::MakeLive(Scene& scene) {
     }
 }
 
-void Engine::BuildIntoActiveScene(const std::function<void()>& builder) {
+void Engine::BuildIntoActiveScene(const std::function<void()>& builder)
+{
     // Build into a scene that is not live yet, then move the roots over and wake them.
     Scene staging("Building", *this, false);
     Scene* previous = m_building;
@@ -146,18 +162,22 @@ void Engine::BuildIntoActiveScene(const std::function<void()>& builder) {
         if (root->activeSelf()) root->PropagateActivation(true);
 }
 
-void Engine::DestroyScene(std::unique_ptr<Scene>& scene) {
+void Engine::DestroyScene(std::unique_ptr<Scene>& scene)
+{
     if (!scene) return;
     // OnDisable and OnDestroy for every woken component, then free the objects.
     while (!scene->m_roots.empty()) {
         GameObject* root = scene->m_roots.back().get();
-        if (scene->live()) GameObject::DestroyImmediate(root);
-        else scene->m_roots.pop_back();
+        if (scene->live())
+            GameObject::DestroyImmediate(root);
+        else
+            scene->m_roots.pop_back();
     }
     scene.reset();
 }
 
-bool Engine::LoadScene(const std::string& name) {
+bool Engine::LoadScene(const std::string& name)
+{
     auto it = m_sceneBuilders.find(name);
     if (it == m_sceneBuilders.end()) {
         Log::Error("[Engine] no scene named '" + name + "'");
@@ -173,7 +193,8 @@ bool Engine::LoadScene(const std::string& name) {
     return true;
 }
 
-std::shared_ptr<AsyncOperation> Engine::LoadSceneAsync(const std::string& name) {
+std::shared_ptr<AsyncOperation> Engine::LoadSceneAsync(const std::string& name)
+{
     if (!HasScene(name)) {
         Log::Error("[Engine] no scene named '" + name + "'");
         return nullptr;
@@ -184,7 +205,8 @@ std::shared_ptr<AsyncOperation> Engine::LoadSceneAsync(const std::string& name) 
     return m_async;
 }
 
-void Engine::ProcessAsyncLoad() {
+void Engine::ProcessAsyncLoad()
+{
     if (!m_async) return;
     if (!m_asyncBuilt) {
         // The background part: build the scene, not yet live, and report it loaded but held.
@@ -208,11 +230,13 @@ void Engine::ProcessAsyncLoad() {
 
 // ---- components and routines ---------------------------------------------------------------
 
-Engine::CallList& Engine::ListOf(Component::Call call) {
+Engine::CallList& Engine::ListOf(Component::Call call)
+{
     return m_callLists[static_cast<size_t>(std::countr_zero(static_cast<unsigned>(call)))];
 }
 
-void Engine::RegisterComponent(Component* c) {
+void Engine::RegisterComponent(Component* c)
+{
     if (c->m_registeredLive) return;
     c->m_registeredLive = true;
     for (size_t k = 0; k < CALL_KINDS; ++k)
@@ -224,7 +248,8 @@ void Engine::QueueStart(Component* c) { m_pendingStart.push_back(c->Id()); }
 void Engine::QueueDestroy(Object* target) { m_destroyQueue.push_back(target->Id()); }
 
 template <class F>
-void Engine::ForEachLiveComponent(Component::Call call, F&& f) {
+void Engine::ForEachLiveComponent(Component::Call call, F&& f)
+{
     // Components added during the walk wait for the next one; destroyed ones are skipped.
     CallList& list = ListOf(call);
     size_t n = list.ids.size();
@@ -241,7 +266,8 @@ void Engine::ForEachLiveComponent(Component::Call call, F&& f) {
     }
 }
 
-void Engine::RunPendingStarts() {
+void Engine::RunPendingStarts()
+{
     while (!m_pendingStart.empty()) {
         std::vector<ObjectId> batch;
         batch.swap(m_pendingStart);
@@ -254,7 +280,8 @@ void Engine::RunPendingStarts() {
     }
 }
 
-void Engine::StartRoutine(Component* owner, Routine routine) {
+void Engine::StartRoutine(Component* owner, Routine routine)
+{
     Routine::Handle h = routine.Release();
     if (!h) return;
     h.resume();  // runs now up to its first wait
@@ -265,7 +292,8 @@ void Engine::StartRoutine(Component* owner, Routine routine) {
     m_routines.push_back({owner->Id(), h});
 }
 
-void Engine::StopRoutines(const Component* owner) {
+void Engine::StopRoutines(const Component* owner)
+{
     for (auto& r : m_routines)
         if (r.handle && r.owner == owner->Id()) {
             r.handle.destroy();
@@ -274,14 +302,16 @@ void Engine::StopRoutines(const Component* owner) {
 }
 
 namespace {
-void DestroyChain(Routine::Handle h) {
+void DestroyChain(Routine::Handle h)
+{
     if (!h) return;
     DestroyChain(h.promise().child);
     h.destroy();
 }
 
 // Advances one routine if its wait is over; true when it has finished.
-bool Advance(Routine::Handle h, double now, long long frame) {
+bool Advance(Routine::Handle h, double now, long long frame)
+{
     auto& p = h.promise();
     switch (p.wait) {
         case Routine::WaitKind::Seconds:
@@ -306,7 +336,8 @@ bool Advance(Routine::Handle h, double now, long long frame) {
 }
 }  // namespace
 
-void Engine::StepRoutines() {
+void Engine::StepRoutines()
+{
     size_t n = m_routines.size();
     for (size_t i = 0; i < n; ++i) {
         RoutineEntry& r = m_routines[i];
@@ -329,7 +360,8 @@ void Engine::StepRoutines() {
     std::erase_if(m_routines, [](const RoutineEntry& r) { return !r.handle; });
 }
 
-void Engine::FlushDestroys() {
+void Engine::FlushDestroys()
+{
     while (!m_destroyQueue.empty()) {
         std::vector<ObjectId> batch;
         batch.swap(m_destroyQueue);
@@ -350,14 +382,16 @@ void Engine::FlushDestroys() {
 
 // ---- the frame --------------------------------------------------------------------------------
 
-bool Engine::Step() {
+bool Engine::Step()
+{
     if (m_quitSent) return false;
     if (!m_backend->PumpEvents(*this)) Quit();
     StepFrame(m_backend->FrameSeconds());
     return !m_quitSent;
 }
 
-void Engine::StepFrame(double realSeconds) {
+void Engine::StepFrame(double realSeconds)
+{
     if (m_quitSent) return;
     TimeState& t = m_time;
     ++t.frameCount;
@@ -397,19 +431,22 @@ void Engine::StepFrame(double realSeconds) {
     if (m_quitRequested && !m_quitSent) SendQuit();
 }
 
-long long Engine::Run(long long maxFrames) {
+long long Engine::Run(long long maxFrames)
+{
     long long frames = 0;
     while ((maxFrames < 0 || frames < maxFrames) && Step()) ++frames;
     return frames;
 }
 
-void Engine::RunOnGUI() {
+void Engine::RunOnGUI()
+{
     ForEachLiveComponent(Component::ON_GUI, [](Component& c) { c.OnGUI(); });
 }
 
 void Engine::Quit() { m_quitRequested = true; }
 
-void Engine::SendQuit() {
+void Engine::SendQuit()
+{
     m_quitSent = true;
     // Every active component hears it, started or not (a quit in the first frame still saves).
     const std::vector<ObjectId>& ids = ListOf(Component::ON_APPLICATION_QUIT).ids;
@@ -419,7 +456,8 @@ void Engine::SendQuit() {
             c->OnApplicationQuit();
 }
 
-void Engine::SetApplicationPaused(bool paused) {
+void Engine::SetApplicationPaused(bool paused)
+{
     ForEachLiveComponent(Component::ON_APPLICATION_PAUSE, [paused](Component& c) { c.OnApplicationPause(paused); });
 }
 

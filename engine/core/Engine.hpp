@@ -102,7 +102,11 @@ public:
     const std::string& assetsPath() const { return m_assetsDir; }
     int screenWidth() const { return m_screenWidth; }
     int screenHeight() const { return m_screenHeight; }
-    void SetScreenSize(int w, int h) { m_screenWidth = w; m_screenHeight = h; }
+    void SetScreenSize(int w, int h)
+    {
+        m_screenWidth = w;
+        m_screenHeight = h;
+    }
     int sleepTimeout() const { return m_sleepTimeout; }
     void SetSleepTimeout(int value);  // -1: never sleep
 
@@ -117,12 +121,14 @@ public:
 
     // Services by type (audio device, renderer, adverts...), owned by the engine.
     template <class T>
-    T* GetService() const {
+    T* GetService() const
+    {
         auto it = m_services.find(std::type_index(typeid(T)));
         return it == m_services.end() ? nullptr : static_cast<T*>(it->second.get());
     }
     template <class T>
-    T* SetService(std::unique_ptr<T> service) {
+    T* SetService(std::unique_ptr<T> service)
+    {
         T* raw = service.get();
         m_services[std::type_index(typeid(T))] = std::shared_ptr<void>(std::move(service));
         return raw;

@@ -2,7 +2,8 @@
 
 namespace zb {
 
-FixedStepPlan PlanFixedSteps(double accumulator, double scaledFrameTime, double fixedStep, int maxSteps) {
+FixedStepPlan PlanFixedSteps(double accumulator, double scaledFrameTime, double fixedStep, int maxSteps)
+{
     constexpr double EPS = 1e-9;
     FixedStepPlan plan;
     if (fixedStep <= 0) return plan;

@@ -10,13 +10,15 @@ namespace zb {
 
 GameObject::GameObject(std::string name, Scene* scene) : m_scene(scene) { m_name = std::move(name); }
 
-GameObject::~GameObject() {
+GameObject::~GameObject()
+{
     // Children and components go first, while their owner is still whole.
     m_children.clear();
     m_components.clear();
 }
 
-GameObject* GameObject::Create(std::string name, GameObject* parent) {
+GameObject* GameObject::Create(std::string name, GameObject* parent)
+{
     Engine& engine = Engine::Current();
     Scene* scene = parent ? parent->m_scene : &engine.creationScene();
     auto obj = std::make_unique<GameObject>(std::move(name), scene);
@@ -25,7 +27,8 @@ GameObject* GameObject::Create(std::string name, GameObject* parent) {
     return raw;
 }
 
-GameObject* GameObject::CreateTemplate(std::string name) {
+GameObject* GameObject::CreateTemplate(std::string name)
+{
     Scene* scene = &Engine::Current().templateScene();
     auto obj = std::make_unique<GameObject>(std::move(name), scene);
     GameObject* raw = obj.get();
@@ -35,14 +38,16 @@ GameObject* GameObject::CreateTemplate(std::string name) {
 
 bool GameObject::isTemplate() const { return m_scene && m_scene == &m_scene->engine().templateScene(); }
 
-void GameObject::RefreshActiveInHierarchy() {
+void GameObject::RefreshActiveInHierarchy()
+{
     const bool now = m_activeSelf && !m_destroyed && (!m_parent || m_parent->m_activeInHierarchy);
     if (now == m_activeInHierarchy) return;  // the subtree below already agrees with this object
     m_activeInHierarchy = now;
     for (auto& ch : m_children) ch->RefreshActiveInHierarchy();
 }
 
-void GameObject::SetActive(bool active) {
+void GameObject::SetActive(bool active)
+{
     if (m_activeSelf == active) return;
     bool parentActive = !m_parent || m_parent->activeInHierarchy();
     m_activeSelf = active;
@@ -50,7 +55,8 @@ void GameObject::SetActive(bool active) {
     if (parentActive && m_scene && m_scene->live()) PropagateActivation(active);
 }
 
-void GameObject::PropagateActivation(bool nowActive) {
+void GameObject::PropagateActivation(bool nowActive)
+{
     if (m_destroyed) return;
     Engine& engine = m_scene->engine();
     // Index loops: a handler may add components or children while we walk.
@@ -80,7 +86,8 @@ void GameObject::PropagateActivation(bool nowActive) {
     }
 }
 
-void GameObject::AttachComponent(std::unique_ptr<Component> c) {
+void GameObject::AttachComponent(std::unique_ptr<Component> c)
+{
     Component* raw = c.get();
     raw->m_gameObject = this;
     raw->m_calls = raw->OverriddenCalls();
@@ -98,7 +105,8 @@ void GameObject::AttachComponent(std::unique_ptr<Component> c) {
     }
 }
 
-std::unique_ptr<GameObject> GameObject::DetachFromOwner() {
+std::unique_ptr<GameObject> GameObject::DetachFromOwner()
+{
     auto& list = m_parent ? m_parent->m_children : m_scene->m_roots;
     auto it = std::find_if(list.begin(), list.end(), [this](const auto& p) { return p.get() == this; });
     assert(it != list.end());
@@ -109,22 +117,27 @@ std::unique_ptr<GameObject> GameObject::DetachFromOwner() {
     return self;
 }
 
-void GameObject::AttachTo(GameObject* newParent, Scene* scene, std::unique_ptr<GameObject> self) {
+void GameObject::AttachTo(GameObject* newParent, Scene* scene, std::unique_ptr<GameObject> self)
+{
     m_parent = newParent;
-    if (newParent) newParent->m_children.push_back(std::move(self));
-    else scene->m_roots.push_back(std::move(self));
+    if (newParent)
+        newParent->m_children.push_back(std::move(self));
+    else
+        scene->m_roots.push_back(std::move(self));
     RefreshActiveInHierarchy();
     SetSceneRecursive(newParent ? newParent->m_scene : scene);
 }
 
-void GameObject::SetSceneRecursive(Scene* scene) {
+void GameObject::SetSceneRecursive(Scene* scene)
+{
     m_scene = scene;
     if (scene->live())
         for (auto& c : m_components) scene->engine().RegisterComponent(c.get());
     for (auto& ch : m_children) ch->SetSceneRecursive(scene);
 }
 
-void GameObject::SetParent(GameObject* newParent, bool worldPositionStays) {
+void GameObject::SetParent(GameObject* newParent, bool worldPositionStays)
+{
     if (newParent == m_parent) return;
     for (GameObject* p = newParent; p; p = p->m_parent)
         if (p == this) return;  // cannot become a child of its own subtree
@@ -143,14 +156,16 @@ void GameObject::SetParent(GameObject* newParent, bool worldPositionStays) {
     if (wasActive != nowActive && m_scene->live()) PropagateActivation(nowActive);
 }
 
-int GameObject::GetSiblingIndex() const {
+int GameObject::GetSiblingIndex() const
+{
     const auto& list = m_parent ? m_parent->m_children : m_scene->m_roots;
     for (size_t i = 0; i < list.size(); ++i)
         if (list[i].get() == this) return static_cast<int>(i);
     return -1;
 }
 
-GameObject* GameObject::FindChild(std::string_view path) const {
+GameObject* GameObject::FindChild(std::string_view path) const
+{
     const GameObject* cur = this;
     while (!path.empty() && cur) {
         size_t slash = path.find('/');
@@ -167,18 +182,18 @@ GameObject* GameObject::FindChild(std::string_view path) const {
     return const_cast<GameObject*>(cur);
 }
 
-std::string GameObject::PathFromRoot() const {
-    return m_parent ? m_parent->PathFromRoot() + "/" + m_name : m_name;
-}
+std::string GameObject::PathFromRoot() const { return m_parent ? m_parent->PathFromRoot() + "/" + m_name : m_name; }
 
-Component* GameObject::GetComponentByTypeName(std::string_view typeName) const {
+Component* GameObject::GetComponentByTypeName(std::string_view typeName) const
+{
     for (const auto& c : m_components)
         if (!c->m_destroyed && c->TypeName() == typeName) return c.get();
     return nullptr;
 }
 
 namespace {
-GameObject* WalkActive(GameObject* o, std::string_view name) {
+GameObject* WalkActive(GameObject* o, std::string_view name)
+{
     if (!o->activeSelf()) return nullptr;
     if (o->name() == name) return o;
     for (size_t i = 0; i < o->childCount(); ++i)
@@ -186,7 +201,8 @@ GameObject* WalkActive(GameObject* o, std::string_view name) {
     return nullptr;
 }
 
-GameObject* FindInScene(const Scene& scene, std::string_view path, bool anchored) {
+GameObject* FindInScene(const Scene& scene, std::string_view path, bool anchored)
+{
     size_t slash = path.find('/');
     std::string_view first = path.substr(0, slash);
     std::string_view rest = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
@@ -215,7 +231,8 @@ GameObject* FindInScene(const Scene& scene, std::string_view path, bool anchored
     return nullptr;
 }
 
-GameObject* WalkTag(GameObject* o, std::string_view tag) {
+GameObject* WalkTag(GameObject* o, std::string_view tag)
+{
     if (!o->activeSelf()) return nullptr;
     if (o->CompareTag(tag)) return o;
     for (size_t i = 0; i < o->childCount(); ++i)
@@ -224,7 +241,8 @@ GameObject* WalkTag(GameObject* o, std::string_view tag) {
 }
 }  // namespace
 
-GameObject* GameObject::Find(std::string_view path) {
+GameObject* GameObject::Find(std::string_view path)
+{
     Engine& engine = Engine::Current();
     bool anchored = !path.empty() && path.front() == '/';
     if (anchored) path.remove_prefix(1);
@@ -234,7 +252,8 @@ GameObject* GameObject::Find(std::string_view path) {
     return nullptr;
 }
 
-GameObject* GameObject::FindWithTag(std::string_view tag) {
+GameObject* GameObject::FindWithTag(std::string_view tag)
+{
     Engine& engine = Engine::Current();
     for (Scene* s : {&engine.activeScene(), &engine.persistentScene()})
         for (const auto& root : s->roots())
@@ -242,8 +261,8 @@ GameObject* GameObject::FindWithTag(std::string_view tag) {
     return nullptr;
 }
 
-
-GameObject* GameObject::Instantiate(const GameObject& original, GameObject* parent) {
+GameObject* GameObject::Instantiate(const GameObject& original, GameObject* parent)
+{
     Engine& engine = Engine::Current();
     IdRemap remap;
     std::vector<Component*> cloned;
@@ -259,7 +278,8 @@ GameObject* GameObject::Instantiate(const GameObject& original, GameObject* pare
 }
 
 std::unique_ptr<GameObject> GameObject::CloneTree(const GameObject& src, IdRemap& remap,
-                                                  std::vector<Component*>& clonedComponents) {
+                                                  std::vector<Component*>& clonedComponents)
+{
     auto copy = std::make_unique<GameObject>(src.name(), nullptr);
     remap[IdKey(src.Id())] = copy->Id();
     copy->SetTag(src.tag());
@@ -283,18 +303,21 @@ std::unique_ptr<GameObject> GameObject::CloneTree(const GameObject& src, IdRemap
     return copy;
 }
 
-void GameObject::Destroy(Object* target) {
+void GameObject::Destroy(Object* target)
+{
     if (!target) return;
     Engine::Current().QueueDestroy(target);
 }
 
-void GameObject::MarkDestroyedRecursive() {
+void GameObject::MarkDestroyedRecursive()
+{
     m_destroyed = true;
     m_activeInHierarchy = false;
     for (auto& ch : m_children) ch->MarkDestroyedRecursive();
 }
 
-void GameObject::DestroyImmediate(Object* target) {
+void GameObject::DestroyImmediate(Object* target)
+{
     if (!target) return;
     Engine& engine = Engine::Current();
     if (auto* go = dynamic_cast<GameObject*>(target)) {
@@ -332,7 +355,8 @@ void GameObject::DestroyImmediate(Object* target) {
     }
 }
 
-void GameObject::DontDestroyOnLoad(GameObject* root) {
+void GameObject::DontDestroyOnLoad(GameObject* root)
+{
     if (!root) return;
     Engine& engine = Engine::Current();
     while (root->m_parent) root = root->m_parent;  // the whole tree goes along

@@ -69,21 +69,24 @@ public:
     bool isTemplate() const;
 
     template <class T, class... Args>
-    T* AddComponent(Args&&... args) {
+    T* AddComponent(Args&&... args)
+    {
         auto c = std::make_unique<T>(std::forward<Args>(args)...);
         T* raw = c.get();
         AttachComponent(std::move(c));
         return raw;
     }
     template <class T>
-    T* GetComponent() const {
+    T* GetComponent() const
+    {
         for (const auto& c : m_components)
             if (!c->m_destroyed)
                 if (auto* t = dynamic_cast<T*>(c.get())) return t;
         return nullptr;
     }
     template <class T>
-    std::vector<T*> GetComponents() const {
+    std::vector<T*> GetComponents() const
+    {
         std::vector<T*> out;
         for (const auto& c : m_components)
             if (!c->m_destroyed)
@@ -91,7 +94,8 @@ public:
         return out;
     }
     template <class T>
-    T* GetComponentInChildren(bool includeInactive = false) const {
+    T* GetComponentInChildren(bool includeInactive = false) const
+    {
         if (includeInactive || activeInHierarchy())
             if (T* t = GetComponent<T>()) return t;
         for (const auto& ch : m_children)
@@ -99,7 +103,8 @@ public:
         return nullptr;
     }
     template <class T>
-    void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const {
+    void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const
+    {
         if (!includeInactive && !activeInHierarchy()) return;
         for (T* t : GetComponents<T>()) out.push_back(t);
         for (const auto& ch : m_children) ch->GetComponentsInChildren<T>(out, includeInactive);

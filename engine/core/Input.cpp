@@ -4,7 +4,8 @@
 
 namespace zb {
 
-void InputState::BeginFrame() {
+void InputState::BeginFrame()
+{
     if (m_touch && (m_touch->phase == TouchPhase::Ended || m_touch->phase == TouchPhase::Canceled)) m_touch.reset();
     bool changed = false;
     while (!m_queue.empty()) {
@@ -43,7 +44,8 @@ void InputState::BeginFrame() {
 
 int Input::touchCount() { return Engine::Current().input().touch() ? 1 : 0; }
 
-Touch Input::GetTouch(int index) {
+Touch Input::GetTouch(int index)
+{
     const auto& t = Engine::Current().input().touch();
     return (index == 0 && t) ? *t : Touch{};
 }
@@ -52,12 +54,14 @@ Vector2 Input::mousePosition() { return Engine::Current().input().pointerPositio
 
 bool Input::GetMouseButton(int button) { return button == 0 && Engine::Current().input().pointerHeld(); }
 
-bool Input::GetMouseButtonDown(int button) {
+bool Input::GetMouseButtonDown(int button)
+{
     const auto& t = Engine::Current().input().touch();
     return button == 0 && t && t->phase == TouchPhase::Began;
 }
 
-bool Input::GetMouseButtonUp(int button) {
+bool Input::GetMouseButtonUp(int button)
+{
     const auto& t = Engine::Current().input().touch();
     return button == 0 && t && t->phase == TouchPhase::Ended;
 }

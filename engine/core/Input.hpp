@@ -32,8 +32,15 @@ public:
     void BeginFrame();
     const std::optional<Touch>& touch() const { return m_touch; }
     Vector2 pointerPosition() const { return m_pointer; }
-    bool pointerHeld() const { return m_touch && m_touch->phase != TouchPhase::Ended && m_touch->phase != TouchPhase::Canceled; }
-    void Clear() { m_queue.clear(); m_touch.reset(); }
+    bool pointerHeld() const
+    {
+        return m_touch && m_touch->phase != TouchPhase::Ended && m_touch->phase != TouchPhase::Canceled;
+    }
+    void Clear()
+    {
+        m_queue.clear();
+        m_touch.reset();
+    }
 
 private:
     std::deque<PointerEvent> m_queue;

@@ -9,7 +9,8 @@ struct LogState {
     bool enabled = true;
     Log::Sink sink;
 };
-LogState& State() {
+LogState& State()
+{
     static LogState state;
     return state;
 }
@@ -19,7 +20,8 @@ void Log::Info(std::string_view line) { Write(LogLevel::Info, line); }
 void Log::Warning(std::string_view line) { Write(LogLevel::Warning, line); }
 void Log::Error(std::string_view line) { Write(LogLevel::Error, line); }
 
-void Log::Write(LogLevel level, std::string_view line) {
+void Log::Write(LogLevel level, std::string_view line)
+{
     LogState& s = State();
     if (!s.enabled) return;
     if (s.sink) {

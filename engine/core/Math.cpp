@@ -2,14 +2,16 @@
 
 namespace zb {
 
-static int HexDigit(char c) {
+static int HexDigit(char c)
+{
     if (c >= '0' && c <= '9') return c - '0';
     if (c >= 'a' && c <= 'f') return c - 'a' + 10;
     if (c >= 'A' && c <= 'F') return c - 'A' + 10;
     return -1;
 }
 
-bool Color::FromHex(const char* six, Color& out) {
+bool Color::FromHex(const char* six, Color& out)
+{
     int v[6];
     for (int i = 0; i < 6; ++i) {
         v[i] = HexDigit(six[i]);

@@ -15,7 +15,8 @@ struct Registry {
     std::vector<Slot> slots{1};  // slot 0 reserved for "none"
     std::vector<uint32_t> freeList;
 
-    ObjectId Add(Object* o) {
+    ObjectId Add(Object* o)
+    {
         uint32_t index;
         if (!freeList.empty()) {
             index = freeList.back();
@@ -27,14 +28,16 @@ struct Registry {
         slots[index].object = o;
         return {index, slots[index].generation};
     }
-    void Remove(ObjectId id) {
+    void Remove(ObjectId id)
+    {
         Slot& s = slots[id.index];
         s.object = nullptr;
         ++s.generation;
         freeList.push_back(id.index);
     }
 };
-Registry& GetRegistry() {
+Registry& GetRegistry()
+{
     static Registry registry;
     return registry;
 }
@@ -44,7 +47,8 @@ Object::Object() : m_id(GetRegistry().Add(this)) {}
 Object::Object(const Object& other) : m_id(GetRegistry().Add(this)), m_name(other.m_name) {}
 Object::~Object() { GetRegistry().Remove(m_id); }
 
-Object* Object::Resolve(ObjectId id) {
+Object* Object::Resolve(ObjectId id)
+{
     Registry& r = GetRegistry();
     if (id.index == 0 || id.index >= r.slots.size()) return nullptr;
     const Slot& s = r.slots[id.index];

@@ -4,14 +4,16 @@
 
 namespace zb {
 
-const Operation* OperationTable::Find(std::string_view name) const {
+const Operation* OperationTable::Find(std::string_view name) const
+{
     // Later entries win, so a derived class can replace an operation of its base.
     for (auto it = m_ops.rbegin(); it != m_ops.rend(); ++it)
         if (it->name == name) return &*it;
     return nullptr;
 }
 
-const OperationTable& OperationTable::Empty() {
+const OperationTable& OperationTable::Empty()
+{
     static const OperationTable empty;
     return empty;
 }

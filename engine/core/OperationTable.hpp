@@ -43,21 +43,53 @@ public:
     template <class T>
     struct Entry {
         Operation op;
-        Entry(const char* name, void (T::*fn)()) : op{name, OpParam::None, [fn](Component& c, const OpArgs&) { (static_cast<T&>(c).*fn)(); }} {}
-        Entry(const char* name, void (T::*fn)(float)) : op{name, OpParam::Float, [fn](Component& c, const OpArgs& a) { (static_cast<T&>(c).*fn)(a.f[0]); }} {}
-        Entry(const char* name, void (T::*fn)(float, float)) : op{name, OpParam::Float2, [fn](Component& c, const OpArgs& a) { (static_cast<T&>(c).*fn)(a.f[0], a.f[1]); }} {}
-        Entry(const char* name, void (T::*fn)(float, float, float)) : op{name, OpParam::Float3, [fn](Component& c, const OpArgs& a) { (static_cast<T&>(c).*fn)(a.f[0], a.f[1], a.f[2]); }} {}
-        Entry(const char* name, void (T::*fn)(Vector3)) : op{name, OpParam::Float3, [fn](Component& c, const OpArgs& a) { (static_cast<T&>(c).*fn)(Vector3{a.f[0], a.f[1], a.f[2]}); }} {}
-        Entry(const char* name, void (T::*fn)(GameObject*)) : op{name, OpParam::Object, [fn](Component& c, const OpArgs& a) { (static_cast<T&>(c).*fn)(a.object); }} {}
-        Entry(const char* name, void (T::*fn)(const std::string&)) : op{name, OpParam::String, [fn](Component& c, const OpArgs& a) { (static_cast<T&>(c).*fn)(a.text); }} {}
-        Entry(const char* name, void (T::*fn)(std::string)) : op{name, OpParam::String, [fn](Component& c, const OpArgs& a) { (static_cast<T&>(c).*fn)(a.text); }} {}
-        Entry(const char* name, void (T::*fn)(bool)) : op{name, OpParam::Bool, [fn](Component& c, const OpArgs& a) { (static_cast<T&>(c).*fn)(a.flag); }} {}
+        Entry(const char* name, void (T::*fn)())
+            : op{name, OpParam::None, [fn](Component& c, const OpArgs&) { (static_cast<T&>(c).*fn)(); }}
+        {
+        }
+        Entry(const char* name, void (T::*fn)(float))
+            : op{name, OpParam::Float, [fn](Component& c, const OpArgs& a) { (static_cast<T&>(c).*fn)(a.f[0]); }}
+        {
+        }
+        Entry(const char* name, void (T::*fn)(float, float))
+            : op{name, OpParam::Float2,
+                 [fn](Component& c, const OpArgs& a) { (static_cast<T&>(c).*fn)(a.f[0], a.f[1]); }}
+        {
+        }
+        Entry(const char* name, void (T::*fn)(float, float, float))
+            : op{name, OpParam::Float3,
+                 [fn](Component& c, const OpArgs& a) { (static_cast<T&>(c).*fn)(a.f[0], a.f[1], a.f[2]); }}
+        {
+        }
+        Entry(const char* name, void (T::*fn)(Vector3))
+            : op{name, OpParam::Float3, [fn](Component& c, const OpArgs& a) {
+                     (static_cast<T&>(c).*fn)(Vector3{a.f[0], a.f[1], a.f[2]});
+                 }}
+        {
+        }
+        Entry(const char* name, void (T::*fn)(GameObject*))
+            : op{name, OpParam::Object, [fn](Component& c, const OpArgs& a) { (static_cast<T&>(c).*fn)(a.object); }}
+        {
+        }
+        Entry(const char* name, void (T::*fn)(const std::string&))
+            : op{name, OpParam::String, [fn](Component& c, const OpArgs& a) { (static_cast<T&>(c).*fn)(a.text); }}
+        {
+        }
+        Entry(const char* name, void (T::*fn)(std::string))
+            : op{name, OpParam::String, [fn](Component& c, const OpArgs& a) { (static_cast<T&>(c).*fn)(a.text); }}
+        {
+        }
+        Entry(const char* name, void (T::*fn)(bool))
+            : op{name, OpParam::Bool, [fn](Component& c, const OpArgs& a) { (static_cast<T&>(c).*fn)(a.flag); }}
+        {
+        }
     };
 
     OperationTable() = default;
 
     template <class T>
-    static OperationTable Of(std::initializer_list<Entry<T>> entries, const OperationTable* base = nullptr) {
+    static OperationTable Of(std::initializer_list<Entry<T>> entries, const OperationTable* base = nullptr)
+    {
         OperationTable t;
         if (base) t.m_ops = base->m_ops;
         for (const auto& e : entries) t.m_ops.push_back(e.op);

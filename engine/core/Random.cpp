@@ -5,7 +5,8 @@
 namespace zb {
 
 // PCG32 (O'Neill): small state, good statistics, identical on every platform.
-void RandomGenerator::Seed(uint64_t seed) {
+void RandomGenerator::Seed(uint64_t seed)
+{
     m_state = 0;
     m_inc = (seed << 1u) | 1u;
     NextU32();
@@ -13,7 +14,8 @@ void RandomGenerator::Seed(uint64_t seed) {
     NextU32();
 }
 
-uint32_t RandomGenerator::NextU32() {
+uint32_t RandomGenerator::NextU32()
+{
     uint64_t old = m_state;
     m_state = old * 6364136223846793005ULL + m_inc;
     auto xorshifted = static_cast<uint32_t>(((old >> 18u) ^ old) >> 27u);
@@ -21,7 +23,8 @@ uint32_t RandomGenerator::NextU32() {
     return (xorshifted >> rot) | (xorshifted << ((32 - rot) & 31));
 }
 
-int RandomGenerator::Range(int minInclusive, int maxExclusive) {
+int RandomGenerator::Range(int minInclusive, int maxExclusive)
+{
     if (maxExclusive <= minInclusive) return minInclusive;
     auto span = static_cast<uint32_t>(static_cast<int64_t>(maxExclusive) - minInclusive);
     // Rejection keeps every value equally likely.
@@ -34,7 +37,8 @@ int RandomGenerator::Range(int minInclusive, int maxExclusive) {
 
 float RandomGenerator::Value() { return static_cast<float>(NextU32() >> 8) * (1.0f / 16777216.0f); }
 
-float RandomGenerator::Range(float minInclusive, float maxInclusive) {
+float RandomGenerator::Range(float minInclusive, float maxInclusive)
+{
     return minInclusive + (maxInclusive - minInclusive) * Value();
 }
 

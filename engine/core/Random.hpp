@@ -12,7 +12,7 @@ public:
     void Seed(uint64_t seed);
     uint32_t NextU32();
     int Range(int minInclusive, int maxExclusive);  // returns min when the range is empty
-    float Value();                                   // 0 <= v < 1
+    float Value();                                  // 0 <= v < 1
     float Range(float minInclusive, float maxInclusive);
 
 private:

@@ -15,7 +15,8 @@ public:
     Ref(std::nullptr_t) {}
     Ref(T* target) : m_id(target ? static_cast<const Object*>(target)->Id() : ObjectId{}) {}
 
-    T* get() const {
+    T* get() const
+    {
         Object* o = Object::Resolve(m_id);
         return o ? static_cast<T*>(o) : nullptr;
     }
@@ -40,12 +41,17 @@ class RefVisitor {
 public:
     explicit RefVisitor(const IdRemap& remap) : m_remap(remap) {}
     template <class T>
-    void operator()(Ref<T>& ref) const { Remap(ref.mutableId()); }
+    void operator()(Ref<T>& ref) const
+    {
+        Remap(ref.mutableId());
+    }
     template <class Container>
-    void Each(Container& refs) const {
+    void Each(Container& refs) const
+    {
         for (auto& r : refs) (*this)(r);
     }
-    void Remap(ObjectId& id) const {
+    void Remap(ObjectId& id) const
+    {
         auto it = m_remap.find(IdKey(id));
         if (it != m_remap.end()) id = it->second;
     }

@@ -15,7 +15,8 @@ namespace {
 struct TemplateRegistry {
     std::map<std::string, Ref<GameObject>, std::less<>> templates;
 };
-TemplateRegistry& Templates() {
+TemplateRegistry& Templates()
+{
     Engine& e = Engine::Current();
     if (auto* r = e.GetService<TemplateRegistry>()) return *r;
     return *e.SetService(std::make_unique<TemplateRegistry>());
@@ -24,7 +25,8 @@ TemplateRegistry& Templates() {
 constexpr const char* TEXT_EXTENSIONS[] = {".bytes", ".txt", ".xml", ".json"};
 constexpr const char* ALL_EXTENSIONS[] = {".bytes", ".txt", ".xml", ".json", ".png", ".wav", ".ogg"};
 
-bool HasExtension(const fs::path& p, std::initializer_list<const char*> exts) {
+bool HasExtension(const fs::path& p, std::initializer_list<const char*> exts)
+{
     std::string e = p.extension().string();
     for (const char* x : exts)
         if (e == x) return true;
@@ -32,7 +34,8 @@ bool HasExtension(const fs::path& p, std::initializer_list<const char*> exts) {
 }
 }  // namespace
 
-bool Resources::IsSafePath(std::string_view path) {
+bool Resources::IsSafePath(std::string_view path)
+{
     if (path.empty() || path.front() == '/' || path.front() == '\\') return false;
     if (path.find('\0') != std::string_view::npos || path.find('\\') != std::string_view::npos) return false;
     for (const auto& part : fs::path(std::string(path)))
@@ -40,7 +43,8 @@ bool Resources::IsSafePath(std::string_view path) {
     return true;
 }
 
-std::optional<std::string> Resources::FindFile(std::string_view path) {
+std::optional<std::string> Resources::FindFile(std::string_view path)
+{
     if (!IsSafePath(path)) return std::nullopt;
     fs::path base = fs::path(Engine::Current().assetsPath()) / std::string(path);
     std::error_code ec;
@@ -53,7 +57,8 @@ std::optional<std::string> Resources::FindFile(std::string_view path) {
     return std::nullopt;
 }
 
-ResourceKind Resources::KindOf(std::string_view path) {
+ResourceKind Resources::KindOf(std::string_view path)
+{
     if (LoadTemplate(path)) return ResourceKind::Template;
     auto file = FindFile(path);
     if (!file) return ResourceKind::None;
@@ -63,7 +68,8 @@ ResourceKind Resources::KindOf(std::string_view path) {
     return ResourceKind::Text;
 }
 
-std::optional<std::vector<uint8_t>> Resources::LoadBytes(std::string_view path) {
+std::optional<std::vector<uint8_t>> Resources::LoadBytes(std::string_view path)
+{
     auto file = FindFile(path);
     if (!file) return std::nullopt;
     std::ifstream in(*file, std::ios::binary);
@@ -73,7 +79,8 @@ std::optional<std::vector<uint8_t>> Resources::LoadBytes(std::string_view path) 
     return bytes;
 }
 
-std::optional<TextAsset> Resources::LoadTextAsset(std::string_view path) {
+std::optional<TextAsset> Resources::LoadTextAsset(std::string_view path)
+{
     auto file = FindFile(path);
     if (!file) return std::nullopt;
     fs::path p(*file);
@@ -86,11 +93,13 @@ std::optional<TextAsset> Resources::LoadTextAsset(std::string_view path) {
     return TextAsset{std::move(*bytes)};
 }
 
-void Resources::RegisterTemplate(const std::string& path, GameObject* templateObject) {
+void Resources::RegisterTemplate(const std::string& path, GameObject* templateObject)
+{
     Templates().templates[path] = Ref<GameObject>(templateObject);
 }
 
-GameObject* Resources::LoadTemplate(std::string_view path) {
+GameObject* Resources::LoadTemplate(std::string_view path)
+{
     auto& map = Templates().templates;
     auto it = map.find(path);
     return it == map.end() ? nullptr : it->second.get();

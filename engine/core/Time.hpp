@@ -12,18 +12,18 @@ public:
     static float fixedDeltaTime();
     static float timeScale();
     static void SetTimeScale(float scale);  // 0 stops game time; negative values read as 0
-    static float time();                     // scaled game clock, seconds since start
+    static float time();                    // scaled game clock, seconds since start
     static double timeAsDouble();
     static float unscaledTime();
-    static long long frameCount();           // frames completed before this one
+    static long long frameCount();  // frames completed before this one
     static bool inFixedTimeStep();
 };
 
 // Per-engine clock state; the engine advances it, Time reads it.
 struct TimeState {
-    double time = 0;           // scaled
+    double time = 0;  // scaled
     double unscaledTime = 0;
-    float deltaTime = 0;       // scaled frame time of this frame
+    float deltaTime = 0;  // scaled frame time of this frame
     float unscaledDeltaTime = 0;
     float fixedDeltaTime = 0.02f;
     float timeScale = 1;

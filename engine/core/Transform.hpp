@@ -31,7 +31,8 @@ public:
     Vector3 InverseTransformPoint(Vector3 world) const;
 
     // Copies the local values only (the hierarchy is the game object's business).
-    void CopyLocalFrom(const Transform& o) {
+    void CopyLocalFrom(const Transform& o)
+    {
         m_localPosition = o.m_localPosition;
         m_localEulerZ = o.m_localEulerZ;
         m_localScale = o.m_localScale;

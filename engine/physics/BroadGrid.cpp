@@ -12,7 +12,7 @@ namespace {
 // cell does not rebuild the grid every turn.
 constexpr int GROW_MARGIN = 4;
 
-} // namespace
+}  // namespace
 
 BroadGrid::BroadGrid(float cellSize)
     : m_cellSize(cellSize > 0.0f && std::isfinite(cellSize) ? cellSize : 100.0f), m_invCellSize(1.0f / m_cellSize)
@@ -121,18 +121,16 @@ void BroadGrid::Move(std::uint32_t proxy, const Aabb& box)
     AddToCells(proxy, range);
 }
 
-bool BroadGrid::Contains(std::uint32_t proxy) const
-{
-    return proxy < m_inGrid.size() && m_inGrid[proxy];
-}
+bool BroadGrid::Contains(std::uint32_t proxy) const { return proxy < m_inGrid.size() && m_inGrid[proxy]; }
 
 Aabb BroadGrid::Bounds() const
 {
     if (m_width == 0) {
         return {};
     }
-    return {{static_cast<float>(m_originX) * m_cellSize, static_cast<float>(m_originY) * m_cellSize},
-            {static_cast<float>(m_originX + m_width) * m_cellSize, static_cast<float>(m_originY + m_height) * m_cellSize}};
+    return {
+        {static_cast<float>(m_originX) * m_cellSize, static_cast<float>(m_originY) * m_cellSize},
+        {static_cast<float>(m_originX + m_width) * m_cellSize, static_cast<float>(m_originY + m_height) * m_cellSize}};
 }
 
-} // namespace zb::physics
+}  // namespace zb::physics

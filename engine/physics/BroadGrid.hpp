@@ -33,7 +33,8 @@ public:
         const CellRange range = Clamp(RangeOf(box));
         for (int y = range.y0; y <= range.y1; ++y) {
             for (int x = range.x0; x <= range.x1; ++x) {
-                for (const std::uint32_t proxy : m_cells[static_cast<std::size_t>((y - m_originY) * m_width + (x - m_originX))]) {
+                for (const std::uint32_t proxy :
+                     m_cells[static_cast<std::size_t>((y - m_originY) * m_width + (x - m_originX))]) {
                     visit(proxy);
                 }
             }
@@ -95,8 +96,8 @@ private:
     int m_width = 0;
     int m_height = 0;
     std::vector<std::vector<std::uint32_t>> m_cells;
-    std::vector<CellRange> m_ranges; // by proxy
-    std::vector<bool> m_inGrid;      // by proxy
+    std::vector<CellRange> m_ranges;  // by proxy
+    std::vector<bool> m_inGrid;       // by proxy
 };
 
-} // namespace zb::physics
+}  // namespace zb::physics

@@ -119,7 +119,7 @@ float LocalSignedDistance(Vec2 lp, Vec2 h, Vec2& localNormal)
     return -py;
 }
 
-} // namespace
+}  // namespace
 
 float BoxSignedDistance(Vec2 p, const WorldBox& box, Vec2& normal)
 {
@@ -201,8 +201,8 @@ bool SegmentTouchesCircle(Vec2 p, float r, Vec2 d, Vec2 center, float radius)
 
 bool OverlapBoxBox(const WorldBox& a, const WorldBox& b)
 {
-    const Vec2 axes[4] = {a.rot.Apply({1.0f, 0.0f}), a.rot.Apply({0.0f, 1.0f}),
-                          b.rot.Apply({1.0f, 0.0f}), b.rot.Apply({0.0f, 1.0f})};
+    const Vec2 axes[4] = {a.rot.Apply({1.0f, 0.0f}), a.rot.Apply({0.0f, 1.0f}), b.rot.Apply({1.0f, 0.0f}),
+                          b.rot.Apply({0.0f, 1.0f})};
     const Vec2 between = b.center - a.center;
     for (const Vec2& u : axes) {
         const float ra = a.half.x * std::fabs(Dot(axes[0], u)) + a.half.y * std::fabs(Dot(axes[1], u));
@@ -264,4 +264,4 @@ Aabb BoxAabb(const WorldBox& box)
     return {{box.center.x - ex, box.center.y - ey}, {box.center.x + ex, box.center.y + ey}};
 }
 
-} // namespace zb::physics
+}  // namespace zb::physics

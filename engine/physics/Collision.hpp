@@ -60,4 +60,4 @@ bool RayCircle(Vec2 origin, Vec2 d, Vec2 center, float radius, SweepHit& hit);
 
 Aabb BoxAabb(const WorldBox& box);
 
-} // namespace zb::physics
+}  // namespace zb::physics

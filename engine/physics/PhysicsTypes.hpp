@@ -37,14 +37,14 @@ struct ShapeId {
 };
 
 enum class BodyType : std::uint8_t {
-    STATIC,    // never moves by itself; game code may still teleport it (a field line)
-    KINEMATIC, // moves by its velocity or by teleports, is not pushed by anything (a block row)
-    DYNAMIC,   // moved by velocity, gravity and forces, collides (a ball)
+    STATIC,     // never moves by itself; game code may still teleport it (a field line)
+    KINEMATIC,  // moves by its velocity or by teleports, is not pushed by anything (a block row)
+    DYNAMIC,    // moved by velocity, gravity and forces, collides (a ball)
 };
 
 enum class ForceMode : std::uint8_t {
-    FORCE,   // continuous: applied over the next step, dv = F / mass * dt
-    IMPULSE, // instantaneous: dv = J / mass, added at the start of the next step
+    FORCE,    // continuous: applied over the next step, dv = F / mass * dt
+    IMPULSE,  // instantaneous: dv = J / mass, added at the start of the next step
 };
 
 struct WorldSettings {
@@ -59,7 +59,7 @@ struct WorldSettings {
 struct BodyDef {
     BodyType type = BodyType::STATIC;
     Vec2 position{};
-    float angle = 0.0f; // radians
+    float angle = 0.0f;  // radians
     // Units per second. Kinematic bodies move by it each step; static bodies ignore it.
     Vec2 linearVelocity{};
     float gravityScale = 1.0f;
@@ -87,26 +87,26 @@ struct ShapeDef {
 
 // A circle in the body's frame.
 struct Circle {
-    Vec2 center{};      // offset from the body origin, in the body's frame
-    float radius = 0.0f; // must be positive
+    Vec2 center{};        // offset from the body origin, in the body's frame
+    float radius = 0.0f;  // must be positive
 };
 
 // A box in the body's frame. A transform's scale is applied by the caller to halfExtents and
 // center: a 98-unit block scaled 0.7 has half extents (34.3, 34.3).
 struct Box {
-    Vec2 center{};           // offset from the body origin, in the body's frame
-    Vec2 halfExtents{};      // must be positive
-    float angle = 0.0f;      // radians, relative to the body
+    Vec2 center{};       // offset from the body origin, in the body's frame
+    Vec2 halfExtents{};  // must be positive
+    float angle = 0.0f;  // radians, relative to the body
 };
 
 // A solid impact of a moving circle. Reported once when the pair starts touching: a ball that
 // bounces reports one per bounce; a ball resting on or sliding along a shape does not repeat it.
 struct ContactBeginEvent {
-    ShapeId shapeA;        // the moving circle
-    ShapeId shapeB;        // the shape it struck
-    Vec2 point;            // the contact point on the surface of shapeB
-    Vec2 normal;           // unit normal of shapeB's surface at the point, pointing towards shapeA
-    Vec2 relativeVelocity; // velocity of A minus velocity of B just before the impact
+    ShapeId shapeA;         // the moving circle
+    ShapeId shapeB;         // the shape it struck
+    Vec2 point;             // the contact point on the surface of shapeB
+    Vec2 normal;            // unit normal of shapeB's surface at the point, pointing towards shapeA
+    Vec2 relativeVelocity;  // velocity of A minus velocity of B just before the impact
 };
 
 // An overlap between an overlap-only shape and another shape began (or ended).
@@ -126,11 +126,11 @@ struct QueryFilter {
 struct RayHit {
     ShapeId shape;
     Vec2 point;
-    Vec2 normal;          // unit, pointing out of the shape towards the ray origin side
-    float fraction = 0.0f; // distance / maxDistance (0 when maxDistance is infinite)
-    float distance = 0.0f; // from the origin, in units
+    Vec2 normal;            // unit, pointing out of the shape towards the ray origin side
+    float fraction = 0.0f;  // distance / maxDistance (0 when maxDistance is infinite)
+    float distance = 0.0f;  // from the origin, in units
 };
 
 inline constexpr float INFINITE_DISTANCE = std::numeric_limits<float>::infinity();
 
-} // namespace zb::physics
+}  // namespace zb::physics

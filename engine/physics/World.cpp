@@ -20,7 +20,8 @@ bool Finite(Vec2 v) { return std::isfinite(v.x) && std::isfinite(v.y); }
 bool ValidCircle(const Circle& c) { return Finite(c.center) && Finite(c.radius) && c.radius > 0.0f; }
 bool ValidBox(const Box& b)
 {
-    return Finite(b.center) && Finite(b.halfExtents) && Finite(b.angle) && b.halfExtents.x > 0.0f && b.halfExtents.y > 0.0f;
+    return Finite(b.center) && Finite(b.halfExtents) && Finite(b.angle) && b.halfExtents.x > 0.0f &&
+           b.halfExtents.y > 0.0f;
 }
 
 bool AabbOverlap(const Aabb& a, const Aabb& b)
@@ -30,7 +31,7 @@ bool AabbOverlap(const Aabb& a, const Aabb& b)
 
 Aabb CircleAabb(Vec2 c, float r) { return {{c.x - r, c.y - r}, {c.x + r, c.y + r}}; }
 
-} // namespace
+}  // namespace
 
 World::World(const WorldSettings& settings) : m_settings(settings), m_grid(settings.cellSize)
 {
@@ -752,7 +753,7 @@ void World::UpdateStaticOverlaps()
                 continue;
             }
             if (t.dirty && k < d) {
-                continue; // already seen from k's side
+                continue;  // already seen from k's side
             }
             if (!AabbOverlap(s.aabb, t.aabb) || !ShapesOverlap(s, t)) {
                 continue;
@@ -858,8 +859,8 @@ void World::StepDynamicBody(std::uint32_t bodyIndex, float dt)
                     continue;
                 }
                 Vec2 normal;
-                const float dist = t.isBox ? BoxSignedDistance(center, t.world, normal)
-                                           : Length(center - t.world.center) - t.radius;
+                const float dist =
+                    t.isBox ? BoxSignedDistance(center, t.world, normal) : Length(center - t.world.center) - t.radius;
                 if (!t.isBox) {
                     const Vec2 m = center - t.world.center;
                     const float len = Length(m);
@@ -968,8 +969,8 @@ void World::StepDynamicBody(std::uint32_t bodyIndex, float dt)
                 int keep = 0;
                 for (int i = 0; i < state.touchCount; ++i) {
                     const ShapeRef ref = state.touching[i];
-                    if (RefValid(ref) &&
-                        (ref.index == bestShape || SeparationOf(center, c.radius, m_shapes[ref.index]) <= CONTACT_MARGIN)) {
+                    if (RefValid(ref) && (ref.index == bestShape ||
+                                          SeparationOf(center, c.radius, m_shapes[ref.index]) <= CONTACT_MARGIN)) {
                         state.touching[keep++] = ref;
                     }
                 }
@@ -980,8 +981,8 @@ void World::StepDynamicBody(std::uint32_t bodyIndex, float dt)
                         --state.touchCount;
                     }
                     state.touching[state.touchCount++] = RefOf(bestShape);
-                    m_contactBegins.push_back(
-                        {ShapeIdOf(bestCircle), ShapeIdOf(bestShape), center - n * c.radius, n, before - otherVelocity});
+                    m_contactBegins.push_back({ShapeIdOf(bestCircle), ShapeIdOf(bestShape), center - n * c.radius, n,
+                                               before - otherVelocity});
                 }
             }
             position += n * PLACE_OFFSET;
@@ -1051,9 +1052,8 @@ void World::FinishCircleContacts(std::uint32_t circleIndex)
         if (circle != circleIndex) {
             continue;
         }
-        const bool wasHeld = std::any_of(held, held + heldCount, [&](const ShapeRef& r) {
-            return r.index == other && RefValid(r);
-        });
+        const bool wasHeld =
+            std::any_of(held, held + heldCount, [&](const ShapeRef& r) { return r.index == other && RefValid(r); });
         if (wasHeld) {
             continue;
         }
@@ -1146,11 +1146,11 @@ void World::CollideDynamicCircles()
             return ax < bx || (ax == bx && a < b);
         });
         const auto findOld = [&](std::uint32_t a, std::uint32_t b) {
-            const auto it = std::lower_bound(m_dynamicPairs.begin(), m_dynamicPairs.end(), std::pair{a, b},
-                                             [](const Pair& p, const std::pair<std::uint32_t, std::uint32_t>& key) {
-                                                 return p.a.index < key.first ||
-                                                        (p.a.index == key.first && p.b.index < key.second);
-                                             });
+            const auto it =
+                std::lower_bound(m_dynamicPairs.begin(), m_dynamicPairs.end(), std::pair{a, b},
+                                 [](const Pair& p, const std::pair<std::uint32_t, std::uint32_t>& key) {
+                                     return p.a.index < key.first || (p.a.index == key.first && p.b.index < key.second);
+                                 });
             return it != m_dynamicPairs.end() && it->a.index == a && it->b.index == b && RefValid(it->a) &&
                    RefValid(it->b) && it->a.serial == m_shapes[a].serial && it->b.serial == m_shapes[b].serial;
         };
@@ -1200,7 +1200,8 @@ void World::CollideDynamicCircles()
                 UpdateBodyShapes(sa.body);
                 UpdateBodyShapes(sb.body);
                 if (!known) {
-                    m_contactBegins.push_back({ShapeIdOf(a), ShapeIdOf(b), sb.world.center + n * sb.radius, n, relative});
+                    m_contactBegins.push_back(
+                        {ShapeIdOf(a), ShapeIdOf(b), sb.world.center + n * sb.radius, n, relative});
                 }
             }
         }
@@ -1213,11 +1214,10 @@ void World::CollideDynamicCircles()
         if (!RefValid(old.a) || !RefValid(old.b) || !(m_shapes[old.a.index].sensor || m_shapes[old.b.index].sensor)) {
             continue;
         }
-        const bool still = std::binary_search(m_newDynamicPairs.begin(), m_newDynamicPairs.end(), old,
-                                              [](const Pair& p, const Pair& q) {
-                                                  return p.a.index < q.a.index ||
-                                                         (p.a.index == q.a.index && p.b.index < q.b.index);
-                                              });
+        const bool still = std::binary_search(
+            m_newDynamicPairs.begin(), m_newDynamicPairs.end(), old, [](const Pair& p, const Pair& q) {
+                return p.a.index < q.a.index || (p.a.index == q.a.index && p.b.index < q.b.index);
+            });
         if (!still) {
             PushPairEvent(m_overlapEnds, old.a.index, old.b.index);
         }
@@ -1294,10 +1294,12 @@ void World::RayCastAll(Vec2 origin, Vec2 direction, float maxDistance, const Que
     const float length = limited ? maxDistance : RayReach(origin);
     const Vec2 d = direction * (length / dirLen);
     const Vec2 end = origin + d;
-    const Aabb box{{std::min(origin.x, end.x), std::min(origin.y, end.y)}, {std::max(origin.x, end.x), std::max(origin.y, end.y)}};
+    const Aabb box{{std::min(origin.x, end.x), std::min(origin.y, end.y)},
+                   {std::max(origin.x, end.x), std::max(origin.y, end.y)}};
     ForEachQueryCandidate(box, filter, [&](std::uint32_t k, const ShapeSlot& s) {
         SweepHit hit;
-        const bool met = s.isBox ? RayBox(origin, d, s.world, hit) : RayCircle(origin, d, s.world.center, s.radius, hit);
+        const bool met =
+            s.isBox ? RayBox(origin, d, s.world, hit) : RayCircle(origin, d, s.world.center, s.radius, hit);
         if (met) {
             out.push_back({ShapeIdOf(k), origin + d * hit.t, hit.normal, limited ? hit.t : 0.0f, hit.t * length});
         }
@@ -1305,7 +1307,8 @@ void World::RayCastAll(Vec2 origin, Vec2 direction, float maxDistance, const Que
     std::stable_sort(out.begin(), out.end(), [](const RayHit& a, const RayHit& b) { return a.distance < b.distance; });
 }
 
-std::optional<RayHit> World::RayCastClosest(Vec2 origin, Vec2 direction, float maxDistance, const QueryFilter& filter) const
+std::optional<RayHit> World::RayCastClosest(Vec2 origin, Vec2 direction, float maxDistance,
+                                            const QueryFilter& filter) const
 {
     std::vector<RayHit> hits;
     RayCastAll(origin, direction, maxDistance, filter, hits);
@@ -1345,4 +1348,4 @@ void World::OverlapCircle(Vec2 center, float radius, const QueryFilter& filter, 
     });
 }
 
-} // namespace zb::physics
+}  // namespace zb::physics

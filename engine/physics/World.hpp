@@ -77,7 +77,7 @@ public:
     // keeps its velocity. Overlaps at the new place are found by the next Step.
     void SetTransform(BodyId body, Vec2 position, float angleRadians);
     Vec2 GetPosition(BodyId body) const;
-    float GetAngle(BodyId body) const; // radians
+    float GetAngle(BodyId body) const;  // radians
 
     void SetLinearVelocity(BodyId body, Vec2 velocity);
     Vec2 GetLinearVelocity(BodyId body) const;
@@ -214,7 +214,7 @@ private:
         std::uint32_t serial = 0;
         Circle circle{};
         Box box{};
-        Rot localRot{}; // of box.angle
+        Rot localRot{};  // of box.angle
         // World-space geometry, kept current for every enabled shape.
         WorldBox world{};
         float radius = 0.0f;
@@ -273,7 +273,7 @@ private:
 
     std::vector<BodySlot> m_bodies;
     std::vector<ShapeSlot> m_shapes;
-    std::vector<CircleState> m_circleStates; // by shape index
+    std::vector<CircleState> m_circleStates;  // by shape index
     std::uint32_t m_freeBody = NONE;
     std::uint32_t m_freeShape = NONE;
     std::size_t m_bodyCount = 0;
@@ -283,15 +283,15 @@ private:
     // Enabled dynamic bodies by index; rebuilt lazily (also by const queries) after a change.
     mutable std::vector<std::uint32_t> m_dynamicBodies;
     mutable bool m_dynamicListDirty = false;
-    std::vector<std::uint32_t> m_dirtyShapes;    // static or kinematic shapes moved or enabled
-    std::vector<Pair> m_staticPairs;             // overlapping non-moving pairs with a sensor
-    std::vector<Pair> m_dynamicPairs;            // touching or overlapping dynamic circle pairs
+    std::vector<std::uint32_t> m_dirtyShapes;  // static or kinematic shapes moved or enabled
+    std::vector<Pair> m_staticPairs;           // overlapping non-moving pairs with a sensor
+    std::vector<Pair> m_dynamicPairs;          // touching or overlapping dynamic circle pairs
 
     // Scratch of the step, kept to avoid allocating.
-    mutable std::vector<std::uint32_t> m_stamps; // by shape index: last query that saw the shape
+    mutable std::vector<std::uint32_t> m_stamps;  // by shape index: last query that saw the shape
     mutable std::uint32_t m_stamp = 0;
     std::vector<std::uint32_t> m_candidates;
-    std::vector<std::pair<std::uint32_t, std::uint32_t>> m_touched; // (circle, other) met on the way
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> m_touched;  // (circle, other) met on the way
     std::vector<std::uint32_t> m_dynamicCircles;
     std::vector<Pair> m_newDynamicPairs;
     mutable std::vector<std::uint32_t> m_queryScratch;
@@ -301,4 +301,4 @@ private:
     std::vector<OverlapEvent> m_overlapEnds;
 };
 
-} // namespace zb::physics
+}  // namespace zb::physics

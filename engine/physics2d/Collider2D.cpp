@@ -11,11 +11,15 @@ namespace zb {
 
 // A copy (Instantiate) gets a shape of its own when it is enabled.
 Collider2D::Collider2D(const Collider2D& o)
-    : Component(o), m_isTrigger(o.m_isTrigger), m_offset(o.m_offset), m_bounciness(o.m_bounciness), m_friction(o.m_friction) {}
+    : Component(o), m_isTrigger(o.m_isTrigger), m_offset(o.m_offset), m_bounciness(o.m_bounciness),
+      m_friction(o.m_friction)
+{
+}
 
 Rigidbody2D* Collider2D::attachedRigidbody() const { return gameObject().GetComponent<Rigidbody2D>(); }
 
-void Collider2D::CreateShape() {
+void Collider2D::CreateShape()
+{
     PhysicsSystem& sys = PhysicsSystem::Get();
     physics::World& world = sys.world();
     physics::BodyId body;
@@ -45,7 +49,8 @@ void Collider2D::CreateShape() {
     sys.Add(this);
 }
 
-void Collider2D::DestroyShape() {
+void Collider2D::DestroyShape()
+{
     PhysicsSystem& sys = PhysicsSystem::Get();
     sys.Remove(this);
     sys.world().DestroyShape(m_shape);
@@ -57,7 +62,8 @@ void Collider2D::DestroyShape() {
     }
 }
 
-void Collider2D::Rebuild() {
+void Collider2D::Rebuild()
+{
     if (m_systemIndex < 0) return;  // not in the world now; the next enable builds it fresh
     DestroyShape();
     CreateShape();
@@ -67,27 +73,32 @@ void Collider2D::OnEnable() { CreateShape(); }
 void Collider2D::OnDisable() { DestroyShape(); }
 void Collider2D::OnDestroy() { DestroyShape(); }
 
-void Collider2D::SetTrigger(bool trigger) {
+void Collider2D::SetTrigger(bool trigger)
+{
     m_isTrigger = trigger;
     PhysicsSystem::Get().world().SetSensor(m_shape, trigger);
 }
-void Collider2D::SetOffset(Vector2 offset) {
+void Collider2D::SetOffset(Vector2 offset)
+{
     m_offset = offset;
     m_synced = false;
     if (m_systemIndex >= 0) UpdateGeometry(PhysicsSystem::Get().world(), transform().lossyScale());
 }
-void Collider2D::SetBounciness(float b) {
+void Collider2D::SetBounciness(float b)
+{
     m_bounciness = b;
     PhysicsSystem::Get().world().SetRestitution(m_shape, b);
 }
-void Collider2D::SetFriction(float f) {
+void Collider2D::SetFriction(float f)
+{
     m_friction = f;
     PhysicsSystem::Get().world().SetFriction(m_shape, f);
 }
 
 // ---- boxes ------------------------------------------------------------------------------------
 
-physics::Box BoxCollider2D::BoxFor(Vector3 scale) const {
+physics::Box BoxCollider2D::BoxFor(Vector3 scale) const
+{
     float sx = std::fabs(scale.x), sy = std::fabs(scale.y);
     physics::Box b;
     b.center = {offset().x * scale.x, offset().y * scale.y};
@@ -95,21 +106,24 @@ physics::Box BoxCollider2D::BoxFor(Vector3 scale) const {
     return b;
 }
 
-bool BoxCollider2D::MakeShape(physics::World& world, physics::BodyId body, const physics::ShapeDef& def, Vector3 scale) {
+bool BoxCollider2D::MakeShape(physics::World& world, physics::BodyId body, const physics::ShapeDef& def, Vector3 scale)
+{
     m_shape = world.CreateBoxShape(body, def, BoxFor(scale));
     return !m_shape.IsNull();
 }
 
 void BoxCollider2D::UpdateGeometry(physics::World& world, Vector3 scale) { world.SetBox(m_shape, BoxFor(scale)); }
 
-void BoxCollider2D::SetSize(Vector2 size) {
+void BoxCollider2D::SetSize(Vector2 size)
+{
     m_size = size;
     if (!m_shape.IsNull()) UpdateGeometry(PhysicsSystem::Get().world(), transform().lossyScale());
 }
 
 // ---- circles ----------------------------------------------------------------------------------
 
-physics::Circle CircleCollider2D::CircleFor(Vector3 scale) const {
+physics::Circle CircleCollider2D::CircleFor(Vector3 scale) const
+{
     float s = std::max(std::fabs(scale.x), std::fabs(scale.y));
     physics::Circle c;
     c.center = {offset().x * scale.x, offset().y * scale.y};
@@ -117,14 +131,20 @@ physics::Circle CircleCollider2D::CircleFor(Vector3 scale) const {
     return c;
 }
 
-bool CircleCollider2D::MakeShape(physics::World& world, physics::BodyId body, const physics::ShapeDef& def, Vector3 scale) {
+bool CircleCollider2D::MakeShape(physics::World& world, physics::BodyId body, const physics::ShapeDef& def,
+                                 Vector3 scale)
+{
     m_shape = world.CreateCircleShape(body, def, CircleFor(scale));
     return !m_shape.IsNull();
 }
 
-void CircleCollider2D::UpdateGeometry(physics::World& world, Vector3 scale) { world.SetCircle(m_shape, CircleFor(scale)); }
+void CircleCollider2D::UpdateGeometry(physics::World& world, Vector3 scale)
+{
+    world.SetCircle(m_shape, CircleFor(scale));
+}
 
-void CircleCollider2D::SetRadius(float r) {
+void CircleCollider2D::SetRadius(float r)
+{
     m_radius = r;
     if (!m_shape.IsNull()) UpdateGeometry(PhysicsSystem::Get().world(), transform().lossyScale());
 }

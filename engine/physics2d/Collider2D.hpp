@@ -38,7 +38,8 @@ public:
 
 protected:
     // Shape geometry in the body's frame for the current transform scale.
-    virtual bool MakeShape(physics::World& world, physics::BodyId body, const physics::ShapeDef& def, Vector3 scale) = 0;
+    virtual bool MakeShape(physics::World& world, physics::BodyId body, const physics::ShapeDef& def,
+                           Vector3 scale) = 0;
     virtual void UpdateGeometry(physics::World& world, Vector3 scale) = 0;
     void Rebuild();
 

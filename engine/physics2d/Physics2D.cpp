@@ -10,7 +10,8 @@ namespace zb {
 namespace {
 physics::World& W() { return PhysicsSystem::Get().world(); }
 
-physics::QueryFilter FilterOf(int layerMask) {
+physics::QueryFilter FilterOf(int layerMask)
+{
     physics::QueryFilter f;
     f.layerMask = static_cast<std::uint32_t>(layerMask);
     return f;
@@ -18,7 +19,8 @@ physics::QueryFilter FilterOf(int layerMask) {
 
 float DistanceOf(float d) { return d < 0 ? physics::INFINITE_DISTANCE : d; }
 
-RaycastHit2D ToHit(const physics::RayHit& h) {
+RaycastHit2D ToHit(const physics::RayHit& h)
+{
     RaycastHit2D r;
     r.collider = PhysicsSystem::ColliderOf(W().GetShapeUserData(h.shape));
     r.point = {h.point.x, h.point.y};
@@ -28,28 +30,34 @@ RaycastHit2D ToHit(const physics::RayHit& h) {
 }
 }  // namespace
 
-Vector2 Physics2D::gravity() {
+Vector2 Physics2D::gravity()
+{
     physics::Vec2 g = W().GetGravity();
     return {g.x, g.y};
 }
 void Physics2D::SetGravity(Vector2 g) { W().SetGravity({g.x, g.y}); }
 
-void Physics2D::IgnoreLayerCollision(int a, int b, bool ignore) {
+void Physics2D::IgnoreLayerCollision(int a, int b, bool ignore)
+{
     if (a < 0 || b < 0 || a > 31 || b > 31) return;
     W().SetLayerCollision(static_cast<std::uint32_t>(a), static_cast<std::uint32_t>(b), !ignore);
 }
-bool Physics2D::GetIgnoreLayerCollision(int a, int b) {
+bool Physics2D::GetIgnoreLayerCollision(int a, int b)
+{
     if (a < 0 || b < 0 || a > 31 || b > 31) return false;
     return !W().GetLayerCollision(static_cast<std::uint32_t>(a), static_cast<std::uint32_t>(b));
 }
 
-RaycastHit2D Physics2D::Raycast(Vector2 origin, Vector2 direction, float distance, int layerMask) {
+RaycastHit2D Physics2D::Raycast(Vector2 origin, Vector2 direction, float distance, int layerMask)
+{
     if (direction.SqrMagnitude() == 0) return {};
-    auto hit = W().RayCastClosest({origin.x, origin.y}, {direction.x, direction.y}, DistanceOf(distance), FilterOf(layerMask));
+    auto hit =
+        W().RayCastClosest({origin.x, origin.y}, {direction.x, direction.y}, DistanceOf(distance), FilterOf(layerMask));
     return hit ? ToHit(*hit) : RaycastHit2D{};
 }
 
-std::vector<RaycastHit2D> Physics2D::RaycastAll(Vector2 origin, Vector2 direction, float distance, int layerMask) {
+std::vector<RaycastHit2D> Physics2D::RaycastAll(Vector2 origin, Vector2 direction, float distance, int layerMask)
+{
     std::vector<RaycastHit2D> out;
     if (direction.SqrMagnitude() == 0) return out;
     std::vector<physics::RayHit> hits;
@@ -59,7 +67,8 @@ std::vector<RaycastHit2D> Physics2D::RaycastAll(Vector2 origin, Vector2 directio
     return out;
 }
 
-std::vector<Collider2D*> Physics2D::OverlapBoxAll(Vector2 center, Vector2 size, float angleDegrees, int layerMask) {
+std::vector<Collider2D*> Physics2D::OverlapBoxAll(Vector2 center, Vector2 size, float angleDegrees, int layerMask)
+{
     std::vector<physics::ShapeId> shapes;
     W().OverlapBox({center.x, center.y}, {std::fabs(size.x) * 0.5f, std::fabs(size.y) * 0.5f}, angleDegrees * DEG2RAD,
                    FilterOf(layerMask), shapes);
@@ -69,7 +78,8 @@ std::vector<Collider2D*> Physics2D::OverlapBoxAll(Vector2 center, Vector2 size, 
     return out;
 }
 
-std::vector<Collider2D*> Physics2D::OverlapCircleAll(Vector2 center, float radius, int layerMask) {
+std::vector<Collider2D*> Physics2D::OverlapCircleAll(Vector2 center, float radius, int layerMask)
+{
     std::vector<physics::ShapeId> shapes;
     W().OverlapCircle({center.x, center.y}, radius, FilterOf(layerMask), shapes);
     std::vector<Collider2D*> out;

@@ -10,7 +10,8 @@
 namespace zb {
 
 namespace {
-physics::WorldSettings GameWorldSettings() {
+physics::WorldSettings GameWorldSettings()
+{
     physics::WorldSettings s;
     s.cellSize = 100;  // one block
     return s;
@@ -29,7 +30,8 @@ struct ParentFrameCache {
     float cosUnturn = 1, sinUnturn = 0;  // of -rotation
 
     // The parent's frame, or nullptr for a root object.
-    const GameObject* FrameOf(const Transform& t) {
+    const GameObject* FrameOf(const Transform& t)
+    {
         GameObject* p = t.gameObject().parent();
         if (p && p != parent) {
             parent = p;
@@ -46,7 +48,8 @@ struct ParentFrameCache {
         return p;
     }
 
-    Vector3 WorldPosition(const Transform& t) {
+    Vector3 WorldPosition(const Transform& t)
+    {
         if (!FrameOf(t)) return t.localPosition();
         Vector3 l = t.localPosition();
         Vector2 scaled{l.x * scale.x, l.y * scale.y};
@@ -54,11 +57,13 @@ struct ParentFrameCache {
         return {origin.x + turned.x, origin.y + turned.y, origin.z + l.z * scale.z};
     }
     float EulerZ(const Transform& t) { return FrameOf(t) ? rotation + t.localEulerZ() : t.localEulerZ(); }
-    Vector3 LossyScale(const Transform& t) {
+    Vector3 LossyScale(const Transform& t)
+    {
         return FrameOf(t) ? Vector3::Scale(scale, t.localScale()) : t.localScale();
     }
     // moved's transform was just written: a frame worked out through it is out of date.
-    void Moved(const GameObject& moved) {
+    void Moved(const GameObject& moved)
+    {
         if (moved.childCount() == 0) return;
         for (const GameObject* o = parent; o; o = o->parent())
             if (o == &moved) {
@@ -67,7 +72,8 @@ struct ParentFrameCache {
             }
     }
     // The local position that puts t at world.
-    Vector3 LocalFor(const Transform& t, Vector3 world) {
+    Vector3 LocalFor(const Transform& t, Vector3 world)
+    {
         if (!FrameOf(t)) return world;
         Vector2 v{world.x - origin.x, world.y - origin.y};
         Vector2 d{v.x * cosUnturn - v.y * sinUnturn, v.x * sinUnturn + v.y * cosUnturn};
@@ -80,7 +86,8 @@ struct ParentFrameCache {
 PhysicsSystem::PhysicsSystem() : m_world(GameWorldSettings()) {}
 PhysicsSystem::~PhysicsSystem() = default;
 
-PhysicsSystem& PhysicsSystem::Get() {
+PhysicsSystem& PhysicsSystem::Get()
+{
     Engine& e = Engine::Current();
     if (auto* s = e.GetService<PhysicsSystem>()) return *s;
     PhysicsSystem* s = e.SetService(std::make_unique<PhysicsSystem>());
@@ -88,23 +95,27 @@ PhysicsSystem& PhysicsSystem::Get() {
     return *s;
 }
 
-std::uint64_t PhysicsSystem::UserDataOf(const Collider2D* c) {
+std::uint64_t PhysicsSystem::UserDataOf(const Collider2D* c)
+{
     ObjectId id = c->Id();
     return (std::uint64_t(id.index) << 32) | id.generation;
 }
 
-Collider2D* PhysicsSystem::ColliderOf(std::uint64_t userData) {
+Collider2D* PhysicsSystem::ColliderOf(std::uint64_t userData)
+{
     ObjectId id{static_cast<uint32_t>(userData >> 32), static_cast<uint32_t>(userData & 0xFFFFFFFFu)};
     return static_cast<Collider2D*>(Object::Resolve(id));
 }
 
-void PhysicsSystem::Add(Collider2D* c) {
+void PhysicsSystem::Add(Collider2D* c)
+{
     if (c->m_systemIndex >= 0) return;
     c->m_systemIndex = static_cast<int>(m_colliders.size());
     m_colliders.push_back(c);
 }
 
-void PhysicsSystem::Remove(Collider2D* c) {
+void PhysicsSystem::Remove(Collider2D* c)
+{
     if (c->m_systemIndex < 0) return;
     size_t i = static_cast<size_t>(c->m_systemIndex);
     m_colliders[i] = m_colliders.back();
@@ -113,13 +124,15 @@ void PhysicsSystem::Remove(Collider2D* c) {
     c->m_systemIndex = -1;
 }
 
-void PhysicsSystem::Add(Rigidbody2D* rb) {
+void PhysicsSystem::Add(Rigidbody2D* rb)
+{
     if (rb->m_systemIndex >= 0) return;
     rb->m_systemIndex = static_cast<int>(m_dynamic.size());
     m_dynamic.push_back(rb);
 }
 
-void PhysicsSystem::Remove(Rigidbody2D* rb) {
+void PhysicsSystem::Remove(Rigidbody2D* rb)
+{
     if (rb->m_systemIndex < 0) return;
     size_t i = static_cast<size_t>(rb->m_systemIndex);
     m_dynamic[i] = m_dynamic.back();
@@ -128,7 +141,8 @@ void PhysicsSystem::Remove(Rigidbody2D* rb) {
     rb->m_systemIndex = -1;
 }
 
-void PhysicsSystem::SyncFromTransforms() {
+void PhysicsSystem::SyncFromTransforms()
+{
     ParentFrameCache cache;
     // Bodies that follow their transforms: static colliders and kinematic/static rigidbodies.
     for (Collider2D* c : m_colliders) {
@@ -166,7 +180,8 @@ void PhysicsSystem::SyncFromTransforms() {
     }
 }
 
-void PhysicsSystem::WriteBackDynamicBodies() {
+void PhysicsSystem::WriteBackDynamicBodies()
+{
     ParentFrameCache cache;
     for (Rigidbody2D* rb : m_dynamic) {
         if (rb->bodyType() != RigidbodyType2D::Dynamic) continue;
@@ -184,7 +199,8 @@ void PhysicsSystem::WriteBackDynamicBodies() {
 namespace {
 // The components of the object that have the handler (see Component::Call).
 template <class F>
-void ForEachComponent(GameObject& go, Component::Call call, F&& f) {
+void ForEachComponent(GameObject& go, Component::Call call, F&& f)
+{
     // Handlers may add or remove components; walk by index and re-check.
     const auto& list = go.components();
     for (size_t i = 0; i < list.size(); ++i) {
@@ -204,9 +220,9 @@ struct EventPair {
     bool handled = false;  // a handler ran since the last look-up
     bool alive = true;     // once gone, gone for good
 
-    EventPair(Collider2D* first, Collider2D* second)
-        : a(first), b(second), idA(first->Id()), idB(second->Id()) {}
-    bool BothAlive() {
+    EventPair(Collider2D* first, Collider2D* second) : a(first), b(second), idA(first->Id()), idB(second->Id()) {}
+    bool BothAlive()
+    {
         if (handled && alive) alive = Object::Resolve(idA) != nullptr && Object::Resolve(idB) != nullptr;
         handled = false;
         return alive;
@@ -214,7 +230,8 @@ struct EventPair {
 };
 }  // namespace
 
-void PhysicsSystem::DeliverEvents() {
+void PhysicsSystem::DeliverEvents()
+{
     for (const physics::ContactBeginEvent& e : m_world.ContactBeginEvents()) {
         Collider2D* a = ColliderOf(m_world.GetShapeUserData(e.shapeA));
         Collider2D* b = ColliderOf(m_world.GetShapeUserData(e.shapeB));
@@ -259,7 +276,8 @@ void PhysicsSystem::DeliverEvents() {
     }
 }
 
-void PhysicsSystem::FixedStep(float dt) {
+void PhysicsSystem::FixedStep(float dt)
+{
     SyncFromTransforms();
     m_world.Step(dt);
     WriteBackDynamicBodies();

@@ -7,11 +7,15 @@
 namespace zb {
 
 namespace {
-physics::BodyType ToWorld(RigidbodyType2D t) {
+physics::BodyType ToWorld(RigidbodyType2D t)
+{
     switch (t) {
-        case RigidbodyType2D::Dynamic: return physics::BodyType::DYNAMIC;
-        case RigidbodyType2D::Kinematic: return physics::BodyType::KINEMATIC;
-        case RigidbodyType2D::Static: break;
+        case RigidbodyType2D::Dynamic:
+            return physics::BodyType::DYNAMIC;
+        case RigidbodyType2D::Kinematic:
+            return physics::BodyType::KINEMATIC;
+        case RigidbodyType2D::Static:
+            break;
     }
     return physics::BodyType::STATIC;
 }
@@ -19,9 +23,12 @@ physics::BodyType ToWorld(RigidbodyType2D t) {
 
 // A copy (Instantiate) gets a body of its own when it is enabled.
 Rigidbody2D::Rigidbody2D(const Rigidbody2D& o)
-    : Component(o), m_type(o.m_type), m_gravityScale(o.m_gravityScale), m_drag(o.m_drag), m_mass(o.m_mass) {}
+    : Component(o), m_type(o.m_type), m_gravityScale(o.m_gravityScale), m_drag(o.m_drag), m_mass(o.m_mass)
+{
+}
 
-physics::BodyId Rigidbody2D::EnsureBody() {
+physics::BodyId Rigidbody2D::EnsureBody()
+{
     physics::World& world = PhysicsSystem::Get().world();
     if (world.IsValid(m_body)) return m_body;
     physics::BodyDef def;
@@ -39,7 +46,8 @@ physics::BodyId Rigidbody2D::EnsureBody() {
     return m_body;
 }
 
-void Rigidbody2D::OnEnable() {
+void Rigidbody2D::OnEnable()
+{
     EnsureBody();
     PhysicsSystem& sys = PhysicsSystem::Get();
     // A body re-enabled where game code left it (a pooled ball shown again).
@@ -53,59 +61,70 @@ void Rigidbody2D::OnEnable() {
         if (!c->m_ownBody.IsNull()) c->Rebuild();
 }
 
-void Rigidbody2D::OnDisable() {
+void Rigidbody2D::OnDisable()
+{
     PhysicsSystem& sys = PhysicsSystem::Get();
     sys.world().SetEnabled(m_body, false);
     sys.Remove(this);
 }
 
-void Rigidbody2D::OnDestroy() {
+void Rigidbody2D::OnDestroy()
+{
     PhysicsSystem& sys = PhysicsSystem::Get();
     sys.Remove(this);
     sys.world().DestroyBody(m_body);
     m_body = {};
 }
 
-void Rigidbody2D::SetBodyType(RigidbodyType2D type) {
+void Rigidbody2D::SetBodyType(RigidbodyType2D type)
+{
     m_type = type;
     PhysicsSystem::Get().world().SetType(m_body, ToWorld(type));
     m_written = false;
 }
 
-Vector2 Rigidbody2D::velocity() const {
+Vector2 Rigidbody2D::velocity() const
+{
     if (m_body.IsNull()) return m_pendingVelocity;
     physics::Vec2 v = PhysicsSystem::Get().world().GetLinearVelocity(m_body);
     return {v.x, v.y};
 }
 
-void Rigidbody2D::SetVelocity(Vector2 v) {
+void Rigidbody2D::SetVelocity(Vector2 v)
+{
     m_pendingVelocity = v;
     if (!m_body.IsNull()) PhysicsSystem::Get().world().SetLinearVelocity(m_body, {v.x, v.y});
 }
 
-void Rigidbody2D::AddForce(Vector2 force, ForceMode2D mode) {
+void Rigidbody2D::AddForce(Vector2 force, ForceMode2D mode)
+{
     if (m_body.IsNull()) EnsureBody();
     PhysicsSystem::Get().world().AddForce(m_body, {force.x, force.y},
-                                          mode == ForceMode2D::Force ? physics::ForceMode::FORCE : physics::ForceMode::IMPULSE);
+                                          mode == ForceMode2D::Force ? physics::ForceMode::FORCE
+                                                                     : physics::ForceMode::IMPULSE);
 }
 
-void Rigidbody2D::SetGravityScale(float s) {
+void Rigidbody2D::SetGravityScale(float s)
+{
     m_gravityScale = s;
     if (!m_body.IsNull()) PhysicsSystem::Get().world().SetGravityScale(m_body, s);
 }
 
-void Rigidbody2D::SetDrag(float d) {
+void Rigidbody2D::SetDrag(float d)
+{
     m_drag = d < 0 ? 0 : d;
     if (!m_body.IsNull()) PhysicsSystem::Get().world().SetLinearDrag(m_body, m_drag);
 }
 
-void Rigidbody2D::SetMass(float m) {
+void Rigidbody2D::SetMass(float m)
+{
     if (!(m > 0)) return;
     m_mass = m;
     if (!m_body.IsNull()) PhysicsSystem::Get().world().SetMass(m_body, m);
 }
 
-Vector2 Rigidbody2D::position() const {
+Vector2 Rigidbody2D::position() const
+{
     if (m_body.IsNull()) return transform().position().xy();
     physics::Vec2 p = PhysicsSystem::Get().world().GetPosition(m_body);
     return {p.x, p.y};

@@ -7,14 +7,16 @@
 namespace zb {
 
 namespace {
-std::string& Kept() {
+std::string& Kept()
+{
     static std::string text;
     return text;
 }
 bool SystemClipboardUsable() { return SDL_WasInit(SDL_INIT_VIDEO) != 0; }
 }  // namespace
 
-bool Clipboard::SetText(std::string text) {
+bool Clipboard::SetText(std::string text)
+{
     Kept() = std::move(text);
     if (!SystemClipboardUsable()) return true;
     if (SDL_SetClipboardText(Kept().c_str()) != 0) {
@@ -24,7 +26,8 @@ bool Clipboard::SetText(std::string text) {
     return true;
 }
 
-std::string Clipboard::text() {
+std::string Clipboard::text()
+{
     if (SystemClipboardUsable() && SDL_HasClipboardText()) {
         char* t = SDL_GetClipboardText();
         std::string out = t ? t : "";

@@ -27,7 +27,8 @@ public:
     ~OffscreenCanvas() { Free(); }
 
     // Ready to draw a picture of this size; false (logged) when SDL cannot make one.
-    bool Fit(int width, int height) {
+    bool Fit(int width, int height)
+    {
         if (m_renderer && width == m_width && height == m_height) return true;
         Free();
         m_surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
@@ -52,7 +53,8 @@ public:
     SDL_Surface* surface() const { return m_surface; }
 
 private:
-    void Free() {
+    void Free()
+    {
         m_renderer.reset();
         if (m_sdl) SDL_DestroyRenderer(m_sdl);
         if (m_surface) SDL_FreeSurface(m_surface);
@@ -69,7 +71,8 @@ private:
 };
 }  // namespace
 
-std::shared_ptr<Texture2D> ScreenCapture::RenderOffscreen(Engine& engine, int width, int height) {
+std::shared_ptr<Texture2D> ScreenCapture::RenderOffscreen(Engine& engine, int width, int height)
+{
     if (width <= 0 || height <= 0 || width > 16384 || height > 16384) {
         Log::Error("ScreenCapture: bad picture size " + std::to_string(width) + "x" + std::to_string(height));
         return nullptr;
@@ -101,7 +104,8 @@ std::shared_ptr<Texture2D> ScreenCapture::RenderOffscreen(Engine& engine, int wi
     return picture;
 }
 
-std::shared_ptr<Texture2D> ScreenCapture::CaptureTexture() {
+std::shared_ptr<Texture2D> ScreenCapture::CaptureTexture()
+{
     Engine* engine = Engine::CurrentOrNull();
     if (!engine) {
         Log::Error("ScreenCapture: no engine is running");
@@ -111,7 +115,8 @@ std::shared_ptr<Texture2D> ScreenCapture::CaptureTexture() {
     return RenderOffscreen(*engine, engine->screenWidth(), engine->screenHeight());
 }
 
-bool ScreenCapture::CapturePng(const std::string& path) {
+bool ScreenCapture::CapturePng(const std::string& path)
+{
     auto tex = CaptureTexture();
     if (!tex) return false;
     return tex->SavePng(path);

@@ -9,7 +9,8 @@
 
 namespace zb {
 
-std::unique_ptr<SdlBackend> SdlBackend::Create(Engine& engine, const SdlBackendOptions& options) {
+std::unique_ptr<SdlBackend> SdlBackend::Create(Engine& engine, const SdlBackendOptions& options)
+{
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         Log::Error(std::string("SdlBackend: video did not start (") + SDL_GetError() + ")");
         return nullptr;
@@ -26,7 +27,8 @@ std::unique_ptr<SdlBackend> SdlBackend::Create(Engine& engine, const SdlBackendO
     Uint32 vsync = options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
     if (options.hardware) b->m_sdlRenderer = SDL_CreateRenderer(b->m_window, -1, SDL_RENDERER_ACCELERATED | vsync);
     if (!b->m_sdlRenderer) {
-        if (options.hardware) Log::Warning(std::string("SdlBackend: no hardware renderer (") + SDL_GetError() + "), drawing in software");
+        if (options.hardware)
+            Log::Warning(std::string("SdlBackend: no hardware renderer (") + SDL_GetError() + "), drawing in software");
         b->m_sdlRenderer = SDL_CreateRenderer(b->m_window, -1, SDL_RENDERER_SOFTWARE);
         b->m_software = true;
     }
@@ -42,7 +44,8 @@ std::unique_ptr<SdlBackend> SdlBackend::Create(Engine& engine, const SdlBackendO
     return b;
 }
 
-SdlBackend::~SdlBackend() {
+SdlBackend::~SdlBackend()
+{
     m_renderer.reset();
     if (m_sdlRenderer) SDL_DestroyRenderer(m_sdlRenderer);
     if (m_window) SDL_DestroyWindow(m_window);
@@ -50,12 +53,14 @@ SdlBackend::~SdlBackend() {
     // tests and the game's restarts open a window more than once.
 }
 
-void SdlBackend::UpdateScreenSize(Engine& engine) {
+void SdlBackend::UpdateScreenSize(Engine& engine)
+{
     int w = 0, h = 0;
     if (SDL_GetRendererOutputSize(m_sdlRenderer, &w, &h) == 0 && w > 0 && h > 0) engine.SetScreenSize(w, h);
 }
 
-Vector2 SdlBackend::ToScreen(float x, float y) const {
+Vector2 SdlBackend::ToScreen(float x, float y) const
+{
     int ww = 1, wh = 1, pw = 1, ph = 1;
     SDL_GetWindowSize(m_window, &ww, &wh);
     SDL_GetRendererOutputSize(m_sdlRenderer, &pw, &ph);
@@ -63,7 +68,8 @@ Vector2 SdlBackend::ToScreen(float x, float y) const {
     return {x * sx, float(ph) - y * sy};
 }
 
-bool SdlBackend::PumpEvents(Engine& engine) {
+bool SdlBackend::PumpEvents(Engine& engine)
+{
     bool open = true;
     SDL_Event e;
     auto pause = [&](bool paused) {
@@ -75,10 +81,16 @@ bool SdlBackend::PumpEvents(Engine& engine) {
     SDL_GetRendererOutputSize(m_sdlRenderer, &pw, &ph);
     while (SDL_PollEvent(&e)) {
         switch (e.type) {
-            case SDL_QUIT: open = false; break;
+            case SDL_QUIT:
+                open = false;
+                break;
             case SDL_APP_WILLENTERBACKGROUND:
-            case SDL_APP_DIDENTERBACKGROUND: pause(true); break;
-            case SDL_APP_DIDENTERFOREGROUND: pause(false); break;
+            case SDL_APP_DIDENTERBACKGROUND:
+                pause(true);
+                break;
+            case SDL_APP_DIDENTERFOREGROUND:
+                pause(false);
+                break;
             case SDL_WINDOWEVENT:
                 if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
                     UpdateScreenSize(engine);
@@ -110,33 +122,39 @@ bool SdlBackend::PumpEvents(Engine& engine) {
                 if (!m_fingerDown && !m_mouseHeld) {
                     m_fingerDown = true;
                     m_finger = e.tfinger.fingerId;
-                    engine.input().Queue({PointerEventKind::Down, {e.tfinger.x * float(pw), (1 - e.tfinger.y) * float(ph)}});
+                    engine.input().Queue(
+                        {PointerEventKind::Down, {e.tfinger.x * float(pw), (1 - e.tfinger.y) * float(ph)}});
                 }
                 break;
             case SDL_FINGERMOTION:
                 if (m_fingerDown && e.tfinger.fingerId == m_finger)
-                    engine.input().Queue({PointerEventKind::Move, {e.tfinger.x * float(pw), (1 - e.tfinger.y) * float(ph)}});
+                    engine.input().Queue(
+                        {PointerEventKind::Move, {e.tfinger.x * float(pw), (1 - e.tfinger.y) * float(ph)}});
                 break;
             case SDL_FINGERUP:
                 if (m_fingerDown && e.tfinger.fingerId == m_finger) {
                     m_fingerDown = false;
-                    engine.input().Queue({PointerEventKind::Up, {e.tfinger.x * float(pw), (1 - e.tfinger.y) * float(ph)}});
+                    engine.input().Queue(
+                        {PointerEventKind::Up, {e.tfinger.x * float(pw), (1 - e.tfinger.y) * float(ph)}});
                 }
                 break;
-            default: break;
+            default:
+                break;
         }
     }
     return open;
 }
 
-double SdlBackend::FrameSeconds() {
+double SdlBackend::FrameSeconds()
+{
     Uint64 now = SDL_GetPerformanceCounter();
     double seconds = double(now - m_lastCounter) / double(SDL_GetPerformanceFrequency());
     m_lastCounter = now;
     return seconds;
 }
 
-void SdlBackend::Present(Engine& engine) {
+void SdlBackend::Present(Engine& engine)
+{
     m_renderer->DrawUI(engine);
     GUI::BeginPass();
     engine.RunOnGUI();
@@ -145,7 +163,8 @@ void SdlBackend::Present(Engine& engine) {
     SDL_RenderPresent(m_sdlRenderer);
 }
 
-std::shared_ptr<Texture2D> SdlBackend::CaptureTexture() {
+std::shared_ptr<Texture2D> SdlBackend::CaptureTexture()
+{
     if (!m_engine) return nullptr;
     // The presented buffer cannot be read back reliably; drawing the unchanged state again
     // without presenting gives the same picture.

@@ -17,7 +17,7 @@ namespace zb {
 class Texture2D;
 
 struct SdlBackendOptions {
-    int width = 405;    // window size in screen points
+    int width = 405;  // window size in screen points
     int height = 720;
     std::string title = "Zimbal";
     bool vsync = true;

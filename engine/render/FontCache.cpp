@@ -13,7 +13,8 @@ namespace zb {
 
 namespace {
 struct FontCloser {
-    void operator()(TTF_Font* f) const {
+    void operator()(TTF_Font* f) const
+    {
         if (f && TTF_WasInit()) TTF_CloseFont(f);
     }
 };
@@ -21,11 +22,13 @@ struct Cache {
     std::map<std::pair<std::string, int>, std::unique_ptr<TTF_Font, FontCloser>> fonts;
     std::set<std::string> reported;
 };
-Cache& TheCache() {
+Cache& TheCache()
+{
     static Cache cache;
     return cache;
 }
-bool SafeFontName(const std::string& name) {
+bool SafeFontName(const std::string& name)
+{
     if (name.empty() || name.size() > 64) return false;
     for (char c : name)
         if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-')) return false;
@@ -33,13 +36,15 @@ bool SafeFontName(const std::string& name) {
 }
 }  // namespace
 
-TTF_Font* FontCache::Get(const std::string& font, int pixelSize) {
+TTF_Font* FontCache::Get(const std::string& font, int pixelSize)
+{
     if (pixelSize < 1 || pixelSize > 512) return nullptr;
     Cache& cache = TheCache();
     auto key = std::make_pair(font, pixelSize);
     if (auto it = cache.fonts.find(key); it != cache.fonts.end()) return it->second.get();
     if (!TTF_WasInit() && TTF_Init() != 0) {
-        if (cache.reported.insert("").second) Log::Error(std::string("FontCache: SDL_ttf did not start (") + TTF_GetError() + ")");
+        if (cache.reported.insert("").second)
+            Log::Error(std::string("FontCache: SDL_ttf did not start (") + TTF_GetError() + ")");
         return nullptr;
     }
     TTF_Font* f = nullptr;
@@ -58,7 +63,8 @@ TTF_Font* FontCache::Get(const std::string& font, int pixelSize) {
     return f;
 }
 
-Vector2 FontCache::Measure(const std::string& font, int pixelSize, std::string_view text) {
+Vector2 FontCache::Measure(const std::string& font, int pixelSize, std::string_view text)
+{
     TTF_Font* f = Get(font, pixelSize);
     if (!f) return {};
     int widest = 0, lines = 0;

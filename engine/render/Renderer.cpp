@@ -31,19 +31,22 @@ constexpr long long kPreparedKeepFrames = 30;
 constexpr size_t kPreparedBudget = 2560 * 1024;
 constexpr size_t kPreparedLargest = 1280 * 1024;
 
-SDL_Color ToSdl(Color c) {
+SDL_Color ToSdl(Color c)
+{
     auto ch = [](float v) { return Uint8(std::lround(Clamp01(v) * 255.0f)); };
     return {ch(c.r), ch(c.g), ch(c.b), ch(c.a)};
 }
 
-SDL_Surface* NewSurface(int w, int h) {
+SDL_Surface* NewSurface(int w, int h)
+{
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, std::max(w, 1), std::max(h, 1), 32, SDL_PIXELFORMAT_RGBA32);
     if (s) SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, 255, 255, 255, 0));
     return s;
 }
 
 // One line of text as runs of one colour each.
-std::vector<std::vector<LabelRun>> SplitLines(const std::vector<LabelRun>& runs) {
+std::vector<std::vector<LabelRun>> SplitLines(const std::vector<LabelRun>& runs)
+{
     std::vector<std::vector<LabelRun>> lines(1);
     for (const auto& run : runs) {
         size_t start = 0;
@@ -61,7 +64,8 @@ std::vector<std::vector<LabelRun>> SplitLines(const std::vector<LabelRun>& runs)
 }
 
 // The text laid out in a surface: white where the widget's colour applies, run colours elsewhere.
-SDL_Surface* RenderText(TTF_Font* font, const std::string& text, Label::Alignment align) {
+SDL_Surface* RenderText(TTF_Font* font, const std::string& text, Label::Alignment align)
+{
     auto lines = SplitLines(Label::ParseMarkup(text));
     std::vector<SDL_Surface*> rendered;
     std::vector<int> widths;
@@ -69,7 +73,8 @@ SDL_Surface* RenderText(TTF_Font* font, const std::string& text, Label::Alignmen
     for (const auto& line : lines) {
         int width = 0;
         for (const auto& run : line) {
-            SDL_Color c = run.tinted ? ToSdl(Color{run.color.r, run.color.g, run.color.b, 1}) : SDL_Color{255, 255, 255, 255};
+            SDL_Color c =
+                run.tinted ? ToSdl(Color{run.color.r, run.color.g, run.color.b, 1}) : SDL_Color{255, 255, 255, 255};
             SDL_Surface* s = TTF_RenderUTF8_Blended(font, run.text.c_str(), c);
             rendered.push_back(s);
             if (s) width += s->w;
@@ -86,7 +91,7 @@ SDL_Surface* RenderText(TTF_Font* font, const std::string& text, Label::Alignmen
     }
     size_t k = 0;
     for (size_t li = 0; li < lines.size(); ++li) {
-        int x = align == Label::Alignment::Left ? 0
+        int x = align == Label::Alignment::Left    ? 0
                 : align == Label::Alignment::Right ? widest - widths[li]
                                                    : (widest - widths[li]) / 2;
         for (size_t r = 0; r < lines[li].size(); ++r, ++k) {
@@ -103,12 +108,14 @@ SDL_Surface* RenderText(TTF_Font* font, const std::string& text, Label::Alignmen
 }
 }  // namespace
 
-Renderer::Renderer(SDL_Renderer* renderer) : m_renderer(renderer) {
+Renderer::Renderer(SDL_Renderer* renderer) : m_renderer(renderer)
+{
     SDL_RendererInfo info{};
     m_software = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
 }
 
-Renderer::~Renderer() {
+Renderer::~Renderer()
+{
     for (auto& [id, e] : m_textures)
         if (e.texture) SDL_DestroyTexture(e.texture);
     for (auto& [atlas, e] : m_atlases)
@@ -121,7 +128,8 @@ Renderer::~Renderer() {
         if (s.texture) SDL_DestroyTexture(s.texture);
 }
 
-void Renderer::Trim() {
+void Renderer::Trim()
+{
     for (auto it = m_textures.begin(); it != m_textures.end();) {
         if (it->second.source.expired()) {
             if (it->second.texture) SDL_DestroyTexture(it->second.texture);
@@ -157,7 +165,8 @@ void Renderer::Trim() {
     }
 }
 
-bool Renderer::Bake(SDL_Texture* target, const SDL_Rect& at, const Source& source, const SDL_Rect& from, SDL_Color c) {
+bool Renderer::Bake(SDL_Texture* target, const SDL_Rect& at, const Source& source, const SDL_Rect& from, SDL_Color c)
+{
     SDL_Texture* previous = SDL_GetRenderTarget(m_renderer);
     if (SDL_SetRenderTarget(m_renderer, target) != 0) return false;
     SDL_SetTextureColorMod(source.texture, c.r, c.g, c.b);
@@ -168,18 +177,23 @@ bool Renderer::Bake(SDL_Texture* target, const SDL_Rect& at, const Source& sourc
     return true;
 }
 
-SDL_Texture* Renderer::Prepare(const Source& source, const SDL_Rect& from, int width, int height, SDL_Color c, Blend blend) {
+SDL_Texture* Renderer::Prepare(const Source& source, const SDL_Rect& from, int width, int height, SDL_Color c,
+                               Blend blend)
+{
     size_t pixels = size_t(width) * size_t(height);
     if (pixels > kPreparedLargest) return nullptr;
     // A faded copy is kept unfaded: its alpha is applied as it is drawn.
     if (blend != Blend::PerPixel) c.a = 255;
-    PreparedKey key{source.content, from.x, from.y, from.w, from.h, width, height,
-                    uint32_t(c.r) << 24 | uint32_t(c.g) << 16 | uint32_t(c.b) << 8 | c.a, int(blend)};
+    PreparedKey key{
+        source.content, from.x, from.y, from.w,
+        from.h,         width,  height, uint32_t(c.r) << 24 | uint32_t(c.g) << 16 | uint32_t(c.b) << 8 | c.a,
+        int(blend)};
     auto [it, fresh] = m_prepared.try_emplace(key);
     Prepared& p = it->second;
     p.lastUsed = m_frame;
     if (p.texture) return p.texture;
-    const Uint32 format = blend == Blend::Faded ? SDL_PIXELFORMAT_XBGR8888 : SDL_PIXELFORMAT_RGBA32;  // RGBA32 without its alpha
+    const Uint32 format =
+        blend == Blend::Faded ? SDL_PIXELFORMAT_XBGR8888 : SDL_PIXELFORMAT_RGBA32;  // RGBA32 without its alpha
     const SDL_BlendMode mode = blend == Blend::None ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
     const SDL_Rect at{0, 0, width, height};
     // Kept from its second use on: a size or tint that moves every frame is not worth keeping.
@@ -214,7 +228,8 @@ SDL_Texture* Renderer::Prepare(const Source& source, const SDL_Rect& from, int w
     return scratch.texture;
 }
 
-SDL_Texture* Renderer::NewTexture(int w, int h) {
+SDL_Texture* Renderer::NewTexture(int w, int h)
+{
     SDL_Texture* t = SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, w, h);
     if (!t) {
         Log::Error(std::string("Renderer: cannot make a texture (") + SDL_GetError() + ")");
@@ -227,7 +242,8 @@ SDL_Texture* Renderer::NewTexture(int w, int h) {
     return t;
 }
 
-Renderer::TexEntry* Renderer::Upload(const std::shared_ptr<Texture2D>& tex) {
+Renderer::TexEntry* Renderer::Upload(const std::shared_ptr<Texture2D>& tex)
+{
     if (!tex) return nullptr;
     TexEntry& e = m_textures[tex->uniqueId()];
     if (e.texture && e.version == tex->version()) return &e;
@@ -249,7 +265,8 @@ Renderer::TexEntry* Renderer::Upload(const std::shared_ptr<Texture2D>& tex) {
     return &e;
 }
 
-Renderer::Source Renderer::AtlasSource(Atlas& atlas) {
+Renderer::Source Renderer::AtlasSource(Atlas& atlas)
+{
     AtlasEntry& e = m_atlases[&atlas];
     if (!e.texture || e.serial != atlas.serial()) {
         if (e.texture) SDL_DestroyTexture(e.texture);
@@ -267,7 +284,8 @@ Renderer::Source Renderer::AtlasSource(Atlas& atlas) {
     return {e.texture, atlas.width(), atlas.height(), -1, e.content};
 }
 
-const Renderer::LabelLayout& Renderer::LayoutOf(const Label& label) {
+const Renderer::LabelLayout& Renderer::LayoutOf(const Label& label)
+{
     LayoutKey key{label.text(), label.font(), label.fontSize(), label.width(), label.height(), int(label.overflow())};
     auto [it, fresh] = m_layouts.try_emplace(std::move(key));
     LabelLayout& layout = it->second;
@@ -279,14 +297,16 @@ const Renderer::LabelLayout& Renderer::LayoutOf(const Label& label) {
     return layout;
 }
 
-Renderer::TextEntry* Renderer::FindText(const TextKey& key) {
+Renderer::TextEntry* Renderer::FindText(const TextKey& key)
+{
     auto it = m_text.find(key);
     if (it == m_text.end()) return nullptr;
     it->second.lastUsed = m_frame;
     return &it->second;
 }
 
-Renderer::TextEntry* Renderer::KeepText(TextKey key, SDL_Surface* s) {
+Renderer::TextEntry* Renderer::KeepText(TextKey key, SDL_Surface* s)
+{
     if (!s) return nullptr;
     TextEntry e;
     e.texture = SDL_CreateTextureFromSurface(m_renderer, s);
@@ -301,7 +321,8 @@ Renderer::TextEntry* Renderer::KeepText(TextKey key, SDL_Surface* s) {
     return &m_text.emplace(std::move(key), e).first->second;
 }
 
-Renderer::TextEntry* Renderer::TextTexture(const Label& label, int pixelSize) {
+Renderer::TextEntry* Renderer::TextTexture(const Label& label, int pixelSize)
+{
     TextKey key{label.text(), label.font(), pixelSize, int(label.alignment()), 0};
     if (TextEntry* kept = FindText(key)) return kept;
     TTF_Font* font = FontCache::Get(label.font(), pixelSize);
@@ -309,7 +330,8 @@ Renderer::TextEntry* Renderer::TextTexture(const Label& label, int pixelSize) {
     return KeepText(std::move(key), RenderText(font, label.text(), label.alignment()));
 }
 
-Vector2 Renderer::ToPixels(Vector3 world, const Camera* camera) const {
+Vector2 Renderer::ToPixels(Vector3 world, const Camera* camera) const
+{
     Vector2 vp;
     if (camera) {
         vp = camera->WorldToViewportPoint(world).xy();
@@ -320,12 +342,14 @@ Vector2 Renderer::ToPixels(Vector3 world, const Camera* camera) const {
     return {m_viewport.x + vp.x * m_viewport.width, float(m_outH) - (m_viewport.y + vp.y * m_viewport.height)};
 }
 
-float Renderer::PixelsPerUnit(const Camera* camera) const {
+float Renderer::PixelsPerUnit(const Camera* camera) const
+{
     float halfHeight = camera ? std::max(camera->orthographicSize, 1e-3f) : float(UIRoot::kVirtualHeight) * 0.5f;
     return m_viewport.height / (2 * halfHeight);
 }
 
-Renderer::PixelMap Renderer::MapOf(const Widget& w, const Camera* camera) const {
+Renderer::PixelMap Renderer::MapOf(const Widget& w, const Camera* camera) const
+{
     // The widget's transform is a scale, a turn and a move: three points give the whole map.
     const Transform& t = w.transform();
     Vector3 scale = t.lossyScale();
@@ -338,9 +362,11 @@ Renderer::PixelMap Renderer::MapOf(const Widget& w, const Camera* camera) const 
     return {o, px - o, py - o};
 }
 
-void Renderer::Quad(const PixelMap& map, const Source& source, Vector2 lo, Vector2 hi, SDL_FRect src, SDL_Color c) {
+void Renderer::Quad(const PixelMap& map, const Source& source, Vector2 lo, Vector2 hi, SDL_FRect src, SDL_Color c)
+{
     if (hi.x <= lo.x || hi.y <= lo.y || src.w <= 0 || src.h <= 0) return;
-    if (source.alpha >= 0 && (source.alpha * c.a + 127) / 255 == 0) return;  // nothing of it shows (a hollow frame's middle)
+    if (source.alpha >= 0 && (source.alpha * c.a + 127) / 255 == 0)
+        return;  // nothing of it shows (a hollow frame's middle)
     SDL_Texture* tex = source.texture;
     constexpr float kSkew = 1e-4f;
     if (std::fabs(map.ex.y) < kSkew && std::fabs(map.ey.x) < kSkew) {
@@ -382,7 +408,8 @@ void Renderer::Quad(const PixelMap& map, const Source& source, Vector2 lo, Vecto
             if (!plain) {
                 Blend blend = opaque ? Blend::None : uniform ? Blend::Faded : Blend::PerPixel;
                 if (SDL_Texture* prepared = Prepare(source, from, width, height, c, blend)) {
-                    SDL_SetTextureAlphaMod(prepared, blend == Blend::Faded ? Uint8((source.alpha * c.a + 127) / 255) : 255);
+                    SDL_SetTextureAlphaMod(prepared,
+                                           blend == Blend::Faded ? Uint8((source.alpha * c.a + 127) / 255) : 255);
                     SDL_Rect part{0, 0, width, height}, at{int(to.x), int(to.y), width, height};
                     SDL_RenderCopy(m_renderer, prepared, &part, &at);
                     return;
@@ -418,7 +445,8 @@ void Renderer::Quad(const PixelMap& map, const Source& source, Vector2 lo, Vecto
     SDL_RenderGeometry(m_renderer, tex, v, 4, indices, 6);
 }
 
-bool Renderer::ApplyClip(const UIDrawItem& item, const Camera* camera) {
+bool Renderer::ApplyClip(const UIDrawItem& item, const Camera* camera)
+{
     if (item.clippingPanels.empty()) {
         SDL_RenderSetClipRect(m_renderer, nullptr);
         return true;
@@ -441,12 +469,14 @@ bool Renderer::ApplyClip(const UIDrawItem& item, const Camera* camera) {
         y1 = std::min(y1, py1);
     }
     if (x1 <= x0 || y1 <= y0) return false;  // nothing of the widget can show
-    SDL_Rect r{int(std::floor(x0)), int(std::floor(y0)), int(std::ceil(x1) - std::floor(x0)), int(std::ceil(y1) - std::floor(y0))};
+    SDL_Rect r{int(std::floor(x0)), int(std::floor(y0)), int(std::ceil(x1) - std::floor(x0)),
+               int(std::ceil(y1) - std::floor(y0))};
     SDL_RenderSetClipRect(m_renderer, &r);
     return true;
 }
 
-void Renderer::DrawSprite(const Sprite& sprite, Color tint, const Camera* camera) {
+void Renderer::DrawSprite(const Sprite& sprite, Color tint, const Camera* camera)
+{
     const AtlasSprite* s = sprite.atlasSprite();
     if (!s) return;
     if (!m_atlas) {
@@ -483,7 +513,8 @@ void Renderer::DrawSprite(const Sprite& sprite, Color tint, const Camera* camera
                  {us[i], vs[j + 1], us[i + 1] - us[i], vs[j] - vs[j + 1]}, c);
 }
 
-void Renderer::DrawLabel(const Label& label, Color tint, const Camera* camera) {
+void Renderer::DrawLabel(const Label& label, Color tint, const Camera* camera)
+{
     if (label.text().empty()) return;
     const LabelLayout& layout = LayoutOf(label);
     Vector2 size = layout.size;
@@ -509,11 +540,13 @@ void Renderer::DrawLabel(const Label& label, Color tint, const Camera* camera) {
         thi = chi;
     }
     Source source{e->texture, e->w, e->h, -1, e->content};
-    SDL_FRect src{uvLo.x * float(e->w), uvLo.y * float(e->h), (uvHi.x - uvLo.x) * float(e->w), (uvHi.y - uvLo.y) * float(e->h)};
+    SDL_FRect src{uvLo.x * float(e->w), uvLo.y * float(e->h), (uvHi.x - uvLo.x) * float(e->w),
+                  (uvHi.y - uvLo.y) * float(e->h)};
     Quad(MapOf(label, camera), source, tlo, thi, src, ToSdl(tint));
 }
 
-void Renderer::DrawItem(const UIDrawItem& item, const Camera* camera) {
+void Renderer::DrawItem(const UIDrawItem& item, const Camera* camera)
+{
     const Widget& w = *item.widget;
     float alpha = w.FinalAlpha();
     if (alpha <= 0) return;
@@ -536,7 +569,8 @@ void Renderer::DrawItem(const UIDrawItem& item, const Camera* camera) {
     ++m_lastDrawn;
 }
 
-void Renderer::DrawUI(Engine& engine) {
+void Renderer::DrawUI(Engine& engine)
+{
     ++m_frame;
     m_lastDrawn = 0;
     SDL_GetRendererOutputSize(m_renderer, &m_outW, &m_outH);
@@ -561,14 +595,16 @@ void Renderer::DrawUI(Engine& engine) {
     if (m_frame % kTrimEveryFrames == 0) Trim();
 }
 
-void Renderer::FillRect(SDL_FRect r, Color c) {
+void Renderer::FillRect(SDL_FRect r, Color c)
+{
     SDL_Color s = ToSdl(c);
     SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_BLEND);
     SDL_SetRenderDrawColor(m_renderer, s.r, s.g, s.b, s.a);
     SDL_RenderFillRectF(m_renderer, &r);
 }
 
-Renderer::TextEntry* Renderer::GuiTextTexture(const std::string& text, int pixelSize, int wrapWidth) {
+Renderer::TextEntry* Renderer::GuiTextTexture(const std::string& text, int pixelSize, int wrapWidth)
+{
     TextKey key{text, "main_regular", pixelSize, 0, wrapWidth};
     if (TextEntry* kept = FindText(key)) return kept;
     TTF_Font* font = FontCache::Get("main_regular", pixelSize);
@@ -579,7 +615,8 @@ Renderer::TextEntry* Renderer::GuiTextTexture(const std::string& text, int pixel
                                                                    Uint32(std::max(1, wrapWidth))));
 }
 
-void Renderer::GuiText(const std::string& text, int size, SDL_FRect r, bool centre) {
+void Renderer::GuiText(const std::string& text, int size, SDL_FRect r, bool centre)
+{
     if (text.empty()) return;
     float scale = m_viewport.height / float(UIRoot::kVirtualHeight);
     int px = std::clamp(int(std::lround(float(size) * scale)), 1, 512);
@@ -593,14 +630,16 @@ void Renderer::GuiText(const std::string& text, int size, SDL_FRect r, bool cent
     SDL_RenderSetClipRect(m_renderer, nullptr);
 }
 
-void Renderer::DrawGui(const std::vector<GuiCommand>& commands) {
+void Renderer::DrawGui(const std::vector<GuiCommand>& commands)
+{
     if (commands.empty()) return;
     SDL_GetRendererOutputSize(m_renderer, &m_outW, &m_outH);
     m_viewport = UIRoot::ViewportRect(m_outW, m_outH);
     float scale = m_viewport.height / float(UIRoot::kVirtualHeight);
     float top = float(m_outH) - (m_viewport.y + m_viewport.height);
     for (const auto& c : commands) {
-        SDL_FRect r{m_viewport.x + c.rect.x * scale, top + c.rect.y * scale, c.rect.width * scale, c.rect.height * scale};
+        SDL_FRect r{m_viewport.x + c.rect.x * scale, top + c.rect.y * scale, c.rect.width * scale,
+                    c.rect.height * scale};
         switch (c.kind) {
             case GuiCommand::Kind::Box:
                 FillRect(r, {0, 0, 0, 0.6f});
@@ -610,7 +649,9 @@ void Renderer::DrawGui(const std::vector<GuiCommand>& commands) {
                 FillRect(r, c.hot ? Color{0.45f, 0.45f, 0.5f, 0.9f} : Color{0.25f, 0.25f, 0.3f, 0.85f});
                 GuiText(c.text, c.fontSize, r, true);
                 break;
-            case GuiCommand::Kind::Label: GuiText(c.text, c.fontSize, r, false); break;
+            case GuiCommand::Kind::Label:
+                GuiText(c.text, c.fontSize, r, false);
+                break;
         }
     }
 }

@@ -79,11 +79,12 @@ private:
     enum class Blend { None, Faded, PerPixel };
     struct PreparedKey {
         uint64_t content;
-        int x, y, w, h;            // the rectangle of the picture
-        int width, height;         // the size drawn
-        uint32_t tint;             // r, g, b, a
-        int blend;                 // how it is drawn: an opaque copy and a faded one differ
-        bool operator<(const PreparedKey& o) const {
+        int x, y, w, h;     // the rectangle of the picture
+        int width, height;  // the size drawn
+        uint32_t tint;      // r, g, b, a
+        int blend;          // how it is drawn: an opaque copy and a faded one differ
+        bool operator<(const PreparedKey& o) const
+        {
             return std::tie(content, x, y, w, h, width, height, tint, blend) <
                    std::tie(o.content, o.x, o.y, o.w, o.h, o.width, o.height, o.tint, o.blend);
         }
@@ -105,12 +106,13 @@ private:
         Vector2 size;
         long long lastUsed = 0;
     };
-    using LayoutKey = std::tuple<std::string, std::string, int, int, int, int>;  // text, font, size, width, height, overflow
+    using LayoutKey =
+        std::tuple<std::string, std::string, int, int, int, int>;  // text, font, size, width, height, overflow
     // A picture to draw from: its texture, its size in pixels and whether it has no see-through pixel.
     struct Source {
         SDL_Texture* texture = nullptr;
         int w = 0, h = 0;
-        int alpha = -1;  // the alpha all pixels of the rectangle drawn share (255: opaque), or -1
+        int alpha = -1;        // the alpha all pixels of the rectangle drawn share (255: opaque), or -1
         uint64_t content = 0;  // names what the texture holds; moves when it is filled anew
     };
     // Where a widget's local points land in output pixels: origin + x * ex + y * ey.
@@ -129,7 +131,8 @@ private:
     TextEntry* TextTexture(const Label& label, int pixelSize);
     const LabelLayout& LayoutOf(const Label& label);
     // The prepared copy (at the top left of the texture), or nothing: then it is drawn directly.
-    SDL_Texture* Prepare(const Source& source, const SDL_Rect& from, int width, int height, SDL_Color tint, Blend blend);
+    SDL_Texture* Prepare(const Source& source, const SDL_Rect& from, int width, int height, SDL_Color tint,
+                         Blend blend);
     // Copies the source's rectangle, scaled and tinted, over the rectangle at of target.
     bool Bake(SDL_Texture* target, const SDL_Rect& at, const Source& source, const SDL_Rect& from, SDL_Color tint);
     void DrawItem(const UIDrawItem& item, const Camera* camera);

@@ -15,26 +15,33 @@ namespace {
 std::atomic<uint64_t> g_nextTextureId{1};
 
 // SDL_image writes PNGs through an SDL_RWops; this one appends to a byte vector.
-size_t VectorWrite(SDL_RWops* ctx, const void* data, size_t size, size_t num) {
+size_t VectorWrite(SDL_RWops* ctx, const void* data, size_t size, size_t num)
+{
     auto* out = static_cast<std::vector<uint8_t>*>(ctx->hidden.unknown.data1);
     const auto* bytes = static_cast<const uint8_t*>(data);
     out->insert(out->end(), bytes, bytes + size * num);
     return num;
 }
-Sint64 VectorSize(SDL_RWops* ctx) { return Sint64(static_cast<std::vector<uint8_t>*>(ctx->hidden.unknown.data1)->size()); }
+Sint64 VectorSize(SDL_RWops* ctx)
+{
+    return Sint64(static_cast<std::vector<uint8_t>*>(ctx->hidden.unknown.data1)->size());
+}
 Sint64 VectorSeek(SDL_RWops* ctx, Sint64, int) { return VectorSize(ctx); }
-int VectorClose(SDL_RWops* ctx) {
+int VectorClose(SDL_RWops* ctx)
+{
     SDL_FreeRW(ctx);
     return 0;
 }
 }  // namespace
 
 Texture2D::Texture2D(int w, int h, std::vector<uint8_t> rgba)
-    : m_width(w), m_height(h), m_pixels(std::move(rgba)), m_uniqueId(g_nextTextureId++) {
+    : m_width(w), m_height(h), m_pixels(std::move(rgba)), m_uniqueId(g_nextTextureId++)
+{
     assert(w > 0 && h > 0 && m_pixels.size() == size_t(w) * size_t(h) * 4);
 }
 
-std::shared_ptr<Texture2D> Texture2D::FromRgba(int w, int h, std::vector<uint8_t> rgba) {
+std::shared_ptr<Texture2D> Texture2D::FromRgba(int w, int h, std::vector<uint8_t> rgba)
+{
     if (w <= 0 || h <= 0 || rgba.size() != size_t(w) * size_t(h) * 4) {
         Log::Error("Texture2D: pixel data does not match " + std::to_string(w) + "x" + std::to_string(h));
         return nullptr;
@@ -42,7 +49,8 @@ std::shared_ptr<Texture2D> Texture2D::FromRgba(int w, int h, std::vector<uint8_t
     return std::make_shared<Texture2D>(w, h, std::move(rgba));
 }
 
-static std::shared_ptr<Texture2D> FromSurface(SDL_Surface* loaded, const std::string& what) {
+static std::shared_ptr<Texture2D> FromSurface(SDL_Surface* loaded, const std::string& what)
+{
     if (!loaded) {
         Log::Error("Texture2D: cannot decode " + what + " (" + IMG_GetError() + ")");
         return nullptr;
@@ -68,15 +76,20 @@ static std::shared_ptr<Texture2D> FromSurface(SDL_Surface* loaded, const std::st
     return tex;
 }
 
-std::shared_ptr<Texture2D> Texture2D::FromEncoded(const std::vector<uint8_t>& bytes) {
+std::shared_ptr<Texture2D> Texture2D::FromEncoded(const std::vector<uint8_t>& bytes)
+{
     if (bytes.empty()) return nullptr;
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), int(bytes.size()));
     return FromSurface(rw ? IMG_Load_RW(rw, 1) : nullptr, "picture bytes");
 }
 
-std::shared_ptr<Texture2D> Texture2D::LoadFile(const std::string& path) { return FromSurface(IMG_Load(path.c_str()), path); }
+std::shared_ptr<Texture2D> Texture2D::LoadFile(const std::string& path)
+{
+    return FromSurface(IMG_Load(path.c_str()), path);
+}
 
-bool Texture2D::EncodePng(std::vector<uint8_t>& out) const {
+bool Texture2D::EncodePng(std::vector<uint8_t>& out) const
+{
     out.clear();
     // SDL reads the surface without copying; the pixels stay ours and are not written to.
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(m_pixels.data()), m_width, m_height, 32,
@@ -106,7 +119,8 @@ bool Texture2D::EncodePng(std::vector<uint8_t>& out) const {
     return ok;
 }
 
-bool Texture2D::SavePng(const std::string& path) const {
+bool Texture2D::SavePng(const std::string& path) const
+{
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(m_pixels.data()), m_width, m_height, 32,
                                                         m_width * 4, SDL_PIXELFORMAT_RGBA32);
     if (!s) return false;

@@ -22,7 +22,8 @@ public:
     int height() const { return m_height; }
     const std::vector<uint8_t>& pixels() const { return m_pixels; }
     // Changes pixels; the version moves so cached GPU copies are refreshed.
-    std::vector<uint8_t>& MutablePixels() {
+    std::vector<uint8_t>& MutablePixels()
+    {
         ++m_version;
         return m_pixels;
     }

@@ -2,11 +2,15 @@
 
 namespace zb {
 
-const char* ToString(ShowResult result) {
+const char* ToString(ShowResult result)
+{
     switch (result) {
-        case ShowResult::Failed: return "Failed";
-        case ShowResult::Skipped: return "Skipped";
-        case ShowResult::Finished: return "Finished";
+        case ShowResult::Failed:
+            return "Failed";
+        case ShowResult::Skipped:
+            return "Skipped";
+        case ShowResult::Finished:
+            return "Finished";
     }
     return "?";
 }

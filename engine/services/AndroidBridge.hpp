@@ -33,7 +33,8 @@ public:
     virtual JavaHandle FindClass(const std::string& className) = 0;
     virtual JavaHandle NewObject(JavaHandle javaClass, const std::vector<JavaValue>& args) = 0;
     virtual JavaValue GetStatic(JavaHandle javaClass, const std::string& field) = 0;
-    virtual JavaValue CallStatic(JavaHandle javaClass, const std::string& method, const std::vector<JavaValue>& args) = 0;
+    virtual JavaValue CallStatic(JavaHandle javaClass, const std::string& method,
+                                 const std::vector<JavaValue>& args) = 0;
     virtual JavaValue Call(JavaHandle object, const std::string& method, const std::vector<JavaValue>& args) = 0;
     virtual JavaHandle CurrentActivity() = 0;
     virtual void Release(JavaHandle handle) = 0;

@@ -80,8 +80,8 @@ private:
     Engine& m_engine;
     DesktopAdvertisingOptions m_options;
     std::string m_gameId;
-    double m_clock = 0;     // real seconds since this service was made
-    double m_readyAt = -1;  // when every placement first becomes ready; -1 before Initialize
+    double m_clock = 0;                           // real seconds since this service was made
+    double m_readyAt = -1;                        // when every placement first becomes ready; -1 before Initialize
     std::map<std::string, double> m_reloadUntil;  // placement -> not ready before this time
     std::optional<Advert> m_advert;
     std::vector<Pending> m_pending;  // results waiting for the next frame

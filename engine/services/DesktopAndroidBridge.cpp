@@ -13,37 +13,42 @@ constexpr const char* FILE_CLASS = "java.io.File";
 constexpr const char* BUILD_VERSION = "android.os.Build$VERSION";
 
 // The values Android gives these constants, so a recorded share reads as it would on a phone.
-const std::map<std::string, std::string>& IntentConstants() {
+const std::map<std::string, std::string>& IntentConstants()
+{
     static const std::map<std::string, std::string> constants = {
-        {"ACTION_SEND", "android.intent.action.SEND"},
-        {"ACTION_CHOOSER", "android.intent.action.CHOOSER"},
-        {"EXTRA_SUBJECT", "android.intent.extra.SUBJECT"},
-        {"EXTRA_TITLE", "android.intent.extra.TITLE"},
-        {"EXTRA_TEXT", "android.intent.extra.TEXT"},
-        {"EXTRA_STREAM", "android.intent.extra.STREAM"},
+        {"ACTION_SEND", "android.intent.action.SEND"},     {"ACTION_CHOOSER", "android.intent.action.CHOOSER"},
+        {"EXTRA_SUBJECT", "android.intent.extra.SUBJECT"}, {"EXTRA_TITLE", "android.intent.extra.TITLE"},
+        {"EXTRA_TEXT", "android.intent.extra.TEXT"},       {"EXTRA_STREAM", "android.intent.extra.STREAM"},
     };
     return constants;
 }
 
-const std::string* AsString(const std::vector<JavaValue>& args, size_t i) {
+const std::string* AsString(const std::vector<JavaValue>& args, size_t i)
+{
     return i < args.size() ? std::get_if<std::string>(&args[i]) : nullptr;
 }
 
-const JavaHandle* AsHandle(const std::vector<JavaValue>& args, size_t i) {
+const JavaHandle* AsHandle(const std::vector<JavaValue>& args, size_t i)
+{
     return i < args.size() ? std::get_if<JavaHandle>(&args[i]) : nullptr;
 }
 
-std::string Quote(const std::string& s) {
+std::string Quote(const std::string& s)
+{
     std::string out = "\"";
     for (char c : s) {
-        if (c == '\n') out += "\\n";
-        else if (c == '"' || c == '\\') (out += '\\') += c;
-        else out += c;
+        if (c == '\n')
+            out += "\\n";
+        else if (c == '"' || c == '\\')
+            (out += '\\') += c;
+        else
+            out += c;
     }
     return out + "\"";
 }
 
-std::string ArgList(const std::vector<JavaValue>& args) {
+std::string ArgList(const std::vector<JavaValue>& args)
+{
     std::string out = "(";
     for (size_t i = 0; i < args.size(); ++i) {
         if (i) out += ", ";
@@ -55,9 +60,12 @@ std::string ArgList(const std::vector<JavaValue>& args) {
 }  // namespace
 
 DesktopAndroidBridge::DesktopAndroidBridge(ShareHandler onShare, int sdkInt)
-    : m_onShare(std::move(onShare)), m_sdkInt(sdkInt) {}
+    : m_onShare(std::move(onShare)), m_sdkInt(sdkInt)
+{
+}
 
-std::string DesktopAndroidBridge::Describe(const JavaValue& value) {
+std::string DesktopAndroidBridge::Describe(const JavaValue& value)
+{
     struct Visitor {
         std::string operator()(std::monostate) const { return "null"; }
         std::string operator()(bool b) const { return b ? "true" : "false"; }
@@ -72,19 +80,23 @@ void DesktopAndroidBridge::OnCall(const std::string&) {}
 
 void DesktopAndroidBridge::Record(std::string line) { m_calls.push_back(std::move(line)); }
 
-DesktopAndroidBridge::JObject& DesktopAndroidBridge::Get(JavaHandle handle, const char* what) {
+DesktopAndroidBridge::JObject& DesktopAndroidBridge::Get(JavaHandle handle, const char* what)
+{
     auto it = m_objects.find(handle.id);
     if (!handle || it == m_objects.end())
-        throw AndroidBridgeError(std::string(what) + ": " + (handle ? "released" : "null") + " object #" + std::to_string(handle.id));
+        throw AndroidBridgeError(std::string(what) + ": " + (handle ? "released" : "null") + " object #" +
+                                 std::to_string(handle.id));
     return it->second;
 }
 
-std::string DesktopAndroidBridge::ClassName(JavaHandle javaClass) const {
+std::string DesktopAndroidBridge::ClassName(JavaHandle javaClass) const
+{
     auto it = m_objects.find(javaClass.id);
     return it != m_objects.end() && it->second.kind == Kind::Class ? it->second.name : Describe(javaClass);
 }
 
-JavaHandle DesktopAndroidBridge::Make(JObject object) {
+JavaHandle DesktopAndroidBridge::Make(JObject object)
+{
     JavaHandle h{m_nextId++};
     m_objects.emplace(h.id, std::move(object));
     return h;
@@ -93,7 +105,8 @@ JavaHandle DesktopAndroidBridge::Make(JObject object) {
 // Each operation: the line is offered to OnCall before anything happens, then the call acts and
 // records itself with its result; a failure is recorded and passed on.
 template <class F>
-auto DesktopAndroidBridge::Guarded(const std::string& line, F&& act) {
+auto DesktopAndroidBridge::Guarded(const std::string& line, F&& act)
+{
     try {
         OnCall(line);
         return act();
@@ -103,7 +116,8 @@ auto DesktopAndroidBridge::Guarded(const std::string& line, F&& act) {
     }
 }
 
-JavaHandle DesktopAndroidBridge::FindClass(const std::string& className) {
+JavaHandle DesktopAndroidBridge::FindClass(const std::string& className)
+{
     const std::string line = "FindClass " + className;
     return Guarded(line, [&] {
         if (className != INTENT && className != URI && className != FILE_CLASS && className != BUILD_VERSION)
@@ -117,7 +131,8 @@ JavaHandle DesktopAndroidBridge::FindClass(const std::string& className) {
     });
 }
 
-JavaHandle DesktopAndroidBridge::NewObject(JavaHandle javaClass, const std::vector<JavaValue>& args) {
+JavaHandle DesktopAndroidBridge::NewObject(JavaHandle javaClass, const std::vector<JavaValue>& args)
+{
     const std::string className = ClassName(javaClass);
     const std::string line = "NewObject " + className + ArgList(args);
     return Guarded(line, [&] {
@@ -138,7 +153,8 @@ JavaHandle DesktopAndroidBridge::NewObject(JavaHandle javaClass, const std::vect
     });
 }
 
-JavaValue DesktopAndroidBridge::GetStatic(JavaHandle javaClass, const std::string& field) {
+JavaValue DesktopAndroidBridge::GetStatic(JavaHandle javaClass, const std::string& field)
+{
     const std::string className = ClassName(javaClass);
     const std::string line = "GetStatic " + className + "." + field;
     return Guarded(line, [&] {
@@ -156,7 +172,9 @@ JavaValue DesktopAndroidBridge::GetStatic(JavaHandle javaClass, const std::strin
     });
 }
 
-JavaValue DesktopAndroidBridge::CallStatic(JavaHandle javaClass, const std::string& method, const std::vector<JavaValue>& args) {
+JavaValue DesktopAndroidBridge::CallStatic(JavaHandle javaClass, const std::string& method,
+                                           const std::vector<JavaValue>& args)
+{
     const std::string className = ClassName(javaClass);
     const std::string line = "CallStatic " + className + "." + method + ArgList(args);
     return Guarded(line, [&] {
@@ -173,7 +191,8 @@ JavaValue DesktopAndroidBridge::CallStatic(JavaHandle javaClass, const std::stri
             o.action = IntentConstants().at("ACTION_CHOOSER");
             o.extras["android.intent.extra.TITLE"] = *AsString(args, 1);
             o.chooserOf = wrapped;
-        } else if (c.kind == Kind::Class && c.name == URI && method == "fromFile" && args.size() == 1 && AsHandle(args, 0)) {
+        } else if (c.kind == Kind::Class && c.name == URI && method == "fromFile" && args.size() == 1 &&
+                   AsHandle(args, 0)) {
             const JObject& file = Get(*AsHandle(args, 0), "fromFile");
             if (file.kind != Kind::File) throw AndroidBridgeError("fromFile: not a file");
             o.kind = Kind::Uri;
@@ -187,7 +206,8 @@ JavaValue DesktopAndroidBridge::CallStatic(JavaHandle javaClass, const std::stri
     });
 }
 
-JavaValue DesktopAndroidBridge::Call(JavaHandle object, const std::string& method, const std::vector<JavaValue>& args) {
+JavaValue DesktopAndroidBridge::Call(JavaHandle object, const std::string& method, const std::vector<JavaValue>& args)
+{
     const std::string line = "Call " + Describe(object) + "." + method + ArgList(args);
     return Guarded(line, [&] {
         JObject& o = Get(object, "Call");
@@ -215,7 +235,8 @@ JavaValue DesktopAndroidBridge::Call(JavaHandle object, const std::string& metho
             SharedIntent share;
             if (intent.chooserOf) {
                 auto title = intent.extras.find("android.intent.extra.TITLE");
-                const std::string* t = title == intent.extras.end() ? nullptr : std::get_if<std::string>(&title->second);
+                const std::string* t =
+                    title == intent.extras.end() ? nullptr : std::get_if<std::string>(&title->second);
                 share = ToShare(m_wrapped.at(intent.chooserOf), t ? *t : std::string());
             } else {
                 share = ToShare(intent, "");
@@ -233,7 +254,8 @@ JavaValue DesktopAndroidBridge::Call(JavaHandle object, const std::string& metho
     });
 }
 
-JavaHandle DesktopAndroidBridge::CurrentActivity() {
+JavaHandle DesktopAndroidBridge::CurrentActivity()
+{
     const std::string line = std::string("CurrentActivity");
     return Guarded(line, [&] {
         JObject a;
@@ -244,7 +266,8 @@ JavaHandle DesktopAndroidBridge::CurrentActivity() {
     });
 }
 
-void DesktopAndroidBridge::Release(JavaHandle handle) {
+void DesktopAndroidBridge::Release(JavaHandle handle)
+{
     // Releasing never fails: it runs while unwinding from a failed share.
     Record("Release " + Describe(handle));
     auto it = m_objects.find(handle.id);
@@ -253,7 +276,8 @@ void DesktopAndroidBridge::Release(JavaHandle handle) {
     m_objects.erase(it);
 }
 
-SharedIntent DesktopAndroidBridge::ToShare(const JObject& intent, const std::string& chooserTitle) {
+SharedIntent DesktopAndroidBridge::ToShare(const JObject& intent, const std::string& chooserTitle)
+{
     auto text = [&](const char* key) {
         auto it = intent.extras.find(key);
         const std::string* s = it == intent.extras.end() ? nullptr : std::get_if<std::string>(&it->second);

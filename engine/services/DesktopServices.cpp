@@ -14,25 +14,29 @@ namespace zb {
 
 namespace {
 
-std::string Environment(const char* name) {
+std::string Environment(const char* name)
+{
     const char* v = std::getenv(name);
     return v ? std::string(v) : std::string();
 }
 
-bool AllDigits(const std::string& s) {
+bool AllDigits(const std::string& s)
+{
     for (char c : s)
         if (c < '0' || c > '9') return false;
     return true;
 }
 
-bool Printable(const std::string& s) {
+bool Printable(const std::string& s)
+{
     for (unsigned char c : s)
         if (c <= ' ' || c == 0x7f) return false;
     return true;
 }
 
 // The local player's name on the leaderboard: the account name of whoever runs the game.
-std::string LocalPlayerName() {
+std::string LocalPlayerName()
+{
     for (const char* var : {"ZIMBAL_PLAYER_NAME", "USER", "USERNAME"}) {
         std::string v = Environment(var);
         if (!v.empty()) return v;
@@ -47,7 +51,8 @@ ServiceSettings ServiceSettings::Defaults() { return {FAKE_ADS_GAME_ID, FAKE_LEA
 ServiceSettings ServiceSettings::FromEnvironment() { return FromFlags("", "", "", ""); }
 
 ServiceSettings ServiceSettings::FromFlags(const std::string& adsGameId, const std::string& leaderboardId,
-                                           const std::string& storeUrl, const std::string& adsMode) {
+                                           const std::string& storeUrl, const std::string& adsMode)
+{
     auto pick = [](const std::string& flag, const char* env, const char* fake) {
         if (!flag.empty()) return flag;
         std::string v = Environment(env);
@@ -61,7 +66,8 @@ ServiceSettings ServiceSettings::FromFlags(const std::string& adsGameId, const s
     return s;
 }
 
-int ServiceSettings::Sanitize() {
+int ServiceSettings::Sanitize()
+{
     int replaced = 0;
     auto check = [&](std::string& value, bool ok, const char* what, const char* fake) {
         if (ok) return;
@@ -71,9 +77,10 @@ int ServiceSettings::Sanitize() {
         value = fake;
         ++replaced;
     };
-    check(adsGameId, adsGameId.size() == 7 && AllDigits(adsGameId), "advertising game identifier (seven digits)", FAKE_ADS_GAME_ID);
-    check(leaderboardId, leaderboardId.size() == 18 && Printable(leaderboardId), "leaderboard identifier (18 characters)",
-          FAKE_LEADERBOARD_ID);
+    check(adsGameId, adsGameId.size() == 7 && AllDigits(adsGameId), "advertising game identifier (seven digits)",
+          FAKE_ADS_GAME_ID);
+    check(leaderboardId, leaderboardId.size() == 18 && Printable(leaderboardId),
+          "leaderboard identifier (18 characters)", FAKE_LEADERBOARD_ID);
     check(storeUrl, (storeUrl.rfind("https://", 0) == 0 || storeUrl.rfind("http://", 0) == 0) && Printable(storeUrl),
           "store page address (an http or https address)", FAKE_STORE_URL);
     if (adsMode != "" && adsMode != "never-ready" && adsMode != "fail") {
@@ -84,14 +91,16 @@ int ServiceSettings::Sanitize() {
     return replaced;
 }
 
-const ServiceSettings& ServiceSettings::Current() {
+const ServiceSettings& ServiceSettings::Current()
+{
     static const ServiceSettings defaults = Defaults();
     Engine* engine = Engine::CurrentOrNull();
     const ServiceSettings* installed = engine ? engine->GetService<ServiceSettings>() : nullptr;
     return installed ? *installed : defaults;
 }
 
-void InstallDesktopServices(Engine& engine, const ServiceSettings& settings) {
+void InstallDesktopServices(Engine& engine, const ServiceSettings& settings)
+{
     auto checked = std::make_unique<ServiceSettings>(settings);
     checked->Sanitize();
 

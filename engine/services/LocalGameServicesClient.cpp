@@ -19,13 +19,15 @@ namespace {
 constexpr const char* HEADER = "zimbal-leaderboard 1";
 constexpr std::uintmax_t MAX_FILE_BYTES = 1u << 20;  // far beyond any real local board; refuses garbage
 
-std::string OneLine(std::string s) {
+std::string OneLine(std::string s)
+{
     for (char& c : s)
         if (c == '\t' || c == '\n' || c == '\r') c = ' ';
     return s;
 }
 
-void SortBestFirst(std::vector<LocalGameServicesClient::Entry>& entries) {
+void SortBestFirst(std::vector<LocalGameServicesClient::Entry>& entries)
+{
     std::stable_sort(entries.begin(), entries.end(), [](const auto& a, const auto& b) {
         if (a.leaderboardId != b.leaderboardId) return a.leaderboardId < b.leaderboardId;
         return a.score > b.score;
@@ -35,67 +37,85 @@ void SortBestFirst(std::vector<LocalGameServicesClient::Entry>& entries) {
 }  // namespace
 
 LocalGameServicesClient::LocalGameServicesClient(Engine& engine, std::string dataDir, std::string playerName)
-    : m_engine(engine), m_dataDir(std::move(dataDir)), m_playerName(OneLine(std::move(playerName))) {
+    : m_engine(engine), m_dataDir(std::move(dataDir)), m_playerName(OneLine(std::move(playerName)))
+{
     if (m_playerName.empty()) m_playerName = "Player";
     m_engine.AddSystem(this);
     PlatformOverlay::Attach(*this);
     Load();
 }
 
-LocalGameServicesClient::~LocalGameServicesClient() {
+LocalGameServicesClient::~LocalGameServicesClient()
+{
     PlatformOverlay::Detach(*this);
     m_engine.RemoveSystem(this);
 }
 
-std::string LocalGameServicesClient::filePath() const { return (std::filesystem::path(m_dataDir) / FILE_NAME).string(); }
+std::string LocalGameServicesClient::filePath() const
+{
+    return (std::filesystem::path(m_dataDir) / FILE_NAME).string();
+}
 
-void LocalGameServicesClient::Debug(const std::string& line) const {
+void LocalGameServicesClient::Debug(const std::string& line) const
+{
     if (m_debugLog) Log::Info("Game services: " + line);
 }
 
-void LocalGameServicesClient::InitializeInstance(const GameServicesConfig&) {
+void LocalGameServicesClient::InitializeInstance(const GameServicesConfig&)
+{
     m_initialized = true;
     Debug("initialised for the local player " + m_playerName);
 }
 
-void LocalGameServicesClient::Authenticate(ResultHandler handler) {
+void LocalGameServicesClient::Authenticate(ResultHandler handler)
+{
     bool ok = m_initialized && m_activated;
     if (ok) m_signedIn = true;
     Debug(ok ? "signed in " + m_playerName : std::string("sign-in refused: the client is not activated"));
     m_pending.push_back({std::move(handler), ok});
 }
 
-void LocalGameServicesClient::ReportScore(int64_t score, const std::string& leaderboardId, ResultHandler handler) {
+void LocalGameServicesClient::ReportScore(int64_t score, const std::string& leaderboardId, ResultHandler handler)
+{
     bool ok = false;
-    if (!m_initialized || !m_activated) Debug("score refused: the client is not activated");
-    else if (!m_signedIn) Debug("score refused: no player is signed in");
-    else if (score < 0 || leaderboardId.empty()) Debug("score refused: " + std::to_string(score) + " for '" + leaderboardId + "'");
-    else ok = Record(score, leaderboardId);
+    if (!m_initialized || !m_activated)
+        Debug("score refused: the client is not activated");
+    else if (!m_signedIn)
+        Debug("score refused: no player is signed in");
+    else if (score < 0 || leaderboardId.empty())
+        Debug("score refused: " + std::to_string(score) + " for '" + leaderboardId + "'");
+    else
+        ok = Record(score, leaderboardId);
     m_pending.push_back({std::move(handler), ok});
 }
 
-bool LocalGameServicesClient::Record(int64_t score, const std::string& leaderboardId) {
+bool LocalGameServicesClient::Record(int64_t score, const std::string& leaderboardId)
+{
     std::string id = OneLine(leaderboardId);
     auto it = std::find_if(m_entries.begin(), m_entries.end(),
                            [&](const Entry& e) { return e.leaderboardId == id && e.player == m_playerName; });
     if (it != m_entries.end() && it->score >= score) return true;  // the board keeps the best
     std::vector<Entry> before = m_entries;
-    if (it != m_entries.end()) it->score = score;
-    else m_entries.push_back({id, m_playerName, score});
+    if (it != m_entries.end())
+        it->score = score;
+    else
+        m_entries.push_back({id, m_playerName, score});
     SortBestFirst(m_entries);
     if (Store()) return true;
     m_entries = std::move(before);  // what the board shows is what the file holds
     return false;
 }
 
-void LocalGameServicesClient::Update() {
+void LocalGameServicesClient::Update()
+{
     std::vector<Pending> due;
     due.swap(m_pending);
     for (auto& p : due)
         if (p.handler) p.handler(p.result);
 }
 
-void LocalGameServicesClient::DrawOverlay() {
+void LocalGameServicesClient::DrawOverlay()
+{
     if (!m_viewOpen) return;
     const int size = GUI::fontSize();
     constexpr float left = 60, width = 600, row = 56, top = 240;
@@ -125,7 +145,8 @@ void LocalGameServicesClient::DrawOverlay() {
     GUI::SetFontSize(size);
 }
 
-std::vector<LocalGameServicesClient::Entry> LocalGameServicesClient::Parse(const std::string& text, int& damaged) {
+std::vector<LocalGameServicesClient::Entry> LocalGameServicesClient::Parse(const std::string& text, int& damaged)
+{
     std::vector<Entry> entries;
     damaged = 0;
     std::istringstream in(text);
@@ -164,19 +185,23 @@ std::vector<LocalGameServicesClient::Entry> LocalGameServicesClient::Parse(const
     return entries;
 }
 
-std::string LocalGameServicesClient::Format(const std::vector<Entry>& entries) {
+std::string LocalGameServicesClient::Format(const std::vector<Entry>& entries)
+{
     std::string out = std::string(HEADER) + "\n";
-    for (const Entry& e : entries) out += OneLine(e.leaderboardId) + "\t" + OneLine(e.player) + "\t" + std::to_string(e.score) + "\n";
+    for (const Entry& e : entries)
+        out += OneLine(e.leaderboardId) + "\t" + OneLine(e.player) + "\t" + std::to_string(e.score) + "\n";
     return out;
 }
 
-void LocalGameServicesClient::Load() {
+void LocalGameServicesClient::Load()
+{
     std::error_code ec;
     const std::string path = filePath();
     if (!std::filesystem::exists(path, ec)) return;
     auto size = std::filesystem::file_size(path, ec);
     if (ec || size > MAX_FILE_BYTES) {
-        Log::Warning("Game services: the leaderboard file " + path + " is unreadable or too large; it is kept and not used");
+        Log::Warning("Game services: the leaderboard file " + path +
+                     " is unreadable or too large; it is kept and not used");
         m_damagedOnLoad = true;
         return;
     }
@@ -192,7 +217,8 @@ void LocalGameServicesClient::Load() {
     m_damagedOnLoad = damaged > 0;
 }
 
-bool LocalGameServicesClient::Store() {
+bool LocalGameServicesClient::Store()
+{
     std::error_code ec;
     const std::string path = filePath();
     std::filesystem::create_directories(m_dataDir, ec);
@@ -200,7 +226,8 @@ bool LocalGameServicesClient::Store() {
         // The damaged original goes aside once, before our first write replaces it.
         std::filesystem::copy_file(path, path + ".damaged", std::filesystem::copy_options::overwrite_existing, ec);
         if (ec) {
-            Log::Error("Game services: cannot keep the damaged leaderboard file aside (" + ec.message() + "); not writing over it");
+            Log::Error("Game services: cannot keep the damaged leaderboard file aside (" + ec.message() +
+                       "); not writing over it");
             return false;
         }
         Log::Warning("Game services: the damaged leaderboard file was kept as " + path + ".damaged");

@@ -12,17 +12,19 @@ namespace zb {
 
 namespace {
 constexpr int UI_LAYER = 5;
-constexpr int BLOCKER_DEPTH = 1 << 20;   // above any panel the game authors
-constexpr int BLOCKER_SIZE = 8000;       // beyond the virtual screen, letterbox bars included
+constexpr int BLOCKER_DEPTH = 1 << 20;  // above any panel the game authors
+constexpr int BLOCKER_SIZE = 8000;      // beyond the virtual screen, letterbox bars included
 
 // The overlay of the current engine; a Ref reads as missing once that engine's objects are gone.
-Ref<PlatformOverlay>& Current() {
+Ref<PlatformOverlay>& Current()
+{
     static Ref<PlatformOverlay> overlay;
     return overlay;
 }
 }  // namespace
 
-PlatformOverlay& PlatformOverlay::Attach(ServiceOverlay& service) {
+PlatformOverlay& PlatformOverlay::Attach(ServiceOverlay& service)
+{
     PlatformOverlay* overlay = Current().get();
     if (!overlay) {
         GameObject* go = GameObject::Create("PlatformOverlay");
@@ -44,23 +46,27 @@ PlatformOverlay& PlatformOverlay::Attach(ServiceOverlay& service) {
     return *overlay;
 }
 
-void PlatformOverlay::Detach(ServiceOverlay& service) {
+void PlatformOverlay::Detach(ServiceOverlay& service)
+{
     if (PlatformOverlay* overlay = Current().get()) std::erase(overlay->m_overlays, &service);
 }
 
-bool PlatformOverlay::blocking() const {
+bool PlatformOverlay::blocking() const
+{
     for (const ServiceOverlay* o : m_overlays)
         if (o->BlocksInput()) return true;
     return false;
 }
 
-void PlatformOverlay::Update() {
+void PlatformOverlay::Update()
+{
     GameObject* blocker = m_blocker.get();
     bool block = blocking();
     if (blocker && blocker->activeSelf() != block) blocker->SetActive(block);
 }
 
-void PlatformOverlay::OnGUI() {
+void PlatformOverlay::OnGUI()
+{
     // A copy: drawing may close an overlay, which never detaches during the pass, but stay safe.
     std::vector<ServiceOverlay*> overlays = m_overlays;
     for (ServiceOverlay* o : overlays) o->DrawOverlay();

@@ -3,9 +3,12 @@
 namespace zb {
 
 RecordingAndroidBridge::RecordingAndroidBridge(int sdkInt)
-    : DesktopAndroidBridge([this](const SharedIntent& share) { m_shares.push_back(share); }, sdkInt) {}
+    : DesktopAndroidBridge([this](const SharedIntent& share) { m_shares.push_back(share); }, sdkInt)
+{
+}
 
-void RecordingAndroidBridge::OnCall(const std::string& line) {
+void RecordingAndroidBridge::OnCall(const std::string& line)
+{
     if (!m_failOn.empty() && line.find(m_failOn) != std::string::npos)
         throw AndroidBridgeError("scripted failure in: " + line);
 }

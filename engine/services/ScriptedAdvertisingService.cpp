@@ -8,34 +8,40 @@ ScriptedAdvertisingService::ScriptedAdvertisingService(Engine& engine) : m_engin
 
 ScriptedAdvertisingService::~ScriptedAdvertisingService() { m_engine.RemoveSystem(this); }
 
-void ScriptedAdvertisingService::Initialize(const std::string& gameId) {
+void ScriptedAdvertisingService::Initialize(const std::string& gameId)
+{
     ++m_initializeCalls;
     if (m_gameId.empty()) m_gameId = gameId;
 }
 
-bool ScriptedAdvertisingService::IsReady(const std::string& placementId) const {
+bool ScriptedAdvertisingService::IsReady(const std::string& placementId) const
+{
     auto it = m_ready.find(placementId);
     return it != m_ready.end() ? it->second : m_allReady;
 }
 
-void ScriptedAdvertisingService::Show(const std::string& placementId, ResultHandler handler) {
+void ScriptedAdvertisingService::Show(const std::string& placementId, ResultHandler handler)
+{
     m_shown.push_back(placementId);
     m_waiting.push_back({placementId, std::move(handler)});
 }
 
-void ScriptedAdvertisingService::ShowBanner(const std::string& placementId) {
+void ScriptedAdvertisingService::ShowBanner(const std::string& placementId)
+{
     ++m_bannerShows;
     m_bannerShowing = true;
     m_bannerPlacement = placementId;
 }
 
-void ScriptedAdvertisingService::HideBanner(bool destroy) {
+void ScriptedAdvertisingService::HideBanner(bool destroy)
+{
     ++m_bannerHides;
     m_bannerShowing = false;
     if (destroy) m_bannerPlacement.clear();
 }
 
-bool ScriptedAdvertisingService::Answer(ShowResult result) {
+bool ScriptedAdvertisingService::Answer(ShowResult result)
+{
     if (m_waiting.empty()) return false;
     // Taken off the queue first: the handler may show the next advert.
     Waiting w = std::move(m_waiting.front());
@@ -44,11 +50,11 @@ bool ScriptedAdvertisingService::Answer(ShowResult result) {
     return true;
 }
 
-void ScriptedAdvertisingService::Update() {
+void ScriptedAdvertisingService::Update()
+{
     if (!m_autoAnswer) return;
     // Only those waiting at the start of the frame: an advert shown by a handler waits a frame.
-    for (size_t n = m_waiting.size(); n > 0 && Answer(*m_autoAnswer); --n) {
-    }
+    for (size_t n = m_waiting.size(); n > 0 && Answer(*m_autoAnswer); --n) {}
 }
 
 }  // namespace zb

@@ -10,22 +10,26 @@ ScriptedGameServicesClient::~ScriptedGameServicesClient() { m_engine.RemoveSyste
 
 void ScriptedGameServicesClient::InitializeInstance(const GameServicesConfig&) { m_initialized = true; }
 
-void ScriptedGameServicesClient::Authenticate(ResultHandler handler) {
+void ScriptedGameServicesClient::Authenticate(ResultHandler handler)
+{
     ++m_signInRequests;
     m_waiting.push_back({true, std::move(handler)});
 }
 
-void ScriptedGameServicesClient::SignOut() {
+void ScriptedGameServicesClient::SignOut()
+{
     ++m_signOuts;
     m_signedIn = false;
 }
 
-void ScriptedGameServicesClient::ReportScore(int64_t score, const std::string& leaderboardId, ResultHandler handler) {
+void ScriptedGameServicesClient::ReportScore(int64_t score, const std::string& leaderboardId, ResultHandler handler)
+{
     m_reports.push_back({score, leaderboardId});
     m_waiting.push_back({false, std::move(handler)});
 }
 
-bool ScriptedGameServicesClient::AnswerNext() {
+bool ScriptedGameServicesClient::AnswerNext()
+{
     if (m_waiting.empty()) return false;
     Waiting w = std::move(m_waiting.front());
     m_waiting.pop_front();
@@ -35,10 +39,10 @@ bool ScriptedGameServicesClient::AnswerNext() {
     return true;
 }
 
-void ScriptedGameServicesClient::Update() {
+void ScriptedGameServicesClient::Update()
+{
     if (!m_autoAnswer) return;
-    for (size_t n = m_waiting.size(); n > 0 && AnswerNext(); --n) {
-    }
+    for (size_t n = m_waiting.size(); n > 0 && AnswerNext(); --n) {}
 }
 
 }  // namespace zb

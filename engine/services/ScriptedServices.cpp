@@ -9,14 +9,16 @@
 
 namespace zb {
 
-ScriptedServices InstallScriptedServices(Engine& engine, const ServiceSettings& settings) {
+ScriptedServices InstallScriptedServices(Engine& engine, const ServiceSettings& settings)
+{
     engine.SetService<ServiceSettings>(std::make_unique<ServiceSettings>(settings));
     ScriptedServices s;
     s.ads = static_cast<ScriptedAdvertisingService*>(
         engine.SetService<AdvertisingService>(std::make_unique<ScriptedAdvertisingService>(engine)));
     s.games = static_cast<ScriptedGameServicesClient*>(
         engine.SetService<GameServicesClient>(std::make_unique<ScriptedGameServicesClient>(engine)));
-    s.bridge = static_cast<RecordingAndroidBridge*>(engine.SetService<AndroidBridge>(std::make_unique<RecordingAndroidBridge>()));
+    s.bridge = static_cast<RecordingAndroidBridge*>(
+        engine.SetService<AndroidBridge>(std::make_unique<RecordingAndroidBridge>()));
     return s;
 }
 

@@ -13,12 +13,14 @@ namespace zb {
 
 namespace {
 // Atlases by assets folder: tests run several engines, possibly over different folders.
-std::map<std::string, std::unique_ptr<Atlas>>& Atlases() {
+std::map<std::string, std::unique_ptr<Atlas>>& Atlases()
+{
     static std::map<std::string, std::unique_ptr<Atlas>> atlases;
     return atlases;
 }
 
-bool ReadInt(const nlohmann::json& obj, const char* key, int lo, int hi, int& out) {
+bool ReadInt(const nlohmann::json& obj, const char* key, int lo, int hi, int& out)
+{
     auto it = obj.find(key);
     if (it == obj.end() || !it->is_number_integer()) return false;
     long long v = it->get<long long>();
@@ -28,7 +30,8 @@ bool ReadInt(const nlohmann::json& obj, const char* key, int lo, int hi, int& ou
 }
 }  // namespace
 
-Atlas& Atlas::Main() {
+Atlas& Atlas::Main()
+{
     Engine* engine = Engine::CurrentOrNull();
     std::string dir = engine ? engine->assetsPath() : std::string();
     auto& slot = Atlases()[dir];
@@ -39,7 +42,8 @@ Atlas& Atlas::Main() {
     return *slot;
 }
 
-bool Atlas::LoadFiles(const std::string& jsonPath, const std::string& pngPath) {
+bool Atlas::LoadFiles(const std::string& jsonPath, const std::string& pngPath)
+{
     ++m_serial;
     m_pngPath = pngPath;
     m_texture.reset();
@@ -55,7 +59,8 @@ bool Atlas::LoadFiles(const std::string& jsonPath, const std::string& pngPath) {
     return LoadLayout(text.str(), jsonPath);
 }
 
-bool Atlas::LoadLayout(std::string_view json, const std::string& source) {
+bool Atlas::LoadLayout(std::string_view json, const std::string& source)
+{
     ++m_serial;
     m_sprites.clear();
     m_width = m_height = 0;
@@ -94,12 +99,14 @@ bool Atlas::LoadLayout(std::string_view json, const std::string& source) {
     return true;
 }
 
-const AtlasSprite* Atlas::Find(std::string_view name) const {
+const AtlasSprite* Atlas::Find(std::string_view name) const
+{
     auto it = m_sprites.find(name);
     return it == m_sprites.end() ? nullptr : &it->second;
 }
 
-std::shared_ptr<Texture2D> Atlas::texture() {
+std::shared_ptr<Texture2D> Atlas::texture()
+{
     if (!m_textureTried) {
         m_textureTried = true;
         if (!m_pngPath.empty()) m_texture = Texture2D::LoadFile(m_pngPath);
@@ -112,13 +119,15 @@ std::shared_ptr<Texture2D> Atlas::texture() {
     return m_texture;
 }
 
-void Atlas::ReleasePicture() {
+void Atlas::ReleasePicture()
+{
     if (!m_texture) return;
     m_texture.reset();
     m_textureTried = false;
 }
 
-void Atlas::FindSpriteAlphas() {
+void Atlas::FindSpriteAlphas()
+{
     const std::vector<uint8_t>& px = m_texture->pixels();
     const size_t stride = size_t(m_width) * 4;
     auto sharedAlpha = [&](int x0, int y0, int w, int h) {

@@ -17,8 +17,8 @@ class Texture2D;
 
 struct AtlasSprite {
     std::string name;
-    int x = 0, y = 0, w = 0, h = 0;   // pixels in the picture, y from the top
-    std::array<int, 4> border{};       // nine-slice insets: left, bottom, right, top
+    int x = 0, y = 0, w = 0, h = 0;  // pixels in the picture, y from the top
+    std::array<int, 4> border{};     // nine-slice insets: left, bottom, right, top
     bool hasBorder = false;
     // The alpha every pixel of the rectangle shares, or -1 when they differ (known once the
     // picture has been decoded): 255 is an opaque sprite, drawn without blending. centreAlpha is

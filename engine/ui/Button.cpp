@@ -9,7 +9,8 @@
 
 namespace zb {
 
-Vector3 Button::ScreenToWorld(Vector2 screen) const {
+Vector3 Button::ScreenToWorld(Vector2 screen) const
+{
     if (Camera* cam = Camera::FindCameraForLayer(gameObject().layer())) return cam->ScreenToWorldPoint(Vector3(screen));
     // No camera: the virtual screen as the UI root lays it out, origin at the centre.
     ScreenRect r = UIRoot::CurrentViewportRect();
@@ -17,7 +18,8 @@ Vector3 Button::ScreenToWorld(Vector2 screen) const {
             ((screen.y - r.y) / r.height - 0.5f) * float(UIRoot::kVirtualHeight), 0};
 }
 
-bool Button::HitsScreenPoint(Vector2 screen) const {
+bool Button::HitsScreenPoint(Vector2 screen) const
+{
     Vector3 world = ScreenToWorld(screen);
     Vector2 local = transform().InverseTransformPoint(world).xy();
     if (m_hitSize) return std::abs(local.x) <= m_hitSize->x * 0.5f && std::abs(local.y) <= m_hitSize->y * 0.5f;
@@ -26,12 +28,14 @@ bool Button::HitsScreenPoint(Vector2 screen) const {
     return false;
 }
 
-void Button::Press() {
+void Button::Press()
+{
     m_pressed = true;
     if (m_isEnabled) ClickDispatcher::Dispatch(gameObject(), ClickKind::Press, onPress);
 }
 
-void Button::Release(bool click) {
+void Button::Release(bool click)
+{
     if (!m_pressed) return;
     m_pressed = false;
     if (!m_isEnabled) return;
@@ -43,7 +47,8 @@ void Button::Release(bool click) {
 
 void Button::OnEnable() { UIEventSystem::Register(this); }
 
-void Button::OnDisable() {
+void Button::OnDisable()
+{
     m_pressed = false;
     UIEventSystem::Unregister(this);
 }

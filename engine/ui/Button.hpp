@@ -28,7 +28,8 @@ public:
     Vector3 ScreenToWorld(Vector2 screen) const;
     bool pressed() const { return m_pressed; }
 
-    void VisitRefs(const RefVisitor& v) override {
+    void VisitRefs(const RefVisitor& v) override
+    {
         VisitAll(onClick, v);
         VisitAll(onPress, v);
         VisitAll(onRelease, v);

@@ -8,13 +8,15 @@
 namespace zb {
 
 namespace {
-std::vector<ObjectId>& Cameras() {
+std::vector<ObjectId>& Cameras()
+{
     static std::vector<ObjectId> cameras;
     return cameras;
 }
 }  // namespace
 
-void Camera::OnEnable() {
+void Camera::OnEnable()
+{
     auto& cams = Cameras();
     std::erase_if(cams, [](ObjectId id) { return Object::Resolve(id) == nullptr; });
     if (std::find(cams.begin(), cams.end(), Id()) == cams.end()) cams.push_back(Id());
@@ -22,7 +24,8 @@ void Camera::OnEnable() {
 
 void Camera::OnDisable() { std::erase(Cameras(), Id()); }
 
-std::vector<Camera*> Camera::AllEnabled() {
+std::vector<Camera*> Camera::AllEnabled()
+{
     std::vector<Camera*> out;
     for (ObjectId id : Cameras())
         if (auto* c = static_cast<Camera*>(Object::Resolve(id)); c && c->isActiveAndEnabled()) out.push_back(c);
@@ -30,41 +33,48 @@ std::vector<Camera*> Camera::AllEnabled() {
     return out;
 }
 
-Camera* Camera::FindCameraForLayer(int layer) {
+Camera* Camera::FindCameraForLayer(int layer)
+{
     Camera* best = nullptr;
     for (Camera* c : AllEnabled())
         if (c->ShowsLayer(layer)) best = c;
     return best;
 }
 
-Camera* Camera::main() {
+Camera* Camera::main()
+{
     auto all = AllEnabled();
     for (Camera* c : all)
         if (c->gameObject().CompareTag("MainCamera")) return c;
     return all.empty() ? nullptr : all.front();
 }
 
-float Camera::halfWidth() const {
+float Camera::halfWidth() const
+{
     return orthographicSize * float(UIRoot::kVirtualWidth) / float(UIRoot::kVirtualHeight);
 }
 
-Vector3 Camera::WorldToViewportPoint(Vector3 world) const {
+Vector3 Camera::WorldToViewportPoint(Vector3 world) const
+{
     Vector3 eye = transform().position();
     float hw = std::max(halfWidth(), 1e-6f), hh = std::max(orthographicSize, 1e-6f);
     return {(world.x - eye.x) / (2 * hw) + 0.5f, (world.y - eye.y) / (2 * hh) + 0.5f, world.z - eye.z};
 }
 
-Vector3 Camera::ViewportToWorldPoint(Vector3 vp) const {
+Vector3 Camera::ViewportToWorldPoint(Vector3 vp) const
+{
     Vector3 eye = transform().position();
     return {eye.x + (vp.x - 0.5f) * 2 * halfWidth(), eye.y + (vp.y - 0.5f) * 2 * orthographicSize, eye.z + vp.z};
 }
 
-Vector3 Camera::ScreenToViewportPoint(Vector3 s) const {
+Vector3 Camera::ScreenToViewportPoint(Vector3 s) const
+{
     ScreenRect r = UIRoot::CurrentViewportRect();
     return {(s.x - r.x) / r.width, (s.y - r.y) / r.height, s.z};
 }
 
-Vector3 Camera::ViewportToScreenPoint(Vector3 vp) const {
+Vector3 Camera::ViewportToScreenPoint(Vector3 vp) const
+{
     ScreenRect r = UIRoot::CurrentViewportRect();
     return {r.x + vp.x * r.width, r.y + vp.y * r.height, vp.z};
 }

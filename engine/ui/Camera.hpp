@@ -16,9 +16,9 @@ namespace zb {
 class Camera : public Component {
     ZB_COMPONENT(Camera)
 public:
-    int cullingMask = -1;           // every layer
-    float orthographicSize = 640;   // half height in world units
-    float depth = 0;                // cameras draw in order of depth, higher on top
+    int cullingMask = -1;          // every layer
+    float orthographicSize = 640;  // half height in world units
+    float depth = 0;               // cameras draw in order of depth, higher on top
 
     Vector3 WorldToScreenPoint(Vector3 world) const;
     Vector3 ScreenToWorldPoint(Vector3 screen) const;

@@ -17,7 +17,8 @@ struct GuiState {
     std::vector<Vector2> groups;  // absolute offsets of the open groups
     int fontSize = 24;
 };
-GuiState& State() {
+GuiState& State()
+{
     static GuiState state;
     // A pass of another frame or engine starts clean even when no backend began it.
     Engine* e = Engine::CurrentOrNull();
@@ -32,7 +33,8 @@ GuiState& State() {
     }
     return state;
 }
-Rect Absolute(Rect r) {
+Rect Absolute(Rect r)
+{
     const auto& g = State().groups;
     if (!g.empty()) {
         r.x += g.back().x;
@@ -40,7 +42,8 @@ Rect Absolute(Rect r) {
     }
     return r;
 }
-void Record(GuiCommand::Kind kind, Rect r, std::string_view text, bool hot = false) {
+void Record(GuiCommand::Kind kind, Rect r, std::string_view text, bool hot = false)
+{
     GuiState& s = State();
     s.commands.push_back({kind, Absolute(r), std::string(text), s.fontSize, hot});
 }
@@ -48,19 +51,22 @@ void Record(GuiCommand::Kind kind, Rect r, std::string_view text, bool hot = fal
 
 namespace GUI {
 
-void BeginPass() {
+void BeginPass()
+{
     GuiState& s = State();
     s.commands.clear();
     s.groups.clear();
     s.fontSize = 24;
 }
 
-void BeginGroup(Rect r) {
+void BeginGroup(Rect r)
+{
     Rect a = Absolute(r);
     State().groups.push_back({a.x, a.y});
 }
 
-void EndGroup() {
+void EndGroup()
+{
     auto& g = State().groups;
     if (g.empty()) {
         Log::Warning("GUI: EndGroup without BeginGroup");
@@ -71,7 +77,8 @@ void EndGroup() {
 
 void Box(Rect r, std::string_view text) { Record(GuiCommand::Kind::Box, r, text); }
 
-bool Button(Rect r, std::string_view text) {
+bool Button(Rect r, std::string_view text)
+{
     Rect a = Absolute(r);
     bool clicked = false, hot = false;
     if (Engine* e = Engine::CurrentOrNull()) {

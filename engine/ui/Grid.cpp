@@ -4,7 +4,8 @@
 
 namespace zb {
 
-void Grid::Reposition() {
+void Grid::Reposition()
+{
     GameObject& self = gameObject();
     int slot = 0;
     for (size_t i = 0; i < self.childCount(); ++i) {
@@ -25,7 +26,8 @@ void Grid::Reposition() {
     }
 }
 
-void Grid::LateUpdate() {
+void Grid::LateUpdate()
+{
     if (!repositionNow) return;
     repositionNow = false;
     Reposition();

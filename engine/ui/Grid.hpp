@@ -14,10 +14,11 @@ public:
     float cellWidth = 200;
     float cellHeight = 200;
     int maxPerLine = 0;
-    bool hideInactive = true;  // inactive children take no cell
+    bool hideInactive = true;    // inactive children take no cell
     bool repositionNow = false;  // repositions in the next LateUpdate, then clears itself
 
-    void SetCellSize(float w, float h) {
+    void SetCellSize(float w, float h)
+    {
         cellWidth = w;
         cellHeight = h;
     }

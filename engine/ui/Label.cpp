@@ -8,7 +8,8 @@ namespace zb {
 
 namespace {
 // Length of a colour code at the start of text: 8 for "[rrggbb]", 3 for "[-]", else 0.
-size_t MarkupAt(std::string_view text, Color* color) {
+size_t MarkupAt(std::string_view text, Color* color)
+{
     if (text.size() >= 3 && text.substr(0, 3) == "[-]") return 3;
     if (text.size() >= 8 && text[0] == '[' && text[7] == ']') {
         Color c;
@@ -22,7 +23,8 @@ size_t MarkupAt(std::string_view text, Color* color) {
 constexpr int kMaxFontSize = 512;
 }  // namespace
 
-std::string Label::StripMarkup(std::string_view text) {
+std::string Label::StripMarkup(std::string_view text)
+{
     std::string out;
     out.reserve(text.size());
     for (size_t i = 0; i < text.size();) {
@@ -36,7 +38,8 @@ std::string Label::StripMarkup(std::string_view text) {
     return out;
 }
 
-std::vector<LabelRun> Label::ParseMarkup(std::string_view text) {
+std::vector<LabelRun> Label::ParseMarkup(std::string_view text)
+{
     std::vector<LabelRun> runs(1);
     std::vector<Color> stack;
     for (size_t i = 0; i < text.size();) {
@@ -64,38 +67,45 @@ std::vector<LabelRun> Label::ParseMarkup(std::string_view text) {
     return runs;
 }
 
-void Label::SetText(std::string text) {
+void Label::SetText(std::string text)
+{
     if (text == m_text) return;
     m_text = std::move(text);
     Refresh();
 }
 
-void Label::SetFontSize(int size) {
+void Label::SetFontSize(int size)
+{
     m_fontSize = std::clamp(size, 1, kMaxFontSize);
     Refresh();
 }
 
-void Label::SetFont(std::string font) {
+void Label::SetFont(std::string font)
+{
     m_font = std::move(font);
     Refresh();
 }
 
-void Label::SetOverflow(Overflow o) {
+void Label::SetOverflow(Overflow o)
+{
     m_overflow = o;
     Refresh();
 }
 
-void Label::SetWidth(int w) {
+void Label::SetWidth(int w)
+{
     if (m_overflow == Overflow::ResizeFreely && !m_resizing) return;  // the text decides
     Widget::SetWidth(w);
 }
 
-void Label::SetHeight(int h) {
+void Label::SetHeight(int h)
+{
     if (m_overflow == Overflow::ResizeFreely && !m_resizing) return;
     Widget::SetHeight(h);
 }
 
-void Label::Refresh() {
+void Label::Refresh()
+{
     if (m_overflow != Overflow::ResizeFreely) return;
     Vector2 size = FontCache::Measure(m_font, m_fontSize, StripMarkup(m_text));
     m_resizing = true;
@@ -103,7 +113,8 @@ void Label::Refresh() {
     m_resizing = false;
 }
 
-int Label::printedFontSize() const {
+int Label::printedFontSize() const
+{
     if (m_overflow != Overflow::ShrinkContent) return m_fontSize;
     const std::string plain = StripMarkup(m_text);
     auto fits = [&](int size) {
@@ -121,7 +132,8 @@ int Label::printedFontSize() const {
     return fitting;
 }
 
-Vector2 Label::printedSize() const {
+Vector2 Label::printedSize() const
+{
     if (m_text.empty()) return {};
     Vector2 s = FontCache::Measure(m_font, printedFontSize(), StripMarkup(m_text));
     if (m_overflow == Overflow::ClampContent) s = {std::min(s.x, float(width())), std::min(s.y, float(height()))};

@@ -6,13 +6,15 @@
 
 namespace zb {
 
-Panel* Panel::ParentPanel() const {
+Panel* Panel::ParentPanel() const
+{
     for (const GameObject* o = gameObject().parent(); o; o = o->parent())
         if (Panel* p = o->GetComponent<Panel>()) return p;
     return nullptr;
 }
 
-bool Panel::ClipContainsWorld(Vector3 world) const {
+bool Panel::ClipContainsWorld(Vector3 world) const
+{
     if (!m_clipping) return true;
     Vector2 local = transform().InverseTransformPoint(world).xy();
     Vector2 d = local - (m_clipCenter + m_clipOffset);

@@ -21,7 +21,8 @@ public:
     void SetClipOffset(Vector2 offset) { m_clipOffset = offset; }
     bool clipping() const { return m_clipping; }
     void SetClipping(bool on) { m_clipping = on; }
-    void SetClipRegion(Vector2 center, Vector2 size) {
+    void SetClipRegion(Vector2 center, Vector2 size)
+    {
         m_clipCenter = center;
         m_clipSize = size;
     }

@@ -28,10 +28,7 @@ void ScrollView::Awake()
 
 Panel* ScrollView::ClipPanel() const { return gameObject().GetComponent<Panel>(); }
 
-float ScrollView::scrollOffset() const
-{
-    return Axis(m_restPosition) - Axis(transform().localPosition());
-}
+float ScrollView::scrollOffset() const { return Axis(m_restPosition) - Axis(transform().localPosition()); }
 
 void ScrollView::SetScrollOffset(float offset)
 {
@@ -150,39 +147,39 @@ void ScrollView::Update()
     if (touch) {
         Vector3 pointer;
         switch (touch->phase) {
-        case TouchPhase::Began:
-            if (HitsDragArea(touch->position) && ScreenToParent(touch->position, pointer)) {
-                m_dragging = true;
-                m_settling = false;
-                m_velocity = 0;
-                m_lastPointer = Axis(pointer);
-            }
-            break;
-        case TouchPhase::Moved:
-        case TouchPhase::Stationary:
-            if (m_dragging && ScreenToParent(touch->position, pointer)) {
-                float delta = Axis(pointer) - m_lastPointer;  // the finger's move; the offset goes the other way
-                m_lastPointer = Axis(pointer);
-                float first = 0, last = 0;
-                float offset = scrollOffset();
-                if (ChildOffsets(first, last) && (offset < first || offset > last)) delta *= OVERDRAG_FACTOR;
-                SetScrollOffset(offset - delta);
-                if (dt > 0) {
-                    // A short running average, so one uneven frame does not fling the list.
-                    float speed = -delta / dt;
-                    m_velocity = m_velocity * 0.5f + speed * 0.5f;
+            case TouchPhase::Began:
+                if (HitsDragArea(touch->position) && ScreenToParent(touch->position, pointer)) {
+                    m_dragging = true;
+                    m_settling = false;
+                    m_velocity = 0;
+                    m_lastPointer = Axis(pointer);
                 }
-            }
-            break;
-        case TouchPhase::Ended:
-        case TouchPhase::Canceled:
-            if (m_dragging) {
-                m_dragging = false;
-                float projected = scrollOffset() + m_velocity * momentumSeconds;
-                m_target = NearestRestOffset(projected, nullptr);
-                m_settling = true;
-            }
-            break;
+                break;
+            case TouchPhase::Moved:
+            case TouchPhase::Stationary:
+                if (m_dragging && ScreenToParent(touch->position, pointer)) {
+                    float delta = Axis(pointer) - m_lastPointer;  // the finger's move; the offset goes the other way
+                    m_lastPointer = Axis(pointer);
+                    float first = 0, last = 0;
+                    float offset = scrollOffset();
+                    if (ChildOffsets(first, last) && (offset < first || offset > last)) delta *= OVERDRAG_FACTOR;
+                    SetScrollOffset(offset - delta);
+                    if (dt > 0) {
+                        // A short running average, so one uneven frame does not fling the list.
+                        float speed = -delta / dt;
+                        m_velocity = m_velocity * 0.5f + speed * 0.5f;
+                    }
+                }
+                break;
+            case TouchPhase::Ended:
+            case TouchPhase::Canceled:
+                if (m_dragging) {
+                    m_dragging = false;
+                    float projected = scrollOffset() + m_velocity * momentumSeconds;
+                    m_target = NearestRestOffset(projected, nullptr);
+                    m_settling = true;
+                }
+                break;
         }
     } else if (m_dragging) {
         // The touch vanished without an end (focus lost): settle where the list is.

@@ -4,11 +4,15 @@
 
 namespace zb {
 
-const AtlasSprite* Sprite::atlasSprite() const { return m_spriteName.empty() ? nullptr : Atlas::Main().Find(m_spriteName); }
+const AtlasSprite* Sprite::atlasSprite() const
+{
+    return m_spriteName.empty() ? nullptr : Atlas::Main().Find(m_spriteName);
+}
 
 bool Sprite::HasSprite() const { return atlasSprite() != nullptr; }
 
-void Sprite::MakePixelPerfect() {
+void Sprite::MakePixelPerfect()
+{
     if (const AtlasSprite* s = atlasSprite()) SetDimensions(s->w, s->h);
 }
 

@@ -14,7 +14,8 @@ public:
     void SetTexture(std::shared_ptr<Texture2D> texture) { m_texture = std::move(texture); }
     std::shared_ptr<Texture2D> texture() const { return m_texture; }
     // Size becomes the texture's size.
-    void MakePixelPerfect() {
+    void MakePixelPerfect()
+    {
         if (m_texture) SetDimensions(m_texture->width(), m_texture->height());
     }
 

@@ -7,19 +7,25 @@
 
 namespace zb {
 
-float Tween::Ease(Method method, float f) {
+float Tween::Ease(Method method, float f)
+{
     f = Clamp01(f);
     constexpr float kHalfPi = 1.5707963267948966f;
     switch (method) {
-        case Method::Linear: return f;
-        case Method::EaseIn: return 1 - std::cos(f * kHalfPi);
-        case Method::EaseOut: return std::sin(f * kHalfPi);
-        case Method::EaseInOut: return 0.5f - 0.5f * std::cos(f * 2 * kHalfPi);
+        case Method::Linear:
+            return f;
+        case Method::EaseIn:
+            return 1 - std::cos(f * kHalfPi);
+        case Method::EaseOut:
+            return std::sin(f * kHalfPi);
+        case Method::EaseInOut:
+            return 0.5f - 0.5f * std::cos(f * 2 * kHalfPi);
     }
     return f;
 }
 
-void Tween::OnEnable() {
+void Tween::OnEnable()
+{
     if (!m_begun) {
         m_begun = true;
         m_delayPending = true;
@@ -27,31 +33,36 @@ void Tween::OnEnable() {
     if (Engine* e = Engine::CurrentOrNull()) TweenSystem::Of(*e).Add(this);
 }
 
-void Tween::OnDisable() {
+void Tween::OnDisable()
+{
     if (Engine* e = Engine::CurrentOrNull())
         if (auto* s = e->GetService<TweenSystem>()) s->Remove(this);
 }
 
-void Tween::ResetToBeginning() {
+void Tween::ResetToBeginning()
+{
     m_factor = m_forward ? 0.0f : 1.0f;
     m_begun = true;
     m_delayPending = true;
     m_sampleStart = true;
 }
 
-void Tween::Play(bool forward) {
+void Tween::Play(bool forward)
+{
     m_forward = forward;
     SetEnabled(true);
 }
 
-void Tween::SetFactor(float factor) {
+void Tween::SetFactor(float factor)
+{
     m_factor = Clamp01(factor);
     Sample();
 }
 
 void Tween::Sample() { Apply(Ease(method, m_factor)); }
 
-void Tween::Advance(float dt) {
+void Tween::Advance(float dt)
+{
     if (dt < 0) dt = 0;
     if (m_delayPending) {
         m_delayPending = false;
@@ -79,8 +90,10 @@ void Tween::Advance(float dt) {
             }
             break;
         case Style::Loop:
-            if (duration <= 0) f = m_forward ? 1.0f : 0.0f;
-            else f -= std::floor(f);
+            if (duration <= 0)
+                f = m_forward ? 1.0f : 0.0f;
+            else
+                f -= std::floor(f);
             break;
         case Style::PingPong: {
             // Whole round trips change nothing; what is left reflects at most twice.
@@ -102,7 +115,8 @@ void Tween::Advance(float dt) {
     Sample();
 }
 
-void Tween::Finish() {
+void Tween::Finish()
+{
     // Disabled first, so a handler that plays this tween again really restarts it.
     SetEnabled(false);
     auto callbacks = m_callbacks;

@@ -43,7 +43,8 @@ public:
     // The tween of type T on the object (added when missing), set to the duration and played
     // forward from its start.
     template <class T>
-    static T* Begin(GameObject& go, float duration) {
+    static T* Begin(GameObject& go, float duration)
+    {
         T* t = go.GetComponent<T>();
         if (!t) t = go.AddComponent<T>();
         t->duration = duration;

@@ -6,7 +6,8 @@
 
 namespace zb {
 
-void TweenAlpha::Apply(float eased) {
+void TweenAlpha::Apply(float eased)
+{
     float a = from + (to - from) * eased;
     if (auto* w = gameObject().GetComponent<Widget>())
         w->SetAlpha(a);

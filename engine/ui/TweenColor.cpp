@@ -5,7 +5,8 @@
 
 namespace zb {
 
-void TweenColor::Apply(float eased) {
+void TweenColor::Apply(float eased)
+{
     if (auto* w = gameObject().GetComponent<Widget>()) w->SetColor(Color::Lerp(from, to, eased));
 }
 

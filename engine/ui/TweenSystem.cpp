@@ -8,23 +8,27 @@
 
 namespace zb {
 
-TweenSystem& TweenSystem::Of(Engine& engine) {
+TweenSystem& TweenSystem::Of(Engine& engine)
+{
     if (auto* s = engine.GetService<TweenSystem>()) return *s;
     auto* s = engine.SetService(std::make_unique<TweenSystem>());
     engine.AddSystem(s);
     return *s;
 }
 
-std::vector<TweenSystem::Entry>::iterator TweenSystem::FindPlaying(ObjectId id) {
+std::vector<TweenSystem::Entry>::iterator TweenSystem::FindPlaying(ObjectId id)
+{
     return std::find_if(m_tweens.begin(), m_tweens.end(), [id](const Entry& e) { return e.id == id && !e.removed; });
 }
 
-void TweenSystem::Add(Tween* tween) {
+void TweenSystem::Add(Tween* tween)
+{
     ObjectId id = tween->Id();
     if (FindPlaying(id) == m_tweens.end()) m_tweens.push_back({id});
 }
 
-void TweenSystem::Remove(Tween* tween) {
+void TweenSystem::Remove(Tween* tween)
+{
     auto it = FindPlaying(tween->Id());
     if (it == m_tweens.end()) return;
     if (m_walking && static_cast<size_t>(it - m_tweens.begin()) < m_walkEnd) {
@@ -35,7 +39,8 @@ void TweenSystem::Remove(Tween* tween) {
     }
 }
 
-void TweenSystem::Update() {
+void TweenSystem::Update()
+{
     // A tween finishing may start or stop others; those added now wait for the next frame.
     float scaled = Time::deltaTime(), unscaled = Time::unscaledDeltaTime();
     m_walking = true;

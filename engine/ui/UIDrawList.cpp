@@ -19,7 +19,8 @@ struct Node {
     std::vector<std::unique_ptr<Node>> children;
 };
 
-void Visit(GameObject& obj, Node& node) {
+void Visit(GameObject& obj, Node& node)
+{
     if (!obj.activeSelf()) return;
     Node* here = &node;
     Panel* panel = obj.GetComponent<Panel>();
@@ -37,7 +38,8 @@ void Visit(GameObject& obj, Node& node) {
     for (size_t i = 0; i < obj.childCount(); ++i) Visit(*obj.GetChild(i), *here);
 }
 
-void Flatten(Node& node, std::vector<UIDrawItem>& out) {
+void Flatten(Node& node, std::vector<UIDrawItem>& out)
+{
     std::stable_sort(node.widgets.begin(), node.widgets.end(),
                      [](const Widget* a, const Widget* b) { return a->depth() < b->depth(); });
     for (Widget* w : node.widgets) out.push_back({w, node.panel, node.clips});
@@ -47,7 +49,8 @@ void Flatten(Node& node, std::vector<UIDrawItem>& out) {
 }
 }  // namespace
 
-std::vector<UIDrawItem> UIDrawList::Build(Engine& engine) {
+std::vector<UIDrawItem> UIDrawList::Build(Engine& engine)
+{
     // The top node holds the widgets under no panel; it sorts among the top panels as depth 0.
     Node top;
     auto loose = std::make_unique<Node>();

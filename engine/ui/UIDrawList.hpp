@@ -13,8 +13,8 @@ class Widget;
 
 struct UIDrawItem {
     Widget* widget = nullptr;
-    Panel* panel = nullptr;               // nearest panel, or nothing
-    std::vector<Panel*> clippingPanels;   // every clipping panel above the widget, outermost first
+    Panel* panel = nullptr;              // nearest panel, or nothing
+    std::vector<Panel*> clippingPanels;  // every clipping panel above the widget, outermost first
 };
 
 class UIDrawList {

@@ -13,20 +13,23 @@
 namespace zb {
 
 namespace {
-std::vector<ObjectId>& Buttons() {
+std::vector<ObjectId>& Buttons()
+{
     static std::vector<ObjectId> buttons;
     return buttons;
 }
 }  // namespace
 
-UIEventSystem& UIEventSystem::Of(Engine& engine) {
+UIEventSystem& UIEventSystem::Of(Engine& engine)
+{
     if (auto* s = engine.GetService<UIEventSystem>()) return *s;
     auto* s = engine.SetService(std::make_unique<UIEventSystem>());
     engine.AddSystem(s);
     return *s;
 }
 
-void UIEventSystem::Register(Button* b) {
+void UIEventSystem::Register(Button* b)
+{
     auto& all = Buttons();
     std::erase_if(all, [](ObjectId id) { return Object::Resolve(id) == nullptr; });
     if (std::find(all.begin(), all.end(), b->Id()) == all.end()) all.push_back(b->Id());
@@ -34,7 +37,8 @@ void UIEventSystem::Register(Button* b) {
 
 void UIEventSystem::Unregister(Button* b) { std::erase(Buttons(), b->Id()); }
 
-Button* UIEventSystem::ButtonAt(Vector2 screen) {
+Button* UIEventSystem::ButtonAt(Vector2 screen)
+{
     Engine* engine = Engine::CurrentOrNull();
     if (!engine || Buttons().empty()) return nullptr;
     // Buttons with a widget follow the drawing order, topmost first.
@@ -59,7 +63,8 @@ Button* UIEventSystem::ButtonAt(Vector2 screen) {
 
 bool UIEventSystem::IsPointerOverButton() { return hoveredObject() != nullptr; }
 
-GameObject* UIEventSystem::hoveredObject() {
+GameObject* UIEventSystem::hoveredObject()
+{
     Engine* engine = Engine::CurrentOrNull();
     if (!engine) return nullptr;
     const auto& touch = engine->input().touch();
@@ -70,7 +75,8 @@ GameObject* UIEventSystem::hoveredObject() {
 
 Button* UIEventSystem::pressedButton() const { return static_cast<Button*>(Object::Resolve(m_pressed)); }
 
-void UIEventSystem::Update() {
+void UIEventSystem::Update()
+{
     Engine* engine = Engine::CurrentOrNull();
     if (!engine) return;
     const auto& touch = engine->input().touch();
@@ -93,7 +99,8 @@ void UIEventSystem::Update() {
             }
             m_pressed = {};
             break;
-        default: break;
+        default:
+            break;
     }
 }
 

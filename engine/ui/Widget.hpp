@@ -27,7 +27,8 @@ public:
     // Sizes below zero make no sense for a rectangle; they read as zero.
     virtual void SetWidth(int w) { m_width = w < 0 ? 0 : w; }
     virtual void SetHeight(int h) { m_height = h < 0 ? 0 : h; }
-    void SetDimensions(int w, int h) {
+    void SetDimensions(int w, int h)
+    {
         SetWidth(w);
         SetHeight(h);
     }

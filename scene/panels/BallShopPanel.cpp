@@ -14,7 +14,7 @@
 namespace panels {
 
 namespace {
-constexpr float CELL = 220;        // tiles one cell apart, the first at x 0
+constexpr float CELL = 220;  // tiles one cell apart, the first at x 0
 constexpr zb::Vector2 VIEW = {720, 380};
 
 // One tile: the skin's picture (the tile's own sprite, tinted black while not owned) on a card,
@@ -68,8 +68,8 @@ void BuildBallShopPanel(SceneContext& ctx)
     shop->m_sp = list.list;
 
     shop->m_ballName = LabelNode("Name", panel, {0, -150}, "", 50, DEPTH_CONTENT);
-    shop->m_buttonSelect =
-        PushButton("SelectButton", panel, {0, -330}, 360, 130, "button_green", "SELECT", "check_icon", shop, "OnButtonSelect");
+    shop->m_buttonSelect = PushButton("SelectButton", panel, {0, -330}, 360, 130, "button_green", "SELECT",
+                                      "check_icon", shop, "OnButtonSelect");
     shop->m_buttonSelect->SetActive(false);
     RoundButton("BackButton", panel, {-280, 520}, "round_button", "back_icon", "", shop, "OnButtonBack");
 }

@@ -93,7 +93,8 @@ void BuildBgShopPanel(SceneContext& ctx)
     shop->m_coin = CoinCounter("Coins", panel, {-30, 430}, 38, zb::Color::White());
 
     // The rim of the middle tile flashes gold when a background is bought.
-    zb::Sprite* rim = SpriteNode("Centre", panel, {0, 60}, "tile_frame_select", 276, 450, DEPTH_DECOR, zb::Color::White(), true);
+    zb::Sprite* rim =
+        SpriteNode("Centre", panel, {0, 60}, "tile_frame_select", 276, 450, DEPTH_DECOR, zb::Color::White(), true);
     auto* flash = rim->gameObject().AddComponent<zb::TweenColor>();
     flash->from = GOLD;
     flash->to = zb::Color::White();
@@ -119,10 +120,10 @@ void BuildBgShopPanel(SceneContext& ctx)
     shop->m_particle = BuildPurchaseBurst(panel, {0, 60});
 
     shop->m_ballName = LabelNode("Name", panel, {0, -250}, "", 48, DEPTH_CONTENT);
-    shop->m_buttonSelect =
-        PushButton("SelectButton", panel, {0, -400}, 360, 130, "button_green", "SELECT", "check_icon", shop, "OnButtonSelect");
-    shop->m_buttonBuy =
-        PushButton("BuyButton", panel, {0, -400}, 360, 130, "button_orange", "BUY 100", "coin_icon", shop, "OnButtonBuyBg");
+    shop->m_buttonSelect = PushButton("SelectButton", panel, {0, -400}, 360, 130, "button_green", "SELECT",
+                                      "check_icon", shop, "OnButtonSelect");
+    shop->m_buttonBuy = PushButton("BuyButton", panel, {0, -400}, 360, 130, "button_orange", "BUY 100", "coin_icon",
+                                   shop, "OnButtonBuyBg");
     shop->m_buttonSelect->SetActive(false);
     shop->m_buttonBuy->SetActive(false);
     RoundButton("BackButton", panel, {-280, 540}, "round_button", "back_icon", "", shop, "OnButtonBack");

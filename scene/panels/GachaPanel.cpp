@@ -17,10 +17,34 @@ namespace {
 using zb::AnimProperty;
 
 // Key builders: one value of the track's kind at a time.
-zb::AnimationKeyframe Vec(float t, float x, float y) { zb::AnimationKeyframe k; k.time = t; k.vector = {x, y, 0}; return k; }
-zb::AnimationKeyframe Uni(float t, float s) { zb::AnimationKeyframe k; k.time = t; k.vector = {s, s, 1}; return k; }
-zb::AnimationKeyframe Num(float t, float v) { zb::AnimationKeyframe k; k.time = t; k.value = v; return k; }
-zb::AnimationKeyframe On(float t, bool shown) { zb::AnimationKeyframe k; k.time = t; k.active = shown; return k; }
+zb::AnimationKeyframe Vec(float t, float x, float y)
+{
+    zb::AnimationKeyframe k;
+    k.time = t;
+    k.vector = {x, y, 0};
+    return k;
+}
+zb::AnimationKeyframe Uni(float t, float s)
+{
+    zb::AnimationKeyframe k;
+    k.time = t;
+    k.vector = {s, s, 1};
+    return k;
+}
+zb::AnimationKeyframe Num(float t, float v)
+{
+    zb::AnimationKeyframe k;
+    k.time = t;
+    k.value = v;
+    return k;
+}
+zb::AnimationKeyframe On(float t, bool shown)
+{
+    zb::AnimationKeyframe k;
+    k.time = t;
+    k.active = shown;
+    return k;
+}
 
 zb::AnimationTrack Track(std::string path, AnimProperty property, std::vector<zb::AnimationKeyframe> keys)
 {
@@ -81,7 +105,8 @@ zb::AnimationClip DrawClip(zb::Component* hooks)
               {Num(1.6f, 0), Num(1.7f, 14), Num(1.8f, -14), Num(1.9f, 14), Num(OPEN, 0)}),
         Track("Capsule/Top", AnimProperty::LocalPosition, {Vec(0, 0, 32), Vec(OPEN, 0, 32), Vec(OPEN + 0.3f, 0, 150)}),
         Track("Capsule/Top", AnimProperty::WidgetAlpha, {Num(0, 1), Num(OPEN, 1), Num(OPEN + 0.3f, 0)}),
-        Track("Capsule/Bottom", AnimProperty::LocalPosition, {Vec(0, 0, -32), Vec(OPEN, 0, -32), Vec(OPEN + 0.3f, 0, -150)}),
+        Track("Capsule/Bottom", AnimProperty::LocalPosition,
+              {Vec(0, 0, -32), Vec(OPEN, 0, -32), Vec(OPEN + 0.3f, 0, -150)}),
         Track("Capsule/Bottom", AnimProperty::WidgetAlpha, {Num(0, 1), Num(OPEN, 1), Num(OPEN + 0.3f, 0)}),
         Track("Rays", AnimProperty::Active, {On(0, false), On(OPEN, true)}),
         Track("Rays", AnimProperty::WidgetAlpha, {Num(OPEN, 0), Num(OPEN + 0.4f, 0.85f)}),

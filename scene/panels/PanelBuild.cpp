@@ -52,8 +52,7 @@ zb::GameObject* PushButton(const std::string& name, zb::GameObject* parent, zb::
         float captionWidth = label ? label->printedSize().x : 0;
         float total = iconSize + gap + captionWidth;
         float iconX = -total / 2 + iconSize / 2;
-        SpriteNode("Icon", button, {iconX, 4}, icon, static_cast<int>(iconSize), static_cast<int>(iconSize),
-                   depth + 2);
+        SpriteNode("Icon", button, {iconX, 4}, icon, static_cast<int>(iconSize), static_cast<int>(iconSize), depth + 2);
         if (label) label->transform().SetLocalPosition(zb::Vector2{iconX + iconSize / 2 + gap + captionWidth / 2, 6});
     }
     BindClick(button, target, operation);
@@ -72,7 +71,8 @@ zb::GameObject* RoundButton(const std::string& name, zb::GameObject* parent, zb:
     return button;
 }
 
-ScrollList BuildScrollList(zb::GameObject* parent, zb::Vector2 at, zb::Vector2 viewSize, float cellWidth, int panelDepth)
+ScrollList BuildScrollList(zb::GameObject* parent, zb::Vector2 at, zb::Vector2 viewSize, float cellWidth,
+                           int panelDepth)
 {
     ScrollList out;
     out.list = Node("List", parent, at);

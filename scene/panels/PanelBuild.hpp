@@ -49,8 +49,8 @@ zb::Sprite* SpriteNode(const std::string& name, zb::GameObject* parent, zb::Vect
 // A full-screen plain colour (a backdrop or a dimmer).
 zb::Sprite* Backdrop(const std::string& name, zb::GameObject* parent, zb::Color color, int depth);
 // A heading ribbon with its title.
-zb::GameObject* Ribbon(zb::GameObject* parent, zb::Vector2 at, const std::string& title, zb::Color tint, int width = 420,
-                       int depth = DEPTH_DECOR);
+zb::GameObject* Ribbon(zb::GameObject* parent, zb::Vector2 at, const std::string& title, zb::Color tint,
+                       int width = 420, int depth = DEPTH_DECOR);
 // The coin icon beside a count label; returns the label (left-aligned, growing to the right).
 zb::Label* CoinCounter(const std::string& name, zb::GameObject* parent, zb::Vector2 at, int fontSize, zb::Color color);
 
@@ -70,7 +70,8 @@ struct ScrollList {
     zb::GameObject* list = nullptr;  // the object that moves as the list scrolls (m_sp)
     zb::GameObject* grid = nullptr;  // parent of the tiles (m_trans)
 };
-ScrollList BuildScrollList(zb::GameObject* parent, zb::Vector2 at, zb::Vector2 viewSize, float cellWidth, int panelDepth);
+ScrollList BuildScrollList(zb::GameObject* parent, zb::Vector2 at, zb::Vector2 viewSize, float cellWidth,
+                           int panelDepth);
 
 // The manager of type T on the managers object, added there when no builder has put it there yet
 // (the service builder keeps one it finds, so the builders may run in either order).

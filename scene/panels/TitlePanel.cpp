@@ -59,10 +59,10 @@ void BuildTitlePanel(SceneContext& ctx, GameMode& mode)
 
     PushButton("PlayButton", title, {0, -170}, 380, 140, "button_green", "PLAY", "play_icon", &mode, "OnButtonPlay");
 
-    zb::GameObject* ballShop =
-        RoundButton("BallShopButton", title, {-255, -390}, "round_button", "ball_icon", "BALLS", &mode, "OnButtonChange");
-    zb::GameObject* bgShop = RoundButton("BgShopButton", title, {-85, -390}, "round_button", "bg_icon", "SCENES", &mode,
-                                         "OnButtonBgChange");
+    zb::GameObject* ballShop = RoundButton("BallShopButton", title, {-255, -390}, "round_button", "ball_icon", "BALLS",
+                                           &mode, "OnButtonChange");
+    zb::GameObject* bgShop =
+        RoundButton("BgShopButton", title, {-85, -390}, "round_button", "bg_icon", "SCENES", &mode, "OnButtonBgChange");
     mode.m_new[0] = Badge(ballShop);
     mode.m_new[1] = Badge(bgShop);
 

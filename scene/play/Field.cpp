@@ -54,8 +54,8 @@ FieldParts BuildField(zb::GameObject* panel)
 
     parts.arrow = Node("Arrow", parts.field, {0, -463});
     parts.arrowScale = Node("Scale", parts.arrow);
-    zb::GameObject* shaft = SpriteNode("Shaft", parts.arrowScale, {0, 14}, "arrow", 40, 300, DEPTH_ARROW,
-                                       Rgb(255, 255, 255, 220), true);
+    zb::GameObject* shaft =
+        SpriteNode("Shaft", parts.arrowScale, {0, 14}, "arrow", 40, 300, DEPTH_ARROW, Rgb(255, 255, 255, 220), true);
     shaft->GetComponent<zb::Sprite>()->SetPivot(zb::Widget::Pivot::Bottom);
     parts.arrow->SetActive(false);
 

@@ -17,12 +17,11 @@ zb::GameObject* BuildGameOverPanel(zb::GameObject* panel)
     LabelNode("Title", over, {0, 304}, "GAME OVER", 52, 3);
     LabelNode("Question", over, {0, 170}, "One more chance?", 40, 3, Rgb(20, 26, 51));
 
-    zb::GameObject* more = SpriteNode("OneMoreButton", over, {0, 40}, "button_green", 400, 120, 2,
-                                      zb::Color::White(), true);
+    zb::GameObject* more =
+        SpriteNode("OneMoreButton", over, {0, 40}, "button_green", 400, 120, 2, zb::Color::White(), true);
     SpriteNode("Icon", more, {-130, 4}, "video_icon", 64, 64, 3);
     LabelNode("Caption", more, {30, 4}, "CONTINUE", 40, 3);
-    zb::GameObject* end = SpriteNode("EndButton", over, {0, -110}, "button_red", 400, 110, 2,
-                                     zb::Color::White(), true);
+    zb::GameObject* end = SpriteNode("EndButton", over, {0, -110}, "button_red", 400, 110, 2, zb::Color::White(), true);
     LabelNode("Caption", end, {0, 4}, "END GAME", 38, 3);
     over->SetActive(false);
     return over;

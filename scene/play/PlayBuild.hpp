@@ -49,8 +49,8 @@ GameObjectPool* MakePool(const char* name, zb::GameObject* parent, zb::GameObjec
 
 // The pieces.
 struct FieldParts {
-    zb::GameObject* field = nullptr;      // parent of everything that moves in play
-    zb::GameObject* rows = nullptr;       // the row container
+    zb::GameObject* field = nullptr;  // parent of everything that moves in play
+    zb::GameObject* rows = nullptr;   // the row container
     zb::GameObject* arrow = nullptr;
     zb::GameObject* arrowScale = nullptr;
     zb::GameObject* character = nullptr;

@@ -12,13 +12,15 @@
 
 namespace {
 template <class T>
-T* Ensure(zb::GameObject& managers) {
+T* Ensure(zb::GameObject& managers)
+{
     T* existing = managers.GetComponent<T>();
     return existing ? existing : managers.AddComponent<T>();
 }
 }  // namespace
 
-void BuildServices(SceneContext& ctx) {
+void BuildServices(SceneContext& ctx)
+{
     if (!ctx.managers) return;
     zb::GameObject& managers = *ctx.managers;
     Ensure<NubisAdsManager>(managers);

@@ -16,19 +16,26 @@ enum class BLOCK_TYPE : int32_t {
 inline constexpr int BLOCK_TYPE_COUNT = 5;
 
 // "NORMAL", "ADD", ...; an out-of-range value (never made by the game) gives "".
-constexpr std::string_view BlockTypeName(BLOCK_TYPE type) {
+constexpr std::string_view BlockTypeName(BLOCK_TYPE type)
+{
     switch (type) {
-        case BLOCK_TYPE::NORMAL: return "NORMAL";
-        case BLOCK_TYPE::ADD: return "ADD";
-        case BLOCK_TYPE::TURN: return "TURN";
-        case BLOCK_TYPE::COIN: return "COIN";
-        case BLOCK_TYPE::BOMB: return "BOMB";
+        case BLOCK_TYPE::NORMAL:
+            return "NORMAL";
+        case BLOCK_TYPE::ADD:
+            return "ADD";
+        case BLOCK_TYPE::TURN:
+            return "TURN";
+        case BLOCK_TYPE::COIN:
+            return "COIN";
+        case BLOCK_TYPE::BOMB:
+            return "BOMB";
     }
     return "";
 }
 
 // Exact, case-sensitive member name; anything else is not a block kind.
-constexpr std::optional<BLOCK_TYPE> BlockTypeFromName(std::string_view name) {
+constexpr std::optional<BLOCK_TYPE> BlockTypeFromName(std::string_view name)
+{
     for (int i = 0; i < BLOCK_TYPE_COUNT; ++i) {
         auto type = static_cast<BLOCK_TYPE>(i);
         if (BlockTypeName(type) == name) return type;

@@ -18,7 +18,8 @@ public:
     static constexpr std::string_view HEADER = "index\tname\tsize\tcost\tgrade\tresPath";
 
     // The rows, or nothing with `error` as "line N: what is wrong".
-    static std::optional<std::vector<ItemRecord>> Parse(std::string_view text, std::string& error) {
+    static std::optional<std::vector<ItemRecord>> Parse(std::string_view text, std::string& error)
+    {
         std::vector<ItemRecord> rows;
         bool headerSeen = false;
         int lineNumber = 0;
@@ -34,7 +35,8 @@ public:
                 return std::nullopt;
             };
             if (!headerSeen) {
-                if (line != HEADER) return fail("the header must be \"index<TAB>name<TAB>size<TAB>cost<TAB>grade<TAB>resPath\"");
+                if (line != HEADER)
+                    return fail("the header must be \"index<TAB>name<TAB>size<TAB>cost<TAB>grade<TAB>resPath\"");
                 headerSeen = true;
                 continue;
             }
@@ -53,7 +55,9 @@ public:
             int32_t* intFields[] = {&record.index, &record.size, &record.cost, &record.grade};
             for (int k = 0; k < 4; ++k) {
                 std::optional<int32_t> value = ParseInt(fields[intColumns[k]]);
-                if (!value) return fail(std::string(intNames[k]) + " \"" + std::string(fields[intColumns[k]]) + "\" is not a 32-bit integer");
+                if (!value)
+                    return fail(std::string(intNames[k]) + " \"" + std::string(fields[intColumns[k]]) +
+                                "\" is not a 32-bit integer");
                 *intFields[k] = *value;
             }
             if (record.index != static_cast<int32_t>(rows.size()))
@@ -67,7 +71,8 @@ public:
                 if (!ItemRecord::IsValidUtf8(value) || value.find('\0') != std::string_view::npos)
                     return fail(std::string(textNames[k]) + " is not valid UTF-8 text");
                 if (!ItemRecord::SetText(*textFields[k], value))
-                    return fail(std::string(textNames[k]) + " is " + std::to_string(value.size()) + " bytes, at most 64 fit");
+                    return fail(std::string(textNames[k]) + " is " + std::to_string(value.size()) +
+                                " bytes, at most 64 fit");
             }
             rows.push_back(record);
         }
@@ -78,7 +83,8 @@ public:
         return rows;
     }
 
-    static std::string Pack(const std::vector<ItemRecord>& rows) {
+    static std::string Pack(const std::vector<ItemRecord>& rows)
+    {
         std::string bytes(rows.size() * ItemRecord::RECORD_SIZE, '\0');
         for (size_t i = 0; i < rows.size(); ++i)
             rows[i].Encode(reinterpret_cast<uint8_t*>(bytes.data()) + i * ItemRecord::RECORD_SIZE);
@@ -86,7 +92,8 @@ public:
     }
 
 private:
-    static std::optional<int32_t> ParseInt(std::string_view text) {
+    static std::optional<int32_t> ParseInt(std::string_view text)
+    {
         int32_t value = 0;
         auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
         if (text.empty() || ec != std::errc() || ptr != text.data() + text.size()) return std::nullopt;

@@ -25,7 +25,8 @@ public:
     std::vector<T> m_list;
 
     // Reads the table at a resource path ("data/ball"), replacing any rows read before.
-    void MakeTableDB(const std::string& path) {
+    void MakeTableDB(const std::string& path)
+    {
         ClearDB();
         QVGetDataTable(path, m_list);
     }
@@ -33,14 +34,16 @@ public:
     void ClearDB() { m_list.clear(); }
 
     // Row i by position; nothing outside the rows.
-    const T* GetData(int i) const {
+    const T* GetData(int i) const
+    {
         if (i < 0 || static_cast<size_t>(i) >= m_list.size()) return nullptr;
         return &m_list[static_cast<size_t>(i)];
     }
 
     // The record at byte offset index * RECORD_SIZE; nothing when raw is shorter than one record
     // or the record would reach past its end.
-    static std::optional<T> GetData(std::span<const uint8_t> raw, int index) {
+    static std::optional<T> GetData(std::span<const uint8_t> raw, int index)
+    {
         if (raw.size() < RECORD_SIZE || index < 0) return std::nullopt;
         size_t offset = static_cast<size_t>(index) * RECORD_SIZE;
         if (offset + RECORD_SIZE > raw.size()) return std::nullopt;
@@ -49,7 +52,8 @@ public:
 
     // Record `index` of the resource at path into data; data is returned unchanged when the
     // resource or the record is missing.
-    static T QVGetData(const std::string& path, T& data, int index) {
+    static T QVGetData(const std::string& path, T& data, int index)
+    {
         std::optional<std::vector<uint8_t>> raw = LoadRaw(path);
         if (!raw) return data;
         std::optional<T> record = GetData(*raw, index);
@@ -63,14 +67,16 @@ public:
 
     // Appends every whole record of raw to list; false (list untouched) when raw is shorter than
     // one record. Bytes past the last whole record are ignored.
-    static bool GetDataTable(std::span<const uint8_t> raw, std::vector<T>& list) {
+    static bool GetDataTable(std::span<const uint8_t> raw, std::vector<T>& list)
+    {
         if (raw.size() < RECORD_SIZE) return false;
         const size_t count = raw.size() / RECORD_SIZE;
         for (size_t k = 0; k < count; ++k) list.push_back(DecodeAt(raw, k * RECORD_SIZE));
         return true;
     }
 
-    static bool QVGetDataTable(const std::string& path, std::vector<T>& list) {
+    static bool QVGetDataTable(const std::string& path, std::vector<T>& list)
+    {
         std::optional<std::vector<uint8_t>> raw = LoadRaw(path);
         if (!raw) return false;
         if (!GetDataTable(*raw, list)) {
@@ -84,13 +90,15 @@ public:
     int Size() const { return static_cast<int>(m_list.size()); }
 
 private:
-    static T DecodeAt(std::span<const uint8_t> raw, size_t offset) {
+    static T DecodeAt(std::span<const uint8_t> raw, size_t offset)
+    {
         T record;
         static_cast<ItemRecord&>(record) = ItemRecord::Decode(raw.data() + offset);
         return record;
     }
 
-    static std::optional<std::vector<uint8_t>> LoadRaw(const std::string& path) {
+    static std::optional<std::vector<uint8_t>> LoadRaw(const std::string& path)
+    {
         std::optional<zb::TextAsset> asset = UtilPrefab::LoadTextAsset(path);
         if (!asset) {
             zb::Log::Error("[QVDataUtil] item table " + path + " is missing; the table is empty");

@@ -11,7 +11,8 @@ namespace fs = std::filesystem;
 namespace {
 
 // The platform's join: one separator between the parts; a rooted second part stands alone.
-std::string Join(const std::string& a, const std::string& b) {
+std::string Join(const std::string& a, const std::string& b)
+{
     if (a.empty()) return b;
     if (b.empty()) return a;
     if (b.front() == '/') return b;
@@ -19,12 +20,14 @@ std::string Join(const std::string& a, const std::string& b) {
 }
 
 // The text before the last '/'; the whole text when there is none.
-std::string CutAtLastSlash(const std::string& path) {
+std::string CutAtLastSlash(const std::string& path)
+{
     size_t slash = path.rfind('/');
     return slash == std::string::npos ? path : path.substr(0, slash);
 }
 
-void CreateFolder(const std::string& folder) {
+void CreateFolder(const std::string& folder)
+{
     if (folder.empty()) return;
     std::error_code ec;
     if (fs::is_directory(folder, ec)) return;
@@ -32,14 +35,16 @@ void CreateFolder(const std::string& folder) {
     if (ec) zb::Log::Warning("[QvFileUtil] cannot create folder " + folder + ": " + ec.message());
 }
 
-std::unique_ptr<QvFileUtil>& SharedInstance() {
+std::unique_ptr<QvFileUtil>& SharedInstance()
+{
     static std::unique_ptr<QvFileUtil> instance;
     return instance;
 }
 
 }  // namespace
 
-QvFileUtil::PlatformPaths QvFileUtil::CurrentPlatform() {
+QvFileUtil::PlatformPaths QvFileUtil::CurrentPlatform()
+{
     PlatformPaths paths;
     zb::Engine* engine = zb::Engine::CurrentOrNull();
     if (!engine) return paths;
@@ -49,7 +54,8 @@ QvFileUtil::PlatformPaths QvFileUtil::CurrentPlatform() {
     return paths;
 }
 
-QvFileUtil& QvFileUtil::Instance() {
+QvFileUtil& QvFileUtil::Instance()
+{
     std::unique_ptr<QvFileUtil>& instance = SharedInstance();
     if (!instance) {
         // A new engine (a new run in tests) starts without the old run's paths.
@@ -60,12 +66,14 @@ QvFileUtil& QvFileUtil::Instance() {
     return *instance;
 }
 
-std::string QvFileUtil::SetFilePath(const std::string& folder, const std::string& fileName) {
+std::string QvFileUtil::SetFilePath(const std::string& folder, const std::string& fileName)
+{
     return SetFilePath(folder, fileName, CurrentPlatform());
 }
 
 std::string QvFileUtil::SetFilePath(const std::string& folder, const std::string& fileName,
-                                    const PlatformPaths& platform) {
+                                    const PlatformPaths& platform)
+{
     switch (platform.kind) {
         case zb::PlatformKind::IPhone:
             _file_folder = platform.persistentDataPath;
@@ -87,14 +95,16 @@ std::string QvFileUtil::SetFilePath(const std::string& folder, const std::string
     return _file_path;
 }
 
-void QvFileUtil::DeleteFile() {
+void QvFileUtil::DeleteFile()
+{
     if (!Exists()) return;
     std::error_code ec;
     fs::remove(_file_path, ec);
     if (ec) zb::Log::Warning("[QvFileUtil] cannot delete " + _file_path + ": " + ec.message());
 }
 
-bool QvFileUtil::WriteBytes(const std::string& bytes) {
+bool QvFileUtil::WriteBytes(const std::string& bytes)
+{
     if (_file_path.empty()) {
         zb::Log::Error("[QvFileUtil] write before SetFilePath");
         return false;
@@ -109,14 +119,16 @@ bool QvFileUtil::WriteBytes(const std::string& bytes) {
     return ok;
 }
 
-bool QvFileUtil::ReadBytes(const std::string& path, std::string& bytes, std::string& error) {
+bool QvFileUtil::ReadBytes(const std::string& path, std::string& bytes, std::string& error)
+{
     std::optional<std::string> read = SafeFile::ReadAll(path, MAX_FILE_BYTES, error);
     if (!read) return false;
     bytes = std::move(*read);
     return true;
 }
 
-void QvFileUtil::KeepAside(const std::string& path, const std::string& reason) {
+void QvFileUtil::KeepAside(const std::string& path, const std::string& reason)
+{
     std::string error;
     std::string aside = SafeFile::MoveAside(path, error);
     if (aside.empty()) {
@@ -126,11 +138,13 @@ void QvFileUtil::KeepAside(const std::string& path, const std::string& reason) {
     }
 }
 
-std::vector<std::string> QvFileUtil::GetFileList(const std::string& path) {
+std::vector<std::string> QvFileUtil::GetFileList(const std::string& path)
+{
     return GetFileList(path, CurrentPlatform());
 }
 
-std::vector<std::string> QvFileUtil::GetFileList(const std::string& path, const PlatformPaths& platform) {
+std::vector<std::string> QvFileUtil::GetFileList(const std::string& path, const PlatformPaths& platform)
+{
     std::vector<std::string> names;
     const std::string folder = platform.dataPath + path;
     std::error_code ec;

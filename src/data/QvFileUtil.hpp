@@ -60,14 +60,16 @@ public:
 
     // False (and a log line) when the file could not be replaced; the old file is then whole.
     template <class T>
-    bool WriteXml(const T& data) {
+    bool WriteXml(const T& data)
+    {
         return WriteBytes(ToXmlBytes(data));
     }
 
     // False when there is no file, or (with a log line) when it cannot be read; `data` is then
     // unchanged.
     template <class T>
-    bool ReadXml(T& data) {
+    bool ReadXml(T& data)
+    {
         if (!Exists()) return false;
         return ReadFile(_file_path, data, nullptr);
     }
@@ -75,7 +77,8 @@ public:
     // ReadXml for the kept file at start-up: a file that cannot be read is renamed aside (never
     // deleted) and the last good copy is read instead; every step is logged.
     template <class T>
-    ReadOutcome ReadXmlOrRecover(T& data) {
+    ReadOutcome ReadXmlOrRecover(T& data)
+    {
         std::string reason;
         if (Exists()) {
             if (ReadFile(_file_path, data, &reason)) return ReadOutcome::FILE;
@@ -95,7 +98,8 @@ public:
     // Reads the packed text resource whose resource path is the file path, when a file exists
     // there; a missing resource or one that cannot be read leaves `data` unchanged.
     template <class T>
-    void ResourcesReadXml(T& data) {
+    void ResourcesReadXml(T& data)
+    {
         if (!Exists()) return;
         std::optional<zb::TextAsset> asset = zb::Resources::LoadTextAsset(_file_path);
         if (!asset) return;
@@ -103,8 +107,8 @@ public:
         T fresh = data;
         std::string_view bytes(reinterpret_cast<const char*>(asset->bytes.data()), asset->bytes.size());
         if (bytes.size() > MAX_FILE_BYTES || !FromXmlBytes(bytes, fresh, error)) {
-            zb::Log::Warning("[QvFileUtil] resource " + _file_path + " cannot be read: " +
-                             (error.empty() ? "too large" : error));
+            zb::Log::Warning("[QvFileUtil] resource " + _file_path +
+                             " cannot be read: " + (error.empty() ? "too large" : error));
             return;
         }
         data = std::move(fresh);
@@ -121,7 +125,8 @@ private:
     static void KeepAside(const std::string& path, const std::string& reason);
 
     template <class T>
-    static bool ReadFile(const std::string& path, T& data, std::string* reasonOut) {
+    static bool ReadFile(const std::string& path, T& data, std::string* reasonOut)
+    {
         std::string bytes, error;
         bool ok = ReadBytes(path, bytes, error);
         if (ok) {
@@ -130,8 +135,10 @@ private:
             if (ok) data = std::move(fresh);
         }
         if (!ok) {
-            if (reasonOut) *reasonOut = error;
-            else zb::Log::Warning("[QvFileUtil] " + path + " cannot be read: " + error);
+            if (reasonOut)
+                *reasonOut = error;
+            else
+                zb::Log::Warning("[QvFileUtil] " + path + " cannot be read: " + error);
         }
         return ok;
     }

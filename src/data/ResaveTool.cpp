@@ -5,7 +5,8 @@
 #include "src/data/SafeFile.hpp"
 #include "src/data/SaveXml.hpp"
 
-int RunResaveTool(std::string_view in, std::string_view out, std::ostream& err) {
+int RunResaveTool(std::string_view in, std::string_view out, std::ostream& err)
+{
     const std::string inPath(in), outPath(out);
     std::string error;
     std::optional<std::string> bytes = SafeFile::ReadAll(inPath, SaveXml::MAX_FILE_BYTES, error);

@@ -14,16 +14,19 @@ namespace {
 
 std::optional<size_t> g_failAfterBytes;
 
-std::string Describe(const std::string& what, const std::string& path) {
+std::string Describe(const std::string& what, const std::string& path)
+{
     return what + " " + path + ": " + std::strerror(errno);
 }
 
-std::string FolderOf(const std::string& path) {
+std::string FolderOf(const std::string& path)
+{
     std::filesystem::path parent = std::filesystem::path(path).parent_path();
     return parent.empty() ? "." : parent.string();
 }
 
-bool SyncFolder(const std::string& path, std::string& error) {
+bool SyncFolder(const std::string& path, std::string& error)
+{
     std::string folder = FolderOf(path);
     int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) {
@@ -37,7 +40,8 @@ bool SyncFolder(const std::string& path, std::string& error) {
 }
 
 // Writes bytes to a new file at tmpPath and flushes it to disk.
-bool WriteFlushed(const std::string& tmpPath, std::string_view bytes, std::string& error) {
+bool WriteFlushed(const std::string& tmpPath, std::string_view bytes, std::string& error)
+{
     int fd = ::open(tmpPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) {
         error = Describe("cannot create", tmpPath);
@@ -75,7 +79,8 @@ bool WriteFlushed(const std::string& tmpPath, std::string_view bytes, std::strin
 
 // A hard link of the current file under a temporary name, renamed over the backup; a copy
 // where the file system has no hard links.
-bool KeepBackup(const std::string& path, const std::string& backupPath, std::string& error) {
+bool KeepBackup(const std::string& path, const std::string& backupPath, std::string& error)
+{
     std::string tmp = backupPath + ".tmp";
     ::unlink(tmp.c_str());
     if (::link(path.c_str(), tmp.c_str()) != 0) {
@@ -99,13 +104,15 @@ bool KeepBackup(const std::string& path, const std::string& backupPath, std::str
 
 void SafeFile::SetFailAfterBytesForTests(std::optional<size_t> bytes) { g_failAfterBytes = bytes; }
 
-bool SafeFile::Exists(const std::string& path) {
+bool SafeFile::Exists(const std::string& path)
+{
     struct stat st {};
     return !path.empty() && ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
 bool SafeFile::Replace(const std::string& path, std::string_view bytes, std::string& error,
-                       const std::string& backupPath) {
+                       const std::string& backupPath)
+{
     const std::string tmp = path + ".tmp";
     if (!WriteFlushed(tmp, bytes, error)) {
         ::unlink(tmp.c_str());
@@ -129,7 +136,8 @@ bool SafeFile::Replace(const std::string& path, std::string_view bytes, std::str
     return true;
 }
 
-std::optional<std::string> SafeFile::ReadAll(const std::string& path, size_t maxBytes, std::string& error) {
+std::optional<std::string> SafeFile::ReadAll(const std::string& path, size_t maxBytes, std::string& error)
+{
     int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
         error = Describe("cannot open", path);
@@ -169,9 +177,10 @@ std::optional<std::string> SafeFile::ReadAll(const std::string& path, size_t max
     return bytes;
 }
 
-std::string SafeFile::MoveAside(const std::string& path, std::string& error) {
+std::string SafeFile::MoveAside(const std::string& path, std::string& error)
+{
     std::time_t now = std::time(nullptr);
-    std::tm utc {};
+    std::tm utc{};
     gmtime_r(&now, &utc);
     char stamp[32];
     std::strftime(stamp, sizeof stamp, "%Y%m%dT%H%M%SZ", &utc);

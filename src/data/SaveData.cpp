@@ -13,7 +13,8 @@ const bool g_resetForNewRun = (zb::Engine::OnNewEngine([] {
                                }),
                                true);
 
-QvFileUtil MakeFile() {
+QvFileUtil MakeFile()
+{
     QvFileUtil file;
     file.SetFilePath(SaveData::FOLDER, SaveData::FILE_NAME);
     return file;
@@ -22,7 +23,8 @@ QvFileUtil MakeFile() {
 
 std::string SaveData::FilePath() { return MakeFile().GetFilePath(); }
 
-void SaveData::Awake() {
+void SaveData::Awake()
+{
     (void)g_resetForNewRun;
     instance = this;
     QvFileUtil file = MakeFile();
@@ -35,7 +37,8 @@ void SaveData::Awake() {
     m_stime = -1;
 }
 
-void SaveData::Load() {
+void SaveData::Load()
+{
     QvFileUtil file = MakeFile();
     const bool hadFile = file.Exists();
     Data loaded;
@@ -56,7 +59,8 @@ void SaveData::Load() {
     Save();
 }
 
-bool SaveData::Save() {
+bool SaveData::Save()
+{
     QvFileUtil file = MakeFile();
     const bool ok = file.WriteXml(save);
     m_unsaved = !ok;
@@ -64,7 +68,8 @@ bool SaveData::Save() {
     return ok;
 }
 
-void SaveData::Update() {
+void SaveData::Update()
+{
     if (m_stime <= 0) return;
     --m_stime;
     if (m_stime == 0) {
@@ -73,22 +78,26 @@ void SaveData::Update() {
     }
 }
 
-void SaveData::WritePending() {
+void SaveData::WritePending()
+{
     if (m_stime <= 0 && !m_unsaved) return;
     Save();
     m_stime = -1;
 }
 
-void SaveData::OnApplicationPause(bool paused) {
+void SaveData::OnApplicationPause(bool paused)
+{
     if (paused) WritePending();
 }
 
-void SaveData::OnApplicationQuit() {
+void SaveData::OnApplicationQuit()
+{
     WritePending();
     Singleton<SaveData>::OnApplicationQuit();
 }
 
-void SaveData::OnDestroy() {
+void SaveData::OnDestroy()
+{
     if (instance == this) instance = nullptr;
     Singleton<SaveData>::OnDestroy();
 }

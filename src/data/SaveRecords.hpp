@@ -41,8 +41,8 @@ struct GameData {
 struct UserData {
     int32_t bestScore = 0;
     int32_t coin = 0;
-    bool sound = true;    // effect sounds on
-    bool soundBg = true;  // music on
+    bool sound = true;        // effect sounds on
+    bool soundBg = true;      // music on
     int32_t selectIndex = 0;  // ball skin in use (item number, from 0)
     std::vector<int32_t> ballList = FreshOwnedList();
     std::vector<int32_t> ballListNew = std::vector<int32_t>(ITEM_LIST_LENGTH, 0);
@@ -53,17 +53,20 @@ struct UserData {
     bool operator==(const UserData&) const = default;
 
     // Item 0 is owned from the start.
-    static std::vector<int32_t> FreshOwnedList() {
+    static std::vector<int32_t> FreshOwnedList()
+    {
         std::vector<int32_t> list(ITEM_LIST_LENGTH, 0);
         list[0] = 1;
         return list;
     }
     // Entry `item` of a list; 0 for an item the list does not reach.
-    static int32_t ItemFlag(const std::vector<int32_t>& list, int item) {
+    static int32_t ItemFlag(const std::vector<int32_t>& list, int item)
+    {
         return item >= 0 && static_cast<size_t>(item) < list.size() ? list[static_cast<size_t>(item)] : 0;
     }
     // Sets entry `item`, growing a short list with zeros up to it; negative items are ignored.
-    static void SetItemFlag(std::vector<int32_t>& list, int item, int32_t value) {
+    static void SetItemFlag(std::vector<int32_t>& list, int item, int32_t value)
+    {
         if (item < 0) return;
         if (static_cast<size_t>(item) >= list.size()) list.resize(static_cast<size_t>(item) + 1, 0);
         list[static_cast<size_t>(item)] = value;

@@ -17,14 +17,25 @@ constexpr const char* XSD_NAMESPACE = "http://www.w3.org/2001/XMLSchema";
 
 // ---- Writing
 
-void AddValue(pugi::xml_node parent, const char* name, std::string_view text) {
+void AddValue(pugi::xml_node parent, const char* name, std::string_view text)
+{
     parent.append_child(name).append_child(pugi::node_pcdata).set_value(std::string(text).c_str());
 }
-void AddInt(pugi::xml_node parent, const char* name, int32_t value) { AddValue(parent, name, XmlText::FormatInt(value)); }
-void AddFloat(pugi::xml_node parent, const char* name, float value) { AddValue(parent, name, XmlText::FormatFloat(value)); }
-void AddBool(pugi::xml_node parent, const char* name, bool value) { AddValue(parent, name, XmlText::FormatBool(value)); }
+void AddInt(pugi::xml_node parent, const char* name, int32_t value)
+{
+    AddValue(parent, name, XmlText::FormatInt(value));
+}
+void AddFloat(pugi::xml_node parent, const char* name, float value)
+{
+    AddValue(parent, name, XmlText::FormatFloat(value));
+}
+void AddBool(pugi::xml_node parent, const char* name, bool value)
+{
+    AddValue(parent, name, XmlText::FormatBool(value));
+}
 
-void AddIntList(pugi::xml_node parent, const char* name, const std::vector<int32_t>& list) {
+void AddIntList(pugi::xml_node parent, const char* name, const std::vector<int32_t>& list)
+{
     pugi::xml_node node = parent.append_child(name);
     for (int32_t v : list) AddInt(node, "int", v);
 }
@@ -38,7 +49,8 @@ public:
 // ---- Reading
 
 // Line of a byte offset, for messages.
-int LineOf(std::string_view bytes, ptrdiff_t offset) {
+int LineOf(std::string_view bytes, ptrdiff_t offset)
+{
     if (offset < 0) return 0;
     size_t end = std::min(bytes.size(), static_cast<size_t>(offset));
     return 1 + static_cast<int>(std::count(bytes.begin(), bytes.begin() + static_cast<ptrdiff_t>(end), '\n'));
@@ -51,13 +63,15 @@ public:
     bool failed() const { return !m_error.empty(); }
     const std::string& error() const { return m_error; }
 
-    void Fail(pugi::xml_node node, const std::string& what) {
+    void Fail(pugi::xml_node node, const std::string& what)
+    {
         if (failed()) return;
         m_error = "line " + std::to_string(LineOf(m_bytes, node.offset_debug())) + ": " + what;
     }
 
     // The first child element of that name, as the serialiser takes it.
-    static pugi::xml_node Child(pugi::xml_node parent, const char* name) {
+    static pugi::xml_node Child(pugi::xml_node parent, const char* name)
+    {
         for (pugi::xml_node child : parent.children()) {
             if (child.type() == pugi::node_element && std::string_view(child.name()) == name) return child;
         }
@@ -65,7 +79,8 @@ public:
     }
 
     // The element's text; an element holding elements where a value belongs is damaged.
-    std::optional<std::string> Text(pugi::xml_node node) {
+    std::optional<std::string> Text(pugi::xml_node node)
+    {
         std::string text;
         for (pugi::xml_node child : node.children()) {
             if (child.type() == pugi::node_pcdata || child.type() == pugi::node_cdata) {
@@ -79,7 +94,8 @@ public:
     }
 
     template <class T, class Parse>
-    void Value(pugi::xml_node parent, const char* name, T& field, Parse parse, const char* typeName) {
+    void Value(pugi::xml_node parent, const char* name, T& field, Parse parse, const char* typeName)
+    {
         pugi::xml_node node = Child(parent, name);
         if (!node || failed()) return;
         std::optional<std::string> text = Text(node);
@@ -91,22 +107,27 @@ public:
         }
         field = *value;
     }
-    void Int(pugi::xml_node parent, const char* name, int32_t& field) {
+    void Int(pugi::xml_node parent, const char* name, int32_t& field)
+    {
         Value(parent, name, field, XmlText::ParseInt, "a 32-bit integer");
     }
-    void Float(pugi::xml_node parent, const char* name, float& field) {
+    void Float(pugi::xml_node parent, const char* name, float& field)
+    {
         Value(parent, name, field, XmlText::ParseFloat, "a float");
     }
-    void Bool(pugi::xml_node parent, const char* name, bool& field) {
+    void Bool(pugi::xml_node parent, const char* name, bool& field)
+    {
         Value(parent, name, field, XmlText::ParseBool, "a bool");
     }
-    void Type(pugi::xml_node parent, const char* name, BLOCK_TYPE& field) {
+    void Type(pugi::xml_node parent, const char* name, BLOCK_TYPE& field)
+    {
         Value(
             parent, name, field, [](const std::string& text) { return BlockTypeFromName(XmlText::Trim(text)); },
             "a block kind");
     }
 
-    void IntList(pugi::xml_node parent, const char* name, std::vector<int32_t>& field) {
+    void IntList(pugi::xml_node parent, const char* name, std::vector<int32_t>& field)
+    {
         pugi::xml_node node = Child(parent, name);
         if (!node || failed()) return;
         std::vector<int32_t> list;
@@ -126,7 +147,8 @@ public:
         field = std::move(list);
     }
 
-    void Block(pugi::xml_node node, BlockInfo& block) {
+    void Block(pugi::xml_node node, BlockInfo& block)
+    {
         Float(node, "x", block.x);
         Float(node, "y", block.y);
         Int(node, "count", block.count);
@@ -135,7 +157,8 @@ public:
         Type(node, "blockType", block.blockType);
     }
 
-    void Game(pugi::xml_node node, GameData& game) {
+    void Game(pugi::xml_node node, GameData& game)
+    {
         Int(node, "score", game.score);
         Int(node, "ballCount", game.ballCount);
         Float(node, "boxListPosY", game.boxListPosY);
@@ -153,7 +176,8 @@ public:
         }
     }
 
-    void User(pugi::xml_node node, UserData& user) {
+    void User(pugi::xml_node node, UserData& user)
+    {
         Int(node, "bestScore", user.bestScore);
         Int(node, "coin", user.coin);
         Bool(node, "sound", user.sound);
@@ -167,7 +191,10 @@ public:
     }
 
 private:
-    static std::string Shorten(const std::string& text) { return text.size() <= 40 ? text : text.substr(0, 40) + "..."; }
+    static std::string Shorten(const std::string& text)
+    {
+        return text.size() <= 40 ? text : text.substr(0, 40) + "...";
+    }
 
     std::string_view m_bytes;
     std::string m_error;
@@ -175,7 +202,8 @@ private:
 
 }  // namespace
 
-std::string SaveXml::Write(const Data& save) {
+std::string SaveXml::Write(const Data& save)
+{
     pugi::xml_document doc;
     pugi::xml_node decl = doc.append_child(pugi::node_declaration);
     decl.append_attribute("version") = "1.0";
@@ -224,13 +252,15 @@ std::string SaveXml::Write(const Data& save) {
     return writer.out;
 }
 
-bool SaveXml::Read(std::string_view bytes, Data& data, std::string& error) {
+bool SaveXml::Read(std::string_view bytes, Data& data, std::string& error)
+{
     if (bytes.size() > MAX_FILE_BYTES) {
         error = std::to_string(bytes.size()) + " bytes, more than a save file can be";
         return false;
     }
     pugi::xml_document doc;
-    pugi::xml_parse_result parsed = doc.load_buffer(bytes.data(), bytes.size(), pugi::parse_default, pugi::encoding_auto);
+    pugi::xml_parse_result parsed =
+        doc.load_buffer(bytes.data(), bytes.size(), pugi::parse_default, pugi::encoding_auto);
     if (!parsed) {
         error = "line " + std::to_string(LineOf(bytes, parsed.offset)) + ": not well-formed XML (" +
                 parsed.description() + ")";

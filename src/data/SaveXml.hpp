@@ -31,7 +31,8 @@ public:
 namespace SaveRecords {
 // The codec QvFileUtil::WriteXml/ReadXml find for the save graph.
 inline std::string ToXmlBytes(const Data& data) { return SaveXml::Write(data); }
-inline bool FromXmlBytes(std::string_view bytes, Data& data, std::string& error) {
+inline bool FromXmlBytes(std::string_view bytes, Data& data, std::string& error)
+{
     return SaveXml::Read(bytes, data, error);
 }
 }  // namespace SaveRecords

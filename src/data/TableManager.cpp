@@ -8,17 +8,20 @@ namespace {
 const bool g_resetForNewRun = (zb::Engine::OnNewEngine([] { TableManager::instance = nullptr; }), true);
 }
 
-void TableManager::InitTable() {
+void TableManager::InitTable()
+{
     m_ballData.MakeTableDB(BALL_TABLE);
     m_bgData.MakeTableDB(BG_TABLE);
 }
 
-void TableManager::Awake() {
+void TableManager::Awake()
+{
     (void)g_resetForNewRun;
     instance = this;
     InitTable();
 }
 
-void TableManager::OnDestroy() {
+void TableManager::OnDestroy()
+{
     if (instance == this) instance = nullptr;
 }

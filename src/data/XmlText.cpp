@@ -11,7 +11,8 @@ bool IsXmlSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'
 
 }  // namespace
 
-std::string_view XmlText::Trim(std::string_view text) {
+std::string_view XmlText::Trim(std::string_view text)
+{
     while (!text.empty() && IsXmlSpace(text.front())) text.remove_prefix(1);
     while (!text.empty() && IsXmlSpace(text.back())) text.remove_suffix(1);
     return text;
@@ -19,7 +20,8 @@ std::string_view XmlText::Trim(std::string_view text) {
 
 std::string XmlText::FormatInt(int32_t value) { return std::to_string(value); }
 
-std::string XmlText::FormatFloat(float value) {
+std::string XmlText::FormatFloat(float value)
+{
     if (std::isnan(value)) return "NaN";
     if (std::isinf(value)) return value > 0 ? "INF" : "-INF";
     if (value == 0) return std::signbit(value) ? "-0" : "0";
@@ -67,7 +69,8 @@ std::string XmlText::FormatFloat(float value) {
     return out;
 }
 
-std::optional<float> XmlText::ParseFloat(std::string_view text) {
+std::optional<float> XmlText::ParseFloat(std::string_view text)
+{
     text = Trim(text);
     if (text == "INF") return INFINITY;
     if (text == "-INF") return -INFINITY;
@@ -91,7 +94,8 @@ std::optional<float> XmlText::ParseFloat(std::string_view text) {
     return negative ? -value : value;
 }
 
-std::optional<int32_t> XmlText::ParseInt(std::string_view text) {
+std::optional<int32_t> XmlText::ParseInt(std::string_view text)
+{
     text = Trim(text);
     bool negative = false;
     if (!text.empty() && (text.front() == '+' || text.front() == '-')) {
@@ -108,7 +112,8 @@ std::optional<int32_t> XmlText::ParseInt(std::string_view text) {
     return static_cast<int32_t>(value);
 }
 
-std::optional<bool> XmlText::ParseBool(std::string_view text) {
+std::optional<bool> XmlText::ParseBool(std::string_view text)
+{
     text = Trim(text);
     if (text == "true" || text == "1") return true;
     if (text == "false" || text == "0") return false;

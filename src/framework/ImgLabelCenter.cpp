@@ -2,7 +2,8 @@
 
 #include "engine/core/GameObject.hpp"
 
-void ImgLabelCenter::Update() {
+void ImgLabelCenter::Update()
+{
     zb::Sprite* sprite = m_sprite.get();
     zb::Label* label = m_label.get();
     if (!sprite || !label) return;

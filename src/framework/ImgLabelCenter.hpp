@@ -15,7 +15,8 @@ public:
 
     void Update() override;
 
-    void VisitRefs(const zb::RefVisitor& v) override {
+    void VisitRefs(const zb::RefVisitor& v) override
+    {
         v(m_sprite);
         v(m_label);
     }

@@ -14,11 +14,13 @@ public:
     zb::Ref<zb::Label> label;
 
     // The caption; nothing happens without a label.
-    void SetText(const std::string& text) {
+    void SetText(const std::string& text)
+    {
         if (zb::Label* l = label.get()) l->SetText(text);
     }
 
-    void VisitRefs(const zb::RefVisitor& v) override {
+    void VisitRefs(const zb::RefVisitor& v) override
+    {
         v(bg);
         v(label);
     }

@@ -15,16 +15,25 @@ enum class QVEVENT : int32_t {
 };
 
 // The member name; "" for a value that is not an event.
-constexpr std::string_view QVEventName(QVEVENT e) {
+constexpr std::string_view QVEventName(QVEVENT e)
+{
     switch (e) {
-        case QVEVENT::HERO_ENTERS_GATE: return "HERO_ENTERS_GATE";
-        case QVEVENT::HERO_ENTERS_MAP: return "HERO_ENTERS_MAP";
-        case QVEVENT::SET_DAMAGE: return "SET_DAMAGE";
-        case QVEVENT::SET_EXP: return "SET_EXP";
-        case QVEVENT::SHOW_EFF_LVUP: return "SHOW_EFF_LVUP";
-        case QVEVENT::EDITOR_CHANGE_WINCOLOR: return "EDITOR_CHANGE_WINCOLOR";
-        case QVEVENT::EDITOR_CHANGE_VALUE: return "EDITOR_CHANGE_VALUE";
-        case QVEVENT::MAX: break;
+        case QVEVENT::HERO_ENTERS_GATE:
+            return "HERO_ENTERS_GATE";
+        case QVEVENT::HERO_ENTERS_MAP:
+            return "HERO_ENTERS_MAP";
+        case QVEVENT::SET_DAMAGE:
+            return "SET_DAMAGE";
+        case QVEVENT::SET_EXP:
+            return "SET_EXP";
+        case QVEVENT::SHOW_EFF_LVUP:
+            return "SHOW_EFF_LVUP";
+        case QVEVENT::EDITOR_CHANGE_WINCOLOR:
+            return "EDITOR_CHANGE_WINCOLOR";
+        case QVEVENT::EDITOR_CHANGE_VALUE:
+            return "EDITOR_CHANGE_VALUE";
+        case QVEVENT::MAX:
+            break;
     }
     return "";
 }

@@ -9,12 +9,14 @@ namespace {
 constexpr size_t EVENT_COUNT = static_cast<size_t>(QVEVENT::MAX);
 }
 
-std::vector<std::vector<OnEventCall>>& QVEventManager::Table() {
+std::vector<std::vector<OnEventCall>>& QVEventManager::Table()
+{
     if (!m_eventList) InitMake();
     return *m_eventList;
 }
 
-bool QVEventManager::InRange(QVEVENT eventType, const char* operation) {
+bool QVEventManager::InRange(QVEVENT eventType, const char* operation)
+{
     const auto value = static_cast<int32_t>(eventType);
     if (value >= 0 && static_cast<size_t>(value) < EVENT_COUNT) return true;
     zb::Log::Error(std::string("[QVEventManager] ") + operation + ": event " + std::to_string(value) +
@@ -24,14 +26,16 @@ bool QVEventManager::InRange(QVEVENT eventType, const char* operation) {
 
 void QVEventManager::InitMake() { m_eventList.emplace(EVENT_COUNT); }
 
-bool QVEventManager::AddEvent(QVEVENT eventType, const OnEventCall& eventCall) {
+bool QVEventManager::AddEvent(QVEVENT eventType, const OnEventCall& eventCall)
+{
     std::vector<std::vector<OnEventCall>>& table = Table();
     if (!InRange(eventType, "AddEvent")) return false;
     table[static_cast<size_t>(eventType)].push_back(eventCall);
     return true;
 }
 
-bool QVEventManager::RemoveEvent(QVEVENT eventType, const OnEventCall& eventCall) {
+bool QVEventManager::RemoveEvent(QVEVENT eventType, const OnEventCall& eventCall)
+{
     std::vector<std::vector<OnEventCall>>& table = Table();
     if (!InRange(eventType, "RemoveEvent")) return false;
     std::vector<OnEventCall>& list = table[static_cast<size_t>(eventType)];
@@ -39,7 +43,8 @@ bool QVEventManager::RemoveEvent(QVEVENT eventType, const OnEventCall& eventCall
     return true;
 }
 
-bool QVEventManager::CallEvent(QVEVENT eventType, const std::any& param1, const std::any& param2) {
+bool QVEventManager::CallEvent(QVEVENT eventType, const std::any& param1, const std::any& param2)
+{
     Table();
     if (!InRange(eventType, "CallEvent")) return false;
     const auto e = static_cast<size_t>(eventType);
@@ -54,17 +59,20 @@ bool QVEventManager::CallEvent(QVEVENT eventType, const std::any& param1, const 
     return true;
 }
 
-void QVEventManager::Clear() {
+void QVEventManager::Clear()
+{
     for (std::vector<OnEventCall>& list : Table()) list.clear();
 }
 
-void QVEventManager::Print() {
+void QVEventManager::Print()
+{
     std::vector<std::vector<OnEventCall>>& table = Table();
     for (size_t e = 0; e < EVENT_COUNT; ++e)
         zb::Log::Info(std::string(QVEventName(static_cast<QVEVENT>(e))) + "=>" + std::to_string(table[e].size()));
 }
 
-size_t QVEventManager::Count(QVEVENT eventType) {
+size_t QVEventManager::Count(QVEVENT eventType)
+{
     std::vector<std::vector<OnEventCall>>& table = Table();
     const auto value = static_cast<int32_t>(eventType);
     if (value < 0 || static_cast<size_t>(value) >= EVENT_COUNT) return 0;

@@ -7,7 +7,8 @@
 namespace {
 
 template <class W>
-int ScaledWidth(const zb::GameObject& target) {
+int ScaledWidth(const zb::GameObject& target)
+{
     const W* widget = target.GetComponent<W>();
     if (!widget) return 0;
     return static_cast<int>(static_cast<float>(widget->width()) * target.transform().localScale().x);
@@ -15,7 +16,8 @@ int ScaledWidth(const zb::GameObject& target) {
 
 }  // namespace
 
-void RePos::fun() {
+void RePos::fun()
+{
     zb::GameObject* target = m_target.get();
     if (!target) return;
 
@@ -26,9 +28,14 @@ void RePos::fun() {
             w = label ? label->width() : 0;
             break;
         }
-        case ObjType::SPRITE: w = ScaledWidth<zb::Sprite>(*target); break;
-        case ObjType::TEXTURE: w = ScaledWidth<zb::Texture>(*target); break;
-        default: return;
+        case ObjType::SPRITE:
+            w = ScaledWidth<zb::Sprite>(*target);
+            break;
+        case ObjType::TEXTURE:
+            w = ScaledWidth<zb::Texture>(*target);
+            break;
+        default:
+            return;
     }
     if (m_dir != Dir::LEFT && m_dir != Dir::RIGHT) return;
 
@@ -37,10 +44,17 @@ void RePos::fun() {
     const bool left = m_dir == Dir::LEFT;
     float x = 0;
     switch (pivot) {
-        case zb::Widget::Pivot::Left: x = left ? -pos : pos + static_cast<float>(w); break;
-        case zb::Widget::Pivot::Center: x = left ? pos - static_cast<float>(w / 2) : pos + static_cast<float>(w / 2); break;
-        case zb::Widget::Pivot::Right: x = left ? pos - static_cast<float>(w) : pos; break;
-        default: return;
+        case zb::Widget::Pivot::Left:
+            x = left ? -pos : pos + static_cast<float>(w);
+            break;
+        case zb::Widget::Pivot::Center:
+            x = left ? pos - static_cast<float>(w / 2) : pos + static_cast<float>(w / 2);
+            break;
+        case zb::Widget::Pivot::Right:
+            x = left ? pos - static_cast<float>(w) : pos;
+            break;
+        default:
+            return;
     }
     zb::Vector3 p = target->transform().localPosition();
     p.x += x;

@@ -9,7 +9,8 @@
 class SceneSearch {
 public:
     template <class T>
-    static T* FindFirst() {
+    static T* FindFirst()
+    {
         zb::Engine* engine = zb::Engine::CurrentOrNull();
         if (!engine) return nullptr;
         zb::Scene* scenes[] = {&engine->creationScene(), &engine->activeScene(), &engine->persistentScene()};

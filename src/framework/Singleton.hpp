@@ -20,7 +20,8 @@
 template <class T>
 class Singleton : public zb::Component {
 public:
-    static T* Instance() {
+    static T* Instance()
+    {
         State& s = state();
         if (s.m_ShuttingDown) {
             zb::Log::Warning("[Singleton] Instance '" + std::string(T::StaticTypeName()) +
@@ -52,7 +53,8 @@ private:
         std::recursive_mutex m_Lock;
         zb::Ref<T> m_Instance;
     };
-    static State& state() {
+    static State& state()
+    {
         static State s;
         // A new engine is a new run (tests make many): it starts with no instance and not shutting down.
         static const bool registered = (zb::Engine::OnNewEngine([] {

@@ -9,20 +9,23 @@ namespace {
 // Stamps restart with every run (tests run many engines in one process).
 const bool g_stampReset = (zb::Engine::OnNewEngine([] { UtilPrefab::m_TimeCount = 0; }), true);
 
-void ResetLocal(zb::GameObject& go) {
+void ResetLocal(zb::GameObject& go)
+{
     go.transform().SetLocalPosition({0, 0, 0});
     go.transform().SetLocalEulerZ(0);
     go.transform().SetLocalScale({1, 1, 1});
 }
 }  // namespace
 
-zb::GameObject* UtilPrefab::Load(const std::string& path) {
+zb::GameObject* UtilPrefab::Load(const std::string& path)
+{
     zb::GameObject* original = zb::Resources::LoadTemplate(path);
     if (!original) return nullptr;
     return zb::GameObject::Instantiate(*original);
 }
 
-zb::GameObject* UtilPrefab::LoadBank(const std::string& path) {
+zb::GameObject* UtilPrefab::LoadBank(const std::string& path)
+{
     (void)g_stampReset;
     for (CashObject& entry : m_bank) {
         if (entry.path == path) {
@@ -42,7 +45,8 @@ zb::GameObject* UtilPrefab::LoadBank(const std::string& path) {
     return loaded;
 }
 
-zb::GameObject* UtilPrefab::Load(const std::string& path, const std::string& parentPath) {
+zb::GameObject* UtilPrefab::Load(const std::string& path, const std::string& parentPath)
+{
     zb::GameObject* original = LoadBank(path);
     if (!original) {
         zb::Log::Warning("[UtilPrefab] no template at " + path);
@@ -58,7 +62,8 @@ zb::GameObject* UtilPrefab::Load(const std::string& path, const std::string& par
     return copy;
 }
 
-zb::GameObject* UtilPrefab::Load(const std::string& path, zb::Transform* parent) {
+zb::GameObject* UtilPrefab::Load(const std::string& path, zb::Transform* parent)
+{
     zb::GameObject* original = LoadBank(path);
     if (!original) {
         zb::Log::Warning("[UtilPrefab] no template at " + path);
@@ -69,7 +74,8 @@ zb::GameObject* UtilPrefab::Load(const std::string& path, zb::Transform* parent)
     return copy;
 }
 
-std::shared_ptr<zb::Texture2D> UtilPrefab::LoadTexture(const std::string& path) {
+std::shared_ptr<zb::Texture2D> UtilPrefab::LoadTexture(const std::string& path)
+{
     if (zb::Resources::KindOf(path) != zb::ResourceKind::Texture) return nullptr;
     std::optional<std::string> file = zb::Resources::FindFile(path);
     return file ? zb::Texture2D::LoadFile(*file) : nullptr;
@@ -79,7 +85,8 @@ std::shared_ptr<zb::Texture2D> UtilPrefab::LoadTexture2D(const std::string& path
 
 const zb::AtlasSprite* UtilPrefab::LoadSprite(const std::string& path) { return zb::Atlas::Main().Find(path); }
 
-std::vector<const zb::AtlasSprite*> UtilPrefab::LoadSpriteAll(const std::string& path) {
+std::vector<const zb::AtlasSprite*> UtilPrefab::LoadSpriteAll(const std::string& path)
+{
     std::vector<const zb::AtlasSprite*> sprites;
     if (const zb::AtlasSprite* whole = LoadSprite(path)) sprites.push_back(whole);
     for (int i = 0;; ++i) {
@@ -90,6 +97,7 @@ std::vector<const zb::AtlasSprite*> UtilPrefab::LoadSpriteAll(const std::string&
     return sprites;
 }
 
-std::optional<zb::TextAsset> UtilPrefab::LoadTextAsset(const std::string& path) {
+std::optional<zb::TextAsset> UtilPrefab::LoadTextAsset(const std::string& path)
+{
     return zb::Resources::LoadTextAsset(path);
 }

@@ -28,7 +28,9 @@ public:
     class CashObject {
     public:
         CashObject(std::string path_, zb::GameObject* obj_, int32_t lastTime_)
-            : path(std::move(path_)), obj(obj_), lastTime(lastTime_) {}
+            : path(std::move(path_)), obj(obj_), lastTime(lastTime_)
+        {
+        }
         std::string path;
         zb::Ref<zb::GameObject> obj;  // the template; missing when the load found none
         int32_t lastTime;

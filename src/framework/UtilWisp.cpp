@@ -5,13 +5,15 @@
 #include "engine/core/Engine.hpp"
 
 namespace {
-std::unique_ptr<UtilWisp>& Shared() {
+std::unique_ptr<UtilWisp>& Shared()
+{
     static std::unique_ptr<UtilWisp> instance;
     return instance;
 }
 }  // namespace
 
-UtilWisp& UtilWisp::Get() {
+UtilWisp& UtilWisp::Get()
+{
     std::unique_ptr<UtilWisp>& instance = Shared();
     if (!instance) {
         // A new run (tests make many engines) forgets the old run's root.
@@ -22,7 +24,8 @@ UtilWisp& UtilWisp::Get() {
     return *instance;
 }
 
-void UtilWisp::SetUiRoot(zb::UIRoot* root, zb::GameObject* obj) {
+void UtilWisp::SetUiRoot(zb::UIRoot* root, zb::GameObject* obj)
+{
     if (obj) root = obj->GetComponent<zb::UIRoot>();
     if (root) uiRoot = root;
 }

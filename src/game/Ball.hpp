@@ -21,10 +21,10 @@ public:
     int32_t m_one = 0;                // 1: force still to apply, 2: launched, 3: stopped
     int32_t m_count = 0;              // contacts counted since the launch
     bool m_isStop = false;
-    int32_t m_ballInfoIndex = -1;     // the skin the sprite shows
+    int32_t m_ballInfoIndex = -1;  // the skin the sprite shows
     zb::Ref<zb::Sprite> m_ballSprite;
-    zb::Vector2 m_value{800, 800};    // launch force per unit of aim
-    float m_horizontalCount = 0;      // contacts while bouncing between the side lines
+    zb::Vector2 m_value{800, 800};  // launch force per unit of aim
+    float m_horizontalCount = 0;    // contacts while bouncing between the side lines
     bool m_leftCheck = false;
     bool m_rightCheck = false;
 

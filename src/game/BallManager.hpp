@@ -26,10 +26,10 @@ public:
     int32_t m_checkCount = 0;  // balls of this volley counted home
     bool m_isStart = false;    // a volley is running
     bool m_isFirstDown = false;
-    zb::Vector3 m_firstPos;    // the firing point
+    zb::Vector3 m_firstPos;                  // the firing point
     zb::Ref<zb::GameObject> m_firstGameobj;  // the ball resting at the firing point
-    int32_t m_aliveBallCount = 0;  // balls still moving, counted by this frame's physics steps
-    float m_blockTime = 0;         // seconds without a moving ball while balls are missing
+    int32_t m_aliveBallCount = 0;            // balls still moving, counted by this frame's physics steps
+    float m_blockTime = 0;                   // seconds without a moving ball while balls are missing
 
     static constexpr float FIRE_INTERVAL = 0.1f;  // seconds of game time between two balls
     static constexpr float STALL_SECONDS = 3.0f;

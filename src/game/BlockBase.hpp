@@ -37,7 +37,7 @@ public:
     zb::Ref<GameObjectPool> m_particle;
     zb::Ref<zb::Sprite> m_addSprite;
     std::array<float, 5> blockSize{98, 50, 98, 50, 50};  // shape side per BLOCK_TYPE
-    zb::Ref<zb::Sprite> m_blockSprite;  // the damage state of solid kinds
+    zb::Ref<zb::Sprite> m_blockSprite;                   // the damage state of solid kinds
 
     // Gives the block its kind and count (isHight: the look of a new row's harder blocks). Does not
     // show the block; the caller does.

@@ -153,11 +153,21 @@ void BlockManager::MakeSaveBlock(float x, float y, BLOCK_TYPE btype, int32_t cou
     Block* block = obj->GetComponent<Block>();
     if (!block) return;
     switch (btype) {
-        case BLOCK_TYPE::NORMAL: block->SetCount(count, BLOCK_TYPE::NORMAL, false); break;
-        case BLOCK_TYPE::ADD: block->SetCount(1, BLOCK_TYPE::ADD, false); break;
-        case BLOCK_TYPE::TURN: block->SetCount(count, BLOCK_TYPE::TURN, false); break;
-        case BLOCK_TYPE::COIN: block->SetCount(1, BLOCK_TYPE::COIN, false); break;
-        case BLOCK_TYPE::BOMB: block->SetCount(1, BLOCK_TYPE::BOMB, false); break;
+        case BLOCK_TYPE::NORMAL:
+            block->SetCount(count, BLOCK_TYPE::NORMAL, false);
+            break;
+        case BLOCK_TYPE::ADD:
+            block->SetCount(1, BLOCK_TYPE::ADD, false);
+            break;
+        case BLOCK_TYPE::TURN:
+            block->SetCount(count, BLOCK_TYPE::TURN, false);
+            break;
+        case BLOCK_TYPE::COIN:
+            block->SetCount(1, BLOCK_TYPE::COIN, false);
+            break;
+        case BLOCK_TYPE::BOMB:
+            block->SetCount(1, BLOCK_TYPE::BOMB, false);
+            break;
     }
     block->m_countMax = maxCount;
     block->m_isUse = isUse;

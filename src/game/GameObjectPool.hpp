@@ -18,7 +18,7 @@ public:
     bool m_autoOn = false;               // copies start shown
     bool m_autoNumName = false;          // copies are named m_newName + "_" + number
     std::string m_newName;
-    bool m_synScale = false;             // copies take the template's scale instead of (1, 1, 1)
+    bool m_synScale = false;                         // copies take the template's scale instead of (1, 1, 1)
     std::vector<zb::Ref<zb::GameObject>> waitStack;  // top = back
 
     // Fills the pool; runs when the pool object is created.

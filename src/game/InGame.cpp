@@ -403,7 +403,8 @@ void InGame::SettingSave()
     blocks->makeCount = d.score;
     balls->m_count = d.ballCount;
     balls->m_allCount = d.ballCount;
-    if (zb::GameObject* container = blocks->m_makePos.get()) container->transform().SetLocalPosition({0, d.boxListPosY, 0});
+    if (zb::GameObject* container = blocks->m_makePos.get())
+        container->transform().SetLocalPosition({0, d.boxListPosY, 0});
     balls->m_firstPos = {d.arrowX, d.arrowY, 0};
     if (zb::GameObject* arrow = m_arrowObj.get()) {
         arrow->transform().SetLocalPosition(balls->m_firstPos);

@@ -122,7 +122,8 @@ void BGChangeManager::LeaveToTitle()
 void BGChangeManager::OnButtonSelect()
 {
     ScreenCalls::ButtonSound();
-    if (SaveRecords::UserData* user = ScreenCalls::User()) ScreenCalls::SelectOwned(user->bgList, m_nowSelect, user->bgSelectIndex);
+    if (SaveRecords::UserData* user = ScreenCalls::User())
+        ScreenCalls::SelectOwned(user->bgList, m_nowSelect, user->bgSelectIndex);
     LeaveToTitle();
 }
 

@@ -26,19 +26,19 @@ public:
     zb::Ref<zb::GameObject> m_target;  // tile template: sprite, BGInfo, badge
     zb::Ref<zb::GameObject> m_trans;   // parent of the tiles
     zb::Ref<zb::Grid> m_grid;
-    zb::Ref<zb::TweenAlpha> m_ta;  // fades the list in each time the shop is filled
-    zb::Ref<zb::GameObject> m_sp;  // the scrolling list: its local x goes negative as it scrolls
+    zb::Ref<zb::TweenAlpha> m_ta;            // fades the list in each time the shop is filled
+    zb::Ref<zb::GameObject> m_sp;            // the scrolling list: its local x goes negative as it scrolls
     zb::Ref<zb::GameObject> m_buttonSelect;  // title mode
     zb::Ref<zb::GameObject> m_buttonBuy;     // end mode
     zb::Ref<zb::Label> m_ballName;
     zb::Ref<zb::TweenColor> m_tc;        // flashes on a purchase
     zb::Ref<zb::GameObject> m_particle;  // the purchase's particle burst
 
-    static int32_t m_ballCount;  // tiles: MAX_BG_COUNT
-    float m_time = 0.5f;         // seconds before a choice is made (0.3 after each release)
-    int32_t m_nowSelect = -1;    // item number of the choice, -1 for none
-    bool m_isClick = false;      // a tile is held down
-    bool m_isTitle = false;      // opened from the title (select) or the game-end screen (buy)
+    static int32_t m_ballCount;                       // tiles: MAX_BG_COUNT
+    float m_time = 0.5f;                              // seconds before a choice is made (0.3 after each release)
+    int32_t m_nowSelect = -1;                         // item number of the choice, -1 for none
+    bool m_isClick = false;                           // a tile is held down
+    bool m_isTitle = false;                           // opened from the title (select) or the game-end screen (buy)
     std::vector<zb::Ref<zb::GameObject>> m_ballinfo;  // the tiles in item order
 
     void SetData(bool isTitle);

@@ -10,7 +10,7 @@
 class BGInfo : public zb::Component {
     ZB_COMPONENT(BGInfo)
 public:
-    int32_t m_index = -1;            // the background's item number
+    int32_t m_index = -1;           // the background's item number
     zb::Ref<zb::GameObject> m_new;  // the tile's badge
 
     void OnButtonPress();

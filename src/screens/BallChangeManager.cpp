@@ -72,7 +72,8 @@ void BallChangeManager::LeaveToTitle()
 void BallChangeManager::OnButtonSelect()
 {
     ScreenCalls::ButtonSound();
-    if (SaveRecords::UserData* user = ScreenCalls::User()) ScreenCalls::SelectOwned(user->ballList, m_nowSelect, user->selectIndex);
+    if (SaveRecords::UserData* user = ScreenCalls::User())
+        ScreenCalls::SelectOwned(user->ballList, m_nowSelect, user->selectIndex);
     LeaveToTitle();
 }
 

@@ -31,8 +31,8 @@ public:
     static int32_t m_ballCount;  // tiles: MAX_BALL_COUNT
     // Seconds before a choice is made: 0.5 at start, 0.3 after each release of a tile.
     float m_time = 0.5f;
-    int32_t m_nowSelect = -1;  // item number of the choice, -1 for none
-    bool m_isClick = false;    // a tile is held down
+    int32_t m_nowSelect = -1;                         // item number of the choice, -1 for none
+    bool m_isClick = false;                           // a tile is held down
     std::vector<zb::Ref<zb::GameObject>> m_ballinfo;  // the tiles in item order
 
     void SetData();

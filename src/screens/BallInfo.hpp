@@ -10,7 +10,7 @@
 class BallInfo : public zb::Component {
     ZB_COMPONENT(BallInfo)
 public:
-    int32_t m_index = -1;            // the skin's item number
+    int32_t m_index = -1;           // the skin's item number
     zb::Ref<zb::GameObject> m_new;  // the tile's badge
 
     void OnButtonPress();

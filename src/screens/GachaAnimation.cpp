@@ -16,9 +16,11 @@ void GachaAnimation::EndGachaAni()
 
 const zb::OperationTable& GachaAnimation::Operations() const
 {
-    static const zb::OperationTable table = zb::OperationTable::Of<GachaAnimation>({
-        {"SetGachaName", &GachaAnimation::SetGachaName},
-        {"EndGachaAni", &GachaAnimation::EndGachaAni},
-    }, &QVAni::Operations());
+    static const zb::OperationTable table = zb::OperationTable::Of<GachaAnimation>(
+        {
+            {"SetGachaName", &GachaAnimation::SetGachaName},
+            {"EndGachaAni", &GachaAnimation::EndGachaAni},
+        },
+        &QVAni::Operations());
     return table;
 }

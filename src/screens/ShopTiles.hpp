@@ -34,8 +34,8 @@ void FillShopTiles(zb::GameObject& tile, zb::GameObject& list, const ShopTileSou
         }
         if (zb::Sprite* picture = copy->GetComponentInChildren<zb::Sprite>(true)) {
             picture->SetSpriteName(ScreenCalls::PictureOf(source.row(i)));
-            const bool colour = !source.silhouetteUnlessOwned ||
-                                SaveRecords::UserData::ItemFlag(*source.silhouetteUnlessOwned, i) == 1;
+            const bool colour =
+                !source.silhouetteUnlessOwned || SaveRecords::UserData::ItemFlag(*source.silhouetteUnlessOwned, i) == 1;
             picture->SetColor(colour ? zb::Color{1, 1, 1, 1} : zb::Color{0, 0, 0, 1});
         }
         copy->SetName("obj_" + std::to_string(i));

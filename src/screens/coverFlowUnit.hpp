@@ -29,7 +29,8 @@ public:
     void Awake() override;
     void Start() override;
     void FixedUpdate() override;
-    void VisitRefs(const zb::RefVisitor& v) override {
+    void VisitRefs(const zb::RefVisitor& v) override
+    {
         v(mPanel);
         v(mWidget);
     }

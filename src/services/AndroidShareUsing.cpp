@@ -24,14 +24,17 @@ public:
     explicit HandleScope(zb::AndroidBridge& bridge) : m_bridge(bridge) {}
     HandleScope(const HandleScope&) = delete;
     HandleScope& operator=(const HandleScope&) = delete;
-    ~HandleScope() {
+    ~HandleScope()
+    {
         for (auto it = m_handles.rbegin(); it != m_handles.rend(); ++it) m_bridge.Release(*it);
     }
-    zb::JavaHandle Keep(zb::JavaHandle h) {
+    zb::JavaHandle Keep(zb::JavaHandle h)
+    {
         if (h) m_handles.push_back(h);
         return h;
     }
-    zb::JavaHandle Keep(const zb::JavaValue& v) {
+    zb::JavaHandle Keep(const zb::JavaValue& v)
+    {
         const zb::JavaHandle* h = std::get_if<zb::JavaHandle>(&v);
         return Keep(h ? *h : zb::JavaHandle{});
     }
@@ -44,28 +47,34 @@ private:
 }  // namespace
 
 AndroidShareUsing::AndroidShareUsing()
-    : body(zb::ServiceSettings::Current().storeUrl), body2("\n" + zb::ServiceSettings::Current().storeUrl) {}
+    : body(zb::ServiceSettings::Current().storeUrl), body2("\n" + zb::ServiceSettings::Current().storeUrl)
+{
+}
 
-zb::AndroidBridge* AndroidShareUsing::Bridge() {
+zb::AndroidBridge* AndroidShareUsing::Bridge()
+{
     zb::Engine* engine = zb::Engine::CurrentOrNull();
     zb::AndroidBridge* bridge = engine ? engine->GetService<zb::AndroidBridge>() : nullptr;
     if (!bridge) zb::Log::Error("Share: no Android bridge is installed");
     return bridge;
 }
 
-std::string AndroidShareUsing::ScoreSentence(int32_t bestScore) {
+std::string AndroidShareUsing::ScoreSentence(int32_t bestScore)
+{
     std::string sentence = SCORE_SENTENCE;
     sentence.replace(sentence.find("{0}"), 3, std::to_string(bestScore));
     return sentence;
 }
 
-std::string AndroidShareUsing::ShareImagePath() {
+std::string AndroidShareUsing::ShareImagePath()
+{
     zb::Engine* engine = zb::Engine::CurrentOrNull();
     std::string dir = engine ? engine->persistentDataPath() : std::string();
     return (std::filesystem::path(dir) / SHARE_IMAGE_FILE).string();
 }
 
-void AndroidShareUsing::ShareText(const std::string& shareSubject, const std::string& text) {
+void AndroidShareUsing::ShareText(const std::string& shareSubject, const std::string& text)
+{
     zb::AndroidBridge* bridge = Bridge();
     if (!bridge) return;
     try {
@@ -87,14 +96,16 @@ void AndroidShareUsing::ShareText(const std::string& shareSubject, const std::st
 
 void AndroidShareUsing::OnButtonShare() { ShareText(subject, body); }
 
-void AndroidShareUsing::BuildScoreText() {
+void AndroidShareUsing::BuildScoreText()
+{
     SaveData* save = SaveData::Instance();
     int32_t best = save ? save->save.user.bestScore : 0;
     title2 = ScoreSentence(best);
     body2 = title2 + "\n" + zb::ServiceSettings::Current().storeUrl;
 }
 
-void AndroidShareUsing::OnButtonShareScoreVer24() {
+void AndroidShareUsing::OnButtonShareScoreVer24()
+{
     if (!SaveData::Instance()) {
         zb::Log::Error("Share: the save data is gone; no score to share");
         return;
@@ -103,7 +114,8 @@ void AndroidShareUsing::OnButtonShareScoreVer24() {
     ShareText(subject2, body2);
 }
 
-int32_t AndroidShareUsing::ReadSdkInt(zb::AndroidBridge& bridge) {
+int32_t AndroidShareUsing::ReadSdkInt(zb::AndroidBridge& bridge)
+{
     HandleScope handles(bridge);
     zb::JavaHandle version = handles.Keep(bridge.FindClass("android.os.Build$VERSION"));
     zb::JavaValue level = bridge.GetStatic(version, "SDK_INT");
@@ -112,7 +124,8 @@ int32_t AndroidShareUsing::ReadSdkInt(zb::AndroidBridge& bridge) {
     return *value;
 }
 
-int32_t AndroidShareUsing::getSDKInt() {
+int32_t AndroidShareUsing::getSDKInt()
+{
     zb::AndroidBridge* bridge = Bridge();
     if (!bridge) return 0;
     try {
@@ -123,7 +136,8 @@ int32_t AndroidShareUsing::getSDKInt() {
     }
 }
 
-void AndroidShareUsing::OnButtonScoreShare() {
+void AndroidShareUsing::OnButtonScoreShare()
+{
     zb::AndroidBridge* bridge = Bridge();
     if (!bridge) return;
     int32_t level = 0;
@@ -134,11 +148,14 @@ void AndroidShareUsing::OnButtonScoreShare() {
         zb::Log::Error(std::string("Share: the score share failed: ") + e.what());
         return;
     }
-    if (level > 23) OnButtonShareScoreVer24();
-    else ShareAndroidImageWithText();
+    if (level > 23)
+        OnButtonShareScoreVer24();
+    else
+        ShareAndroidImageWithText();
 }
 
-bool AndroidShareUsing::WriteScreenshot(const std::string& path) {
+bool AndroidShareUsing::WriteScreenshot(const std::string& path)
+{
     std::error_code ec;
     std::string failure;
     std::shared_ptr<zb::Texture2D> shot = zb::ScreenCapture::CaptureTexture();
@@ -166,7 +183,8 @@ bool AndroidShareUsing::WriteScreenshot(const std::string& path) {
     return false;
 }
 
-void AndroidShareUsing::ShareAndroidImageWithText() {
+void AndroidShareUsing::ShareAndroidImageWithText()
+{
     zb::AndroidBridge* bridge = Bridge();
     if (!bridge) return;
     const std::string path = ShareImagePath();
@@ -198,7 +216,8 @@ void AndroidShareUsing::ShareAndroidImageWithText() {
     }
 }
 
-const zb::OperationTable& AndroidShareUsing::Operations() const {
+const zb::OperationTable& AndroidShareUsing::Operations() const
+{
     static const zb::OperationTable table = zb::OperationTable::Of<AndroidShareUsing>({
         {"OnButtonShare", &AndroidShareUsing::OnButtonShare},
         {"OnButtonScoreShare", &AndroidShareUsing::OnButtonScoreShare},

@@ -8,7 +8,8 @@
 
 BannerAdsManger::BannerAdsManger() : gameID(zb::ServiceSettings::Current().adsGameId) {}
 
-void BannerAdsManger::ShowAd() {
+void BannerAdsManger::ShowAd()
+{
     zb::AdvertisingService* ads = InstalledAds();
     if (!ads) return;
     ads->Initialize(gameID);
@@ -17,13 +18,15 @@ void BannerAdsManger::ShowAd() {
     StartCoroutine(ShowWhenReady());
 }
 
-void BannerAdsManger::EndAd() {
+void BannerAdsManger::EndAd()
+{
     StopAllCoroutines();
     m_waiting = false;
     if (zb::AdvertisingService* ads = InstalledAds()) ads->HideBanner(true);
 }
 
-zb::Routine BannerAdsManger::ShowWhenReady() {
+zb::Routine BannerAdsManger::ShowWhenReady()
+{
     while (true) {
         zb::Engine* engine = zb::Engine::CurrentOrNull();
         zb::AdvertisingService* ads = engine ? engine->GetService<zb::AdvertisingService>() : nullptr;
@@ -38,7 +41,8 @@ zb::Routine BannerAdsManger::ShowWhenReady() {
     m_waiting = false;
 }
 
-const zb::OperationTable& BannerAdsManger::Operations() const {
+const zb::OperationTable& BannerAdsManger::Operations() const
+{
     static const zb::OperationTable table = zb::OperationTable::Of<BannerAdsManger>({
         {"ShowAd", &BannerAdsManger::ShowAd},
         {"EndAd", &BannerAdsManger::EndAd},

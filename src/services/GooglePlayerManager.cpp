@@ -9,14 +9,16 @@
 #include "src/devtools/QVChitMenu.hpp"
 #include "src/services/GPGSIds.hpp"
 
-zb::GameServicesClient* GooglePlayerManager::Client() {
+zb::GameServicesClient* GooglePlayerManager::Client()
+{
     zb::Engine* engine = zb::Engine::CurrentOrNull();
     zb::GameServicesClient* client = engine ? engine->GetService<zb::GameServicesClient>() : nullptr;
     if (!client) zb::Log::Error("Leaderboard: no game-services client is installed");
     return client;
 }
 
-void GooglePlayerManager::Awake() {
+void GooglePlayerManager::Awake()
+{
     if (zb::GameServicesClient* client = Client()) {
         client->InitializeInstance(zb::GameServicesConfig{});
         client->SetDebugLogEnabled(true);
@@ -27,7 +29,8 @@ void GooglePlayerManager::Awake() {
 
 void GooglePlayerManager::Start() { OnLogin(); }
 
-void GooglePlayerManager::OnLogin() {
+void GooglePlayerManager::OnLogin()
+{
     zb::GameServicesClient* client = Client();
     if (!client) {
         // No platform to sign in to reads, to the player and the log, as a failed sign-in.
@@ -50,12 +53,14 @@ void GooglePlayerManager::OnLogin() {
     });
 }
 
-void GooglePlayerManager::OnLogOut() {
+void GooglePlayerManager::OnLogOut()
+{
     if (zb::GameServicesClient* client = Client()) client->SignOut();
     QVChitMenu::m_lastLog = "Logout";
 }
 
-void GooglePlayerManager::SetScoreLeaderBoard() {
+void GooglePlayerManager::SetScoreLeaderBoard()
+{
     auto reportDone = [](bool success) {
         zb::Log::Info(success ? "ReportLeaderBoard Success" : "ReportLeaderBoard Fall");
         QVChitMenu::m_lastLog = success ? "ReportLeaderBoard Success" : "ReportLeaderBoard Fail";
@@ -74,13 +79,15 @@ void GooglePlayerManager::SetScoreLeaderBoard() {
     client->ReportScore(static_cast<int64_t>(save->save.user.bestScore), GPGSIds::leaderboard_zimbal(), reportDone);
 }
 
-void GooglePlayerManager::OnShowLeaderBoard() {
+void GooglePlayerManager::OnShowLeaderBoard()
+{
     QVChitMenu::m_lastLog = "ShowLeaderBoard";
     SetScoreLeaderBoard();
     if (zb::GameServicesClient* client = Client()) client->ShowLeaderboardUI();
 }
 
-const zb::OperationTable& GooglePlayerManager::Operations() const {
+const zb::OperationTable& GooglePlayerManager::Operations() const
+{
     static const zb::OperationTable table = zb::OperationTable::Of<GooglePlayerManager>({
         {"OnLogin", &GooglePlayerManager::OnLogin},
         {"OnLogOut", &GooglePlayerManager::OnLogOut},

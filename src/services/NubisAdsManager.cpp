@@ -14,16 +14,19 @@
 
 NubisAdsManager::NubisAdsManager() : gameId(zb::ServiceSettings::Current().adsGameId) {}
 
-void NubisAdsManager::Start() {
+void NubisAdsManager::Start()
+{
     if (zb::AdvertisingService* ads = InstalledAds()) ads->Initialize(gameId);
 }
 
-bool NubisAdsManager::CheckAds(const std::string& id) {
+bool NubisAdsManager::CheckAds(const std::string& id)
+{
     zb::AdvertisingService* ads = InstalledAds();
     return ads && ads->IsReady(id);
 }
 
-void NubisAdsManager::ShowRewarded(const std::string& id) {
+void NubisAdsManager::ShowRewarded(const std::string& id)
+{
     zb::AdvertisingService* ads = InstalledAds();
     if (!ads || !ads->IsReady(id)) {
         zb::Log::Info("AD FAIL");
@@ -42,21 +45,29 @@ void NubisAdsManager::ShowRewarded(const std::string& id) {
     }
 }
 
-bool NubisAdsManager::Rewarded(zb::ShowResult result) {
+bool NubisAdsManager::Rewarded(zb::ShowResult result)
+{
     switch (result) {
-        case zb::ShowResult::Failed: zb::Log::Error("The ad failed to be shown."); return false;
-        case zb::ShowResult::Skipped: zb::Log::Info("The ad was skipped before reaching the end."); return false;
-        case zb::ShowResult::Finished: return true;
+        case zb::ShowResult::Failed:
+            zb::Log::Error("The ad failed to be shown.");
+            return false;
+        case zb::ShowResult::Skipped:
+            zb::Log::Info("The ad was skipped before reaching the end.");
+            return false;
+        case zb::ShowResult::Finished:
+            return true;
     }
     return false;
 }
 
-void NubisAdsManager::ResultOneMore(zb::ShowResult result) {
+void NubisAdsManager::ResultOneMore(zb::ShowResult result)
+{
     if (!Rewarded(result)) return;
     if (InGame* game = InGame::Instance()) game->SetOneMore();
 }
 
-void NubisAdsManager::ResultGetGold(zb::ShowResult result) {
+void NubisAdsManager::ResultGetGold(zb::ShowResult result)
+{
     if (!Rewarded(result)) return;
     if (GameEndInfo* end = GameEndInfo::Instance()) end->UseAd();
     SaveData* save = SaveData::Instance();
@@ -71,7 +82,8 @@ void NubisAdsManager::ResultGetGold(zb::ShowResult result) {
     SaveData::m_stime = 3;
 }
 
-const zb::OperationTable& NubisAdsManager::Operations() const {
+const zb::OperationTable& NubisAdsManager::Operations() const
+{
     static const zb::OperationTable table = zb::OperationTable::Of<NubisAdsManager>({
         {"ShowRewarded", &NubisAdsManager::ShowRewarded},
     });

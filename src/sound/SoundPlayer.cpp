@@ -5,17 +5,20 @@
 #include "engine/core/Time.hpp"
 #include "src/data/SaveData.hpp"
 
-std::array<int32_t*, SoundPlayer::EFF_COUNT> SoundPlayer::Ids() {
+std::array<int32_t*, SoundPlayer::EFF_COUNT> SoundPlayer::Ids()
+{
     return {&soundId1, &soundId2, &soundId3, &soundId4, &soundId5, &soundId6, &soundId7};
 }
 
-bool SoundPlayer::EffectsOn() {
+bool SoundPlayer::EffectsOn()
+{
     // While the save is shutting down (the app quitting) there is no switch to read: stay quiet.
     SaveData* save = SaveData::Instance();
     return save && save->save.user.sound;
 }
 
-void SoundPlayer::Start() {
+void SoundPlayer::Start()
+{
     zb::SoundEffectPlugin& plugin = zb::SoundEffectPlugin::Current();
     auto ids = Ids();
     for (int i = 0; i < EFF_COUNT; ++i) *ids[i] = plugin.LoadSound(EFF_NAMES[i]);
@@ -23,7 +26,8 @@ void SoundPlayer::Start() {
 
 void SoundPlayer::Update() { m_wait -= zb::Time::deltaTime(); }
 
-void SoundPlayer::PlayEff(int index) {
+void SoundPlayer::PlayEff(int index)
+{
     if (m_wait > 0) return;
     m_wait = EFF_INTERVAL;
     // The throttle is armed even when silent, so turning effects on cannot let a burst through.
@@ -32,7 +36,8 @@ void SoundPlayer::PlayEff(int index) {
     zb::SoundEffectPlugin::Current().PlaySound(*Ids()[index]);
 }
 
-void SoundPlayer::NubisEffPlay(EFF_SOUND index, float vol) {
+void SoundPlayer::NubisEffPlay(EFF_SOUND index, float vol)
+{
     if (!EffectsOn()) return;
     const auto i = static_cast<int32_t>(index);
     if (i < 0 || static_cast<size_t>(i) >= m_eff.size()) {
@@ -55,7 +60,8 @@ void SoundPlayer::PlayBg(BG_SOUND) {}
 
 void SoundPlayer::StopBg() {}
 
-void SoundPlayer::VisitRefs(const zb::RefVisitor& v) {
+void SoundPlayer::VisitRefs(const zb::RefVisitor& v)
+{
     v(m_nubisPlayerBG);
     v(m_nubisPlayerEff);
 }

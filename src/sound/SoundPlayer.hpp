@@ -46,7 +46,8 @@ public:
 
     static constexpr float EFF_INTERVAL = 0.1f;
     static constexpr int EFF_COUNT = 7;
-    static constexpr std::array<std::string_view, EFF_COUNT> EFF_NAMES = {"add", "Ball", "ruby", "ball03", "ball09", "ball10", "bt"};
+    static constexpr std::array<std::string_view, EFF_COUNT> EFF_NAMES = {"add",    "Ball",   "ruby", "ball03",
+                                                                          "ball09", "ball10", "bt"};
 
     void PlayEff(int index);
     void NubisEffPlay(EFF_SOUND index, float vol);

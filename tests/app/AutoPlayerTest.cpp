@@ -15,8 +15,8 @@
 namespace {
 std::string Autoplay(const std::filesystem::path& dataDir, int seed, int turns)
 {
-    std::vector<std::string> args{"--headless", "--autoplay", "--seed", std::to_string(seed), "--data-dir",
-                                  dataDir.string()};
+    std::vector<std::string> args{"--headless",         "--autoplay", "--seed",
+                                  std::to_string(seed), "--data-dir", dataDir.string()};
     if (turns > 0) args.insert(args.end(), {"--turns", std::to_string(turns)});
     const ParseResult parsed = ParseLaunchOptions(args);
     EXPECT_TRUE(parsed.options) << parsed.error;

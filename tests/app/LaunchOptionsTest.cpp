@@ -2,8 +2,10 @@
 
 #include "app/LaunchOptions.hpp"
 
-TEST(LaunchOptions, ReadsTheFlagsOfAHeadlessAutoplayRun) {
-    ParseResult r = ParseLaunchOptions({"--headless", "--autoplay", "--seed", "42", "--turns", "30", "--data-dir", "/tmp/z"});
+TEST(LaunchOptions, ReadsTheFlagsOfAHeadlessAutoplayRun)
+{
+    ParseResult r =
+        ParseLaunchOptions({"--headless", "--autoplay", "--seed", "42", "--turns", "30", "--data-dir", "/tmp/z"});
     ASSERT_TRUE(r.options) << r.error;
     EXPECT_TRUE(r.options->headless);
     EXPECT_TRUE(r.options->autoplay);
@@ -12,7 +14,8 @@ TEST(LaunchOptions, ReadsTheFlagsOfAHeadlessAutoplayRun) {
     EXPECT_EQ(r.options->dataDir, "/tmp/z");
 }
 
-TEST(LaunchOptions, ResaveTakesExactlyTwoFiles) {
+TEST(LaunchOptions, ResaveTakesExactlyTwoFiles)
+{
     ParseResult r = ParseLaunchOptions({"resave", "in.xml", "out.xml"});
     ASSERT_TRUE(r.options);
     EXPECT_EQ(r.options->command, LaunchOptions::Command::Resave);
@@ -20,19 +23,16 @@ TEST(LaunchOptions, ResaveTakesExactlyTwoFiles) {
     EXPECT_FALSE(ParseLaunchOptions({"resave", "in.xml"}).options);
 }
 
-TEST(LaunchOptions, BadFlagsAreRefusedWithAMessage) {
+TEST(LaunchOptions, BadFlagsAreRefusedWithAMessage)
+{
     struct Case {
         std::vector<std::string> args;
         const char* mentions;
     } cases[] = {
-        {{"--seed", "12x"}, "--seed"},
-        {{"--seed"}, "--seed"},
-        {{"--seed", "-3"}, "--seed"},
-        {{"--frames", "0"}, "--frames"},
-        {{"--turns", "5"}, "--autoplay"},
-        {{"--data-dir", "--headless"}, "--data-dir"},
-        {{"--ads", "sometimes"}, "--ads"},
-        {{"--fullscreen"}, "--fullscreen"},
+        {{"--seed", "12x"}, "--seed"},     {{"--seed"}, "--seed"},
+        {{"--seed", "-3"}, "--seed"},      {{"--frames", "0"}, "--frames"},
+        {{"--turns", "5"}, "--autoplay"},  {{"--data-dir", "--headless"}, "--data-dir"},
+        {{"--ads", "sometimes"}, "--ads"}, {{"--fullscreen"}, "--fullscreen"},
     };
     for (const Case& c : cases) {
         ParseResult r = ParseLaunchOptions(c.args);

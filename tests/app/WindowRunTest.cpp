@@ -49,7 +49,8 @@ bool HasDisplay()
 fs::path FreshDir(const std::string& name)
 {
     static int serial = 0;
-    fs::path dir = fs::temp_directory_path() / (name + "_" + std::to_string(::getpid()) + "_" + std::to_string(serial++));
+    fs::path dir =
+        fs::temp_directory_path() / (name + "_" + std::to_string(::getpid()) + "_" + std::to_string(serial++));
     fs::remove_all(dir);
     fs::create_directories(dir);
     return dir;
@@ -58,9 +59,9 @@ fs::path FreshDir(const std::string& name)
 // What a screenshot shows, in numbers a test can hold it to.
 struct PictureStats {
     int width = 0, height = 0;
-    size_t colours = 0;        // distinct RGB values
-    double commonest = 0;      // share of the picture in its most frequent colour
-    double vividInField = 0;   // share of the middle band (the field) in bright, strongly coloured pixels
+    size_t colours = 0;       // distinct RGB values
+    double commonest = 0;     // share of the picture in its most frequent colour
+    double vividInField = 0;  // share of the middle band (the field) in bright, strongly coloured pixels
 };
 
 PictureStats Measure(const zb::Texture2D& picture)
@@ -240,7 +241,8 @@ protected:
         int ww = 1, wh = 1, pw = 1, ph = 1;
         SDL_GetWindowSize(m_backend->window(), &ww, &wh);
         SDL_GetRendererOutputSize(SDL_GetRenderer(m_backend->window()), &pw, &ph);
-        return {int(screen.x * float(ww) / float(pw) + 0.5f), int((float(ph) - screen.y) * float(wh) / float(ph) + 0.5f)};
+        return {int(screen.x * float(ww) / float(pw) + 0.5f),
+                int((float(ph) - screen.y) * float(wh) / float(ph) + 0.5f)};
     }
     // Where the object is drawn, in window points.
     SDL_Point WindowPointOf(const std::string& path)
@@ -338,9 +340,8 @@ protected:
         for (int turn = 0; turn < maxTurns; ++turn) {
             const bool ready = FramesUntil(
                 [&] {
-                    return Shown(GAME + "/GameOver") ||
-                           (controller->m_mode == InGame::PLAY && !BallManager::Instance()->m_isStart &&
-                            !controller->m_touch);
+                    return Shown(GAME + "/GameOver") || (controller->m_mode == InGame::PLAY &&
+                                                         !BallManager::Instance()->m_isStart && !controller->m_touch);
                 },
                 60 * 30);
             if (!ready) return false;

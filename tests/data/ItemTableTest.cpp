@@ -20,7 +20,8 @@ namespace {
 
 // One record: index, name, size, cost, grade, resPath as the layout puts them.
 std::string Record(int32_t index, const std::string& name, int32_t size, int32_t cost, int32_t grade,
-                   const std::string& resPath) {
+                   const std::string& resPath)
+{
     std::string r(144, '\0');
     auto put = [&](size_t at, int32_t v) {
         for (int i = 0; i < 4; ++i) r[at + i] = static_cast<char>((static_cast<uint32_t>(v) >> (8 * i)) & 0xFF);
@@ -36,7 +37,8 @@ std::string Record(int32_t index, const std::string& name, int32_t size, int32_t
 
 class ItemTableTest : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         m_assets = savetest::FreshDataDir();
         zb::Log::SetSink([this](zb::LogLevel level, std::string_view line) {
             if (level == zb::LogLevel::Error) errors.emplace_back(line);
@@ -44,10 +46,12 @@ protected:
     }
     void TearDown() override { zb::Log::SetSink({}); }
 
-    void Table(const std::string& name, const std::string& bytes) {
+    void Table(const std::string& name, const std::string& bytes)
+    {
         savetest::WriteFile(m_assets + "/data/" + name + ".bytes", bytes);
     }
-    TableManager* Start() {
+    TableManager* Start()
+    {
         zb::EngineConfig config;
         config.assetsDir = m_assets;
         m_engine = std::make_unique<zb::Engine>(config);
@@ -62,7 +66,8 @@ protected:
 
 }  // namespace
 
-TEST_F(ItemTableTest, RecordsDecodeLittleEndianAndWholeRecordsOnly) {
+TEST_F(ItemTableTest, RecordsDecodeLittleEndianAndWholeRecordsOnly)
+{
     // 300 bytes: two records and 12 bytes that are not a record.
     Table("ball", Record(0x01020304, "Abc", -1, 100, 7, "") + Record(1, std::string("A\0B", 3), 2, 3, 4, "ball02") +
                       std::string(12, '\x55'));
@@ -78,7 +83,7 @@ TEST_F(ItemTableTest, RecordsDecodeLittleEndianAndWholeRecordsOnly) {
     EXPECT_EQ(first->cost, 100);
     EXPECT_EQ(first->grade, 7);
     EXPECT_EQ(first->name_str(), "Abc");
-    EXPECT_EQ(first->resPath_str(), "");  // 64 zero bytes
+    EXPECT_EQ(first->resPath_str(), "");                                           // 64 zero bytes
     EXPECT_EQ(tables->m_ballData.GetData(1)->name_str(), std::string("A\0B", 3));  // inner zeros stay
     EXPECT_EQ(tables->m_ballData.GetData(1)->resPath_str(), "ball02");
     // Ill-formed UTF-8 reads as the replacement character, the rest as it stands.
@@ -97,7 +102,8 @@ TEST_F(ItemTableTest, RecordsDecodeLittleEndianAndWholeRecordsOnly) {
     EXPECT_TRUE(errors.empty());
 }
 
-TEST_F(ItemTableTest, MissingOrShortTablesAreEmptyAndYieldNothing) {
+TEST_F(ItemTableTest, MissingOrShortTablesAreEmptyAndYieldNothing)
+{
     Table("ball", std::string(143, 'x'));
     TableManager* tables = Start();
     EXPECT_EQ(tables->m_ballData.Size(), 0);
@@ -111,7 +117,8 @@ TEST_F(ItemTableTest, MissingOrShortTablesAreEmptyAndYieldNothing) {
     EXPECT_NE(errors[1].find("data/bg is missing"), std::string::npos);
 }
 
-TEST_F(ItemTableTest, RawRecordLookups) {
+TEST_F(ItemTableTest, RawRecordLookups)
+{
     const std::string bytes = Record(5, "five", 0, 0, 0, "p5") + Record(6, "six", 0, 0, 0, "p6") + "tail";
     std::span<const uint8_t> raw(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
     EXPECT_EQ(QVDataUtil<ballData::ball>::GetData(raw, 1)->name_str(), "six");
@@ -136,7 +143,8 @@ TEST_F(ItemTableTest, RawRecordLookups) {
 
 // The tables built from assets/tables: every item the shops offer has a name and a picture
 // that the art provides.
-TEST(ShippedItemTables, EveryItemHasANameAndAPicture) {
+TEST(ShippedItemTables, EveryItemHasANameAndAPicture)
+{
     zb::Engine engine;
     zb::GameObject::Create("TableManager")->AddComponent<TableManager>();
     TableManager* tables = TableManager::Get();

@@ -13,7 +13,8 @@
 
 namespace fs = std::filesystem;
 
-TEST(QvFileUtil, PathsPerPlatform) {
+TEST(QvFileUtil, PathsPerPlatform)
+{
     const std::string dir = savetest::FreshDataDir();
     struct Case {
         zb::PlatformKind kind;
@@ -49,7 +50,8 @@ TEST(QvFileUtil, PathsPerPlatform) {
     EXPECT_EQ(QvFileUtil::Instance().GetFilePath(), "");
 }
 
-TEST(QvFileUtil, WriteReadAndDelete) {
+TEST(QvFileUtil, WriteReadAndDelete)
+{
     const std::string dir = savetest::FreshDataDir();
     QvFileUtil file;
     file.SetFilePath("lib32", "system32.dll", {zb::PlatformKind::Desktop, dir, dir + "/Data"});
@@ -85,7 +87,8 @@ TEST(QvFileUtil, WriteReadAndDelete) {
     file.DeleteFile();  // nothing there: nothing happens
 }
 
-TEST(QvFileUtil, ListsTemplateFilesOfAnyCase) {
+TEST(QvFileUtil, ListsTemplateFilesOfAnyCase)
+{
     const std::string dir = savetest::FreshDataDir();
     const std::string folder = dir + "/Data/Prefab";
     savetest::WriteFile(folder + "/Block.prefab", "");
@@ -93,7 +96,8 @@ TEST(QvFileUtil, ListsTemplateFilesOfAnyCase) {
     savetest::WriteFile(folder + "/notes.txt", "");
     savetest::WriteFile(folder + "/prefab", "");
     fs::create_directories(folder + "/Sub.prefab");
-    std::vector<std::string> names = QvFileUtil::GetFileList("/Prefab", {zb::PlatformKind::Desktop, dir, dir + "/Data"});
+    std::vector<std::string> names =
+        QvFileUtil::GetFileList("/Prefab", {zb::PlatformKind::Desktop, dir, dir + "/Data"});
     std::sort(names.begin(), names.end());
     EXPECT_EQ(names, (std::vector<std::string>{"Ball", "Block"}));
     EXPECT_TRUE(QvFileUtil::GetFileList("/Nowhere", {zb::PlatformKind::Desktop, dir, dir + "/Data"}).empty());

@@ -8,7 +8,8 @@
 #include "src/data/ResaveTool.hpp"
 #include "src/data/SaveXml.hpp"
 
-TEST(ResaveTool, RewritesAReadableSaveInTheGamesForm) {
+TEST(ResaveTool, RewritesAReadableSaveInTheGamesForm)
+{
     const std::string dir = savetest::FreshDataDir();
     // A foreign writer's form: CRLF, other indentation, a missing element.
     const std::string foreign =
@@ -25,7 +26,8 @@ TEST(ResaveTool, RewritesAReadableSaveInTheGamesForm) {
     EXPECT_EQ(savetest::ReadFile(dir + "/in.dll"), foreign);
 }
 
-TEST(ResaveTool, RefusesWithOneLineNamingTheProblem) {
+TEST(ResaveTool, RefusesWithOneLineNamingTheProblem)
+{
     const std::string dir = savetest::FreshDataDir();
     savetest::WriteFile(dir + "/bad.dll", "<Data><user>\n<coin>12x</coin></user></Data>");
     savetest::WriteFile(dir + "/out.dll", "kept");

@@ -19,7 +19,8 @@ namespace {
 
 constexpr double FRAME = 1.0 / 60.0;
 
-SaveData::Data Progress(int coin) {
+SaveData::Data Progress(int coin)
+{
     SaveData::Data d;
     d.user.coin = coin;
     d.user.bestScore = 12;
@@ -31,13 +32,15 @@ SaveData::Data Progress(int coin) {
 
 class SaveDataTest : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         m_dir = savetest::FreshDataDir();
         zb::Log::SetSink([this](zb::LogLevel level, std::string_view line) {
             if (level != zb::LogLevel::Info) m_log.emplace_back(line);
         });
     }
-    void TearDown() override {
+    void TearDown() override
+    {
         SafeFile::SetFailAfterBytesForTests(std::nullopt);
         zb::Log::SetSink({});
     }
@@ -46,19 +49,22 @@ protected:
     std::string File() const { return Folder() + "/system32.dll"; }
     std::string Backup() const { return File() + ".bak"; }
     std::string OnDisk() const { return savetest::ReadFile(File()); }
-    std::vector<std::string> Aside() const {
+    std::vector<std::string> Aside() const
+    {
         std::vector<std::string> found;
         for (const std::string& name : savetest::FilesIn(Folder()))
             if (name.find(".damaged-") != std::string::npos) found.push_back(Folder() + "/" + name);
         return found;
     }
-    bool Logged(std::string_view part) const {
+    bool Logged(std::string_view part) const
+    {
         for (const std::string& line : m_log)
             if (line.find(part) != std::string::npos) return true;
         return false;
     }
 
-    std::unique_ptr<zb::Engine> Start() {
+    std::unique_ptr<zb::Engine> Start()
+    {
         zb::EngineConfig config;
         config.dataDir = m_dir;
         auto engine = std::make_unique<zb::Engine>(config);
@@ -72,7 +78,8 @@ protected:
 
 }  // namespace
 
-TEST_F(SaveDataTest, FirstRunWritesAFreshFileAtOnce) {
+TEST_F(SaveDataTest, FirstRunWritesAFreshFileAtOnce)
+{
     auto engine = Start();
     ASSERT_NE(SaveData::Get(), nullptr);
     EXPECT_EQ(SaveData::Get()->save, SaveData::Data{});
@@ -81,7 +88,8 @@ TEST_F(SaveDataTest, FirstRunWritesAFreshFileAtOnce) {
     EXPECT_EQ(savetest::FilesIn(Folder()), (std::vector<std::string>{"system32.dll"}));
 }
 
-TEST_F(SaveDataTest, LaterRunLoadsTheFileWithoutRewritingIt) {
+TEST_F(SaveDataTest, LaterRunLoadsTheFileWithoutRewritingIt)
+{
     const std::string bytes = SaveXml::Write(Progress(250));
     savetest::WriteFile(File(), bytes);
     auto engine = Start();
@@ -90,7 +98,8 @@ TEST_F(SaveDataTest, LaterRunLoadsTheFileWithoutRewritingIt) {
     EXPECT_TRUE(Aside().empty());
 }
 
-TEST_F(SaveDataTest, DelayedWritesCountFramesFromTheLastMark) {
+TEST_F(SaveDataTest, DelayedWritesCountFramesFromTheLastMark)
+{
     struct Case {
         const char* what;
         int first, framesBetween, second, writeFrame;
@@ -132,7 +141,8 @@ TEST_F(SaveDataTest, DelayedWritesCountFramesFromTheLastMark) {
     }
 }
 
-TEST_F(SaveDataTest, APendingChangeIsWrittenAtBackgroundAndAtQuit) {
+TEST_F(SaveDataTest, APendingChangeIsWrittenAtBackgroundAndAtQuit)
+{
     auto engine = Start();
     SaveData& data = *SaveData::Get();
     engine->StepFrame(FRAME);
@@ -156,7 +166,8 @@ TEST_F(SaveDataTest, APendingChangeIsWrittenAtBackgroundAndAtQuit) {
     EXPECT_EQ(onDisk.user.coin, 40);
 }
 
-TEST_F(SaveDataTest, DamagedFilesAtStartUp) {
+TEST_F(SaveDataTest, DamagedFilesAtStartUp)
+{
     const std::string good = SaveXml::Write(Progress(250));
     std::string missingCoin = SaveXml::Write(Progress(250));
     missingCoin.erase(missingCoin.find("<coin>"), std::string("<coin>250</coin>").size());
@@ -198,12 +209,15 @@ TEST_F(SaveDataTest, DamagedFilesAtStartUp) {
             for (const std::string& aside : Aside()) found |= savetest::ReadFile(aside) == c.file;
             EXPECT_TRUE(found);
         }
-        if (c.keptAside > 0 || c.file.empty()) EXPECT_EQ(OnDisk(), SaveXml::Write(c.expected));
-        else EXPECT_EQ(OnDisk(), c.file);
+        if (c.keptAside > 0 || c.file.empty())
+            EXPECT_EQ(OnDisk(), SaveXml::Write(c.expected));
+        else
+            EXPECT_EQ(OnDisk(), c.file);
     }
 }
 
-TEST_F(SaveDataTest, AWriteThatFailsPartWayKeepsThePreviousFile) {
+TEST_F(SaveDataTest, AWriteThatFailsPartWayKeepsThePreviousFile)
+{
     auto engine = Start();
     SaveData& data = *SaveData::Get();
     data.save = Progress(10);

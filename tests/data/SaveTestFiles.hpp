@@ -11,7 +11,8 @@
 namespace savetest {
 
 // A fresh, empty persistent data directory named after the running test.
-inline std::string FreshDataDir() {
+inline std::string FreshDataDir()
+{
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
     std::filesystem::path dir = std::filesystem::temp_directory_path() / "zimbal-data-tests" /
                                 (std::string(info->test_suite_name()) + "." + info->name());
@@ -20,23 +21,27 @@ inline std::string FreshDataDir() {
     return dir.string();
 }
 
-inline std::string ReadFile(const std::string& path) {
+inline std::string ReadFile(const std::string& path)
+{
     std::ifstream in(path, std::ios::binary);
     std::ostringstream text;
     text << in.rdbuf();
     return text.str();
 }
 
-inline void WriteFile(const std::string& path, const std::string& bytes) {
+inline void WriteFile(const std::string& path, const std::string& bytes)
+{
     std::filesystem::create_directories(std::filesystem::path(path).parent_path());
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out << bytes;
 }
 
 // Names of the files in a folder, sorted.
-inline std::vector<std::string> FilesIn(const std::string& folder) {
+inline std::vector<std::string> FilesIn(const std::string& folder)
+{
     std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(folder)) names.push_back(entry.path().filename().string());
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
     std::sort(names.begin(), names.end());
     return names;
 }

@@ -15,19 +15,22 @@ using namespace SaveRecords;
 
 namespace {
 
-std::string IntList(const std::string& name, const std::vector<int>& values) {
+std::string IntList(const std::string& name, const std::vector<int>& values)
+{
     std::string out = "    <" + name + ">\n";
     for (int v : values) out += "      <int>" + std::to_string(v) + "</int>\n";
     return out + "    </" + name + ">\n";
 }
 
-std::vector<int> OwnedFirst() {
+std::vector<int> OwnedFirst()
+{
     std::vector<int> v(100, 0);
     v[0] = 1;
     return v;
 }
 
-Data GameInProgress() {
+Data GameInProgress()
+{
     Data d;
     d.m_isSave = true;
     d.data.score = 42;
@@ -36,7 +39,8 @@ Data GameInProgress() {
     d.data.arrowX = 0.1f;
     d.data.arrowY = 1e-05f;
     d.data.userOnemore = true;
-    const BLOCK_TYPE kinds[] = {BLOCK_TYPE::NORMAL, BLOCK_TYPE::ADD, BLOCK_TYPE::TURN, BLOCK_TYPE::COIN, BLOCK_TYPE::BOMB};
+    const BLOCK_TYPE kinds[] = {BLOCK_TYPE::NORMAL, BLOCK_TYPE::ADD, BLOCK_TYPE::TURN, BLOCK_TYPE::COIN,
+                                BLOCK_TYPE::BOMB};
     const float odd[] = {0.1f, 1e-05f, 3.4028235e+38f, -463.0f, -0.0f};
     for (int i = 0; i < 5; ++i) {
         BlockInfo b;
@@ -65,42 +69,44 @@ Data GameInProgress() {
 
 }  // namespace
 
-TEST(SaveXml, FirstRunFileIsTheSerialisersFormByteForByte) {
-    const std::string expected =
-        "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
-        "<Data xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" xmlns:xsd=\"http://www.w3.org/2001/XMLSchema\">\n"
-        "  <data>\n"
-        "    <score>0</score>\n"
-        "    <ballCount>0</ballCount>\n"
-        "    <boxListPosY>0</boxListPosY>\n"
-        "    <arrowX>0</arrowX>\n"
-        "    <arrowY>0</arrowY>\n"
-        "    <userOnemore>false</userOnemore>\n"
-        "    <blockList />\n"
-        "  </data>\n"
-        "  <user>\n"
-        "    <bestScore>0</bestScore>\n"
-        "    <coin>0</coin>\n"
-        "    <sound>true</sound>\n"
-        "    <soundBg>true</soundBg>\n"
-        "    <selectIndex>0</selectIndex>\n" +
-        IntList("ballList", OwnedFirst()) + IntList("ballListNew", std::vector<int>(100, 0)) +
-        "    <bgSelectIndex>0</bgSelectIndex>\n" + IntList("bgList", OwnedFirst()) +
-        IntList("bgListNew", std::vector<int>(100, 0)) +
-        "  </user>\n"
-        "  <m_isSave>false</m_isSave>\n"
-        "</Data>";
+TEST(SaveXml, FirstRunFileIsTheSerialisersFormByteForByte)
+{
+    const std::string expected = "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
+                                 "<Data xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" "
+                                 "xmlns:xsd=\"http://www.w3.org/2001/XMLSchema\">\n"
+                                 "  <data>\n"
+                                 "    <score>0</score>\n"
+                                 "    <ballCount>0</ballCount>\n"
+                                 "    <boxListPosY>0</boxListPosY>\n"
+                                 "    <arrowX>0</arrowX>\n"
+                                 "    <arrowY>0</arrowY>\n"
+                                 "    <userOnemore>false</userOnemore>\n"
+                                 "    <blockList />\n"
+                                 "  </data>\n"
+                                 "  <user>\n"
+                                 "    <bestScore>0</bestScore>\n"
+                                 "    <coin>0</coin>\n"
+                                 "    <sound>true</sound>\n"
+                                 "    <soundBg>true</soundBg>\n"
+                                 "    <selectIndex>0</selectIndex>\n" +
+                                 IntList("ballList", OwnedFirst()) + IntList("ballListNew", std::vector<int>(100, 0)) +
+                                 "    <bgSelectIndex>0</bgSelectIndex>\n" + IntList("bgList", OwnedFirst()) +
+                                 IntList("bgListNew", std::vector<int>(100, 0)) +
+                                 "  </user>\n"
+                                 "  <m_isSave>false</m_isSave>\n"
+                                 "</Data>";
     EXPECT_EQ(SaveXml::Write(Data{}), expected);
 }
 
-TEST(SaveXml, GameInProgressRoundTripsWithItsTextForms) {
+TEST(SaveXml, GameInProgressRoundTripsWithItsTextForms)
+{
     const Data original = GameInProgress();
     const std::string bytes = SaveXml::Write(original);
-    for (const char* form : {"<x>0.1</x>", "<x>1E-05</x>", "<x>3.4028235E+38</x>", "<x>-463</x>", "<x>-0</x>",
-                             "<arrowY>1E-05</arrowY>", "<blockType>NORMAL</blockType>", "<blockType>ADD</blockType>",
-                             "<blockType>TURN</blockType>", "<blockType>COIN</blockType>",
-                             "<blockType>BOMB</blockType>", "<coin>-2147483648</coin>", "<userOnemore>true</userOnemore>",
-                             "<m_isSave>true</m_isSave>", "<maxCount>2147483647</maxCount>"})
+    for (const char* form :
+         {"<x>0.1</x>", "<x>1E-05</x>", "<x>3.4028235E+38</x>", "<x>-463</x>", "<x>-0</x>", "<arrowY>1E-05</arrowY>",
+          "<blockType>NORMAL</blockType>", "<blockType>ADD</blockType>", "<blockType>TURN</blockType>",
+          "<blockType>COIN</blockType>", "<blockType>BOMB</blockType>", "<coin>-2147483648</coin>",
+          "<userOnemore>true</userOnemore>", "<m_isSave>true</m_isSave>", "<maxCount>2147483647</maxCount>"})
         EXPECT_NE(bytes.find(form), std::string::npos) << form;
 
     Data read;
@@ -111,7 +117,8 @@ TEST(SaveXml, GameInProgressRoundTripsWithItsTextForms) {
     EXPECT_EQ(SaveXml::Write(read), bytes);
 }
 
-TEST(SaveXml, SpecialFloatsRoundTrip) {
+TEST(SaveXml, SpecialFloatsRoundTrip)
+{
     Data d;
     d.data.arrowX = std::numeric_limits<float>::infinity();
     d.data.arrowY = -std::numeric_limits<float>::infinity();
@@ -128,17 +135,27 @@ TEST(SaveXml, SpecialFloatsRoundTrip) {
     EXPECT_TRUE(std::isnan(read.data.boxListPosY));
 }
 
-TEST(XmlText, FloatsInShortestRoundTripForm) {
+TEST(XmlText, FloatsInShortestRoundTripForm)
+{
     struct Case {
         float value;
         const char* text;
     };
     const Case cases[] = {
-        {0.1f, "0.1"},           {1e-05f, "1E-05"},     {3.4028235e+38f, "3.4028235E+38"},
-        {-463.0f, "-463"},       {0.0f, "0"},           {0.0001f, "0.0001"},
-        {123.456f, "123.456"},   {1e9f, "1E+09"},       {16777216.0f, "16777216"},
-        {-1.5e-10f, "-1.5E-10"}, {1.17549435e-38f, "1.1754944E-38"}, {1.4e-45f, "1E-45"},
-        {100.0f, "100"},         {0.3333333f, "0.3333333"},
+        {0.1f, "0.1"},
+        {1e-05f, "1E-05"},
+        {3.4028235e+38f, "3.4028235E+38"},
+        {-463.0f, "-463"},
+        {0.0f, "0"},
+        {0.0001f, "0.0001"},
+        {123.456f, "123.456"},
+        {1e9f, "1E+09"},
+        {16777216.0f, "16777216"},
+        {-1.5e-10f, "-1.5E-10"},
+        {1.17549435e-38f, "1.1754944E-38"},
+        {1.4e-45f, "1E-45"},
+        {100.0f, "100"},
+        {0.3333333f, "0.3333333"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(XmlText::FormatFloat(c.value), c.text) << c.text;
@@ -148,16 +165,29 @@ TEST(XmlText, FloatsInShortestRoundTripForm) {
     }
 }
 
-TEST(XmlText, NumbersAreParsedStrictly) {
+TEST(XmlText, NumbersAreParsedStrictly)
+{
     struct IntCase {
         const char* text;
         std::optional<int32_t> value;
     };
     const IntCase ints[] = {
-        {"12", 12},  {" 12\r\n", 12},      {"-2147483648", INT32_MIN}, {"2147483647", INT32_MAX},
-        {"+5", 5},   {"2147483648", {}},   {"-2147483649", {}},        {"", {}},
-        {" ", {}},   {"12a", {}},          {"1 2", {}},                {"--5", {}},
-        {"0x10", {}}, {"1.0", {}},         {"abc", {}},                {"99999999999999999999", {}},
+        {"12", 12},
+        {" 12\r\n", 12},
+        {"-2147483648", INT32_MIN},
+        {"2147483647", INT32_MAX},
+        {"+5", 5},
+        {"2147483648", {}},
+        {"-2147483649", {}},
+        {"", {}},
+        {" ", {}},
+        {"12a", {}},
+        {"1 2", {}},
+        {"--5", {}},
+        {"0x10", {}},
+        {"1.0", {}},
+        {"abc", {}},
+        {"99999999999999999999", {}},
     };
     for (const IntCase& c : ints) EXPECT_EQ(XmlText::ParseInt(c.text), c.value) << '"' << c.text << '"';
 
@@ -166,10 +196,9 @@ TEST(XmlText, NumbersAreParsedStrictly) {
         std::optional<float> value;
     };
     const FloatCase floats[] = {
-        {"1.5", 1.5f}, {"-0.25", -0.25f}, {"1e5", 1e5f}, {"1E-05", 1e-05f}, {" 2 ", 2.0f},
-        {".5", 0.5f},  {"inf", {}},       {"nan", {}},   {"Infinity", {}},  {"1.5.2", {}},
-        {"", {}},      {"-", {}},         {"+-1", {}},   {"1,5", {}},       {"3.5e39", {}},
-        {"0x1p3", {}}, {"1e", {}},
+        {"1.5", 1.5f}, {"-0.25", -0.25f}, {"1e5", 1e5f},    {"1E-05", 1e-05f}, {" 2 ", 2.0f}, {".5", 0.5f},
+        {"inf", {}},   {"nan", {}},       {"Infinity", {}}, {"1.5.2", {}},     {"", {}},      {"-", {}},
+        {"+-1", {}},   {"1,5", {}},       {"3.5e39", {}},   {"0x1p3", {}},     {"1e", {}},
     };
     for (const FloatCase& c : floats) EXPECT_EQ(XmlText::ParseFloat(c.text), c.value) << '"' << c.text << '"';
 
@@ -183,7 +212,8 @@ TEST(XmlText, NumbersAreParsedStrictly) {
 }
 
 // How files of other writers and damaged files read: what loads, and what makes a file unreadable.
-TEST(SaveXml, ForeignAndDamagedFiles) {
+TEST(SaveXml, ForeignAndDamagedFiles)
+{
     const std::string fresh = SaveXml::Write(GameInProgress());
     auto without = [&](const std::string& element) {
         std::string s = fresh;
@@ -220,17 +250,22 @@ TEST(SaveXml, ForeignAndDamagedFiles) {
         {"a short list stays short",
          replaced(fresh.substr(fresh.find("<ballList>"), fresh.find("</ballList>") - fresh.find("<ballList>")),
                   "<ballList><int>1</int><int>1</int><int>0</int>"),
-         true, [](const Data& d) { EXPECT_EQ(d.user.ballList, (std::vector<int32_t>{1, 1, 0})); }},
+         true,
+         [](const Data& d) {
+             EXPECT_EQ(d.user.ballList, (std::vector<int32_t>{1, 1, 0}));
+         }},
         {"unknown elements are skipped", replaced("<coin>", "<gems>7</gems><coin>"), true,
          [&](const Data& d) { EXPECT_EQ(d.user.coin, full.user.coin); }},
-        {"a Windows build's line ends", [&] {
+        {"a Windows build's line ends",
+         [&] {
              std::string s;
              for (char c : fresh) {
                  if (c == '\n') s += '\r';
                  s += c;
              }
              return s;
-         }(), true, [&](const Data& d) { EXPECT_EQ(d, full); }},
+         }(),
+         true, [&](const Data& d) { EXPECT_EQ(d, full); }},
         {"truncated in the middle", fresh.substr(0, fresh.size() / 2), false, nullptr},
         {"not XML", "this is not a save file\n", false, nullptr},
         {"empty", "", false, nullptr},
@@ -264,20 +299,25 @@ TEST(SaveXml, ForeignAndDamagedFiles) {
 
 // The form the phone build's serialiser writes, typed out by hand: CRLF, a self-closing list
 // entry form and its own indentation must all read.
-TEST(SaveXml, ReadsTheOriginalSerialisersFile) {
+TEST(SaveXml, ReadsTheOriginalSerialisersFile)
+{
     std::string file =
         "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n"
-        "<Data xmlns:xsd=\"http://www.w3.org/2001/XMLSchema\" xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\">\r\n"
+        "<Data xmlns:xsd=\"http://www.w3.org/2001/XMLSchema\" "
+        "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\">\r\n"
         "  <data>\r\n    <score>7</score>\r\n    <ballCount>9</ballCount>\r\n    <boxListPosY>-300</boxListPosY>\r\n"
         "    <arrowX>-128.5</arrowX>\r\n    <arrowY>-560</arrowY>\r\n    <userOnemore>false</userOnemore>\r\n"
-        "    <blockList>\r\n      <BlockInfo>\r\n        <x>-300</x>\r\n        <y>0</y>\r\n        <count>6</count>\r\n"
+        "    <blockList>\r\n      <BlockInfo>\r\n        <x>-300</x>\r\n        <y>0</y>\r\n        "
+        "<count>6</count>\r\n"
         "        <maxCount>6</maxCount>\r\n        <isUse>0</isUse>\r\n        <blockType>TURN</blockType>\r\n"
         "      </BlockInfo>\r\n    </blockList>\r\n  </data>\r\n"
         "  <user>\r\n    <bestScore>31</bestScore>\r\n    <coin>250</coin>\r\n    <sound>true</sound>\r\n"
         "    <soundBg>false</soundBg>\r\n    <selectIndex>3</selectIndex>\r\n"
-        "    <ballList>\r\n      <int>1</int>\r\n      <int>0</int>\r\n      <int>0</int>\r\n      <int>1</int>\r\n    </ballList>\r\n"
+        "    <ballList>\r\n      <int>1</int>\r\n      <int>0</int>\r\n      <int>0</int>\r\n      <int>1</int>\r\n    "
+        "</ballList>\r\n"
         "    <ballListNew />\r\n    <bgSelectIndex>0</bgSelectIndex>\r\n"
-        "    <bgList>\r\n      <int>1</int>\r\n    </bgList>\r\n    <bgListNew>\r\n      <int>0</int>\r\n    </bgListNew>\r\n"
+        "    <bgList>\r\n      <int>1</int>\r\n    </bgList>\r\n    <bgListNew>\r\n      <int>0</int>\r\n    "
+        "</bgListNew>\r\n"
         "  </user>\r\n  <m_isSave>true</m_isSave>\r\n</Data>";
     Data d;
     std::string error;

@@ -20,13 +20,15 @@ class EventLog : public Component {
 public:
     std::vector<std::string> lines;
     void Note(const std::string& what) { lines.push_back(what); }
-    const OperationTable& Operations() const override {
+    const OperationTable& Operations() const override
+    {
         static const OperationTable table = OperationTable::Of<EventLog>({{"Note", &EventLog::Note}});
         return table;
     }
 };
 
-AnimationEvent Event(float time, EventLog* log, const char* text) {
+AnimationEvent Event(float time, EventLog* log, const char* text)
+{
     AnimationEvent e;
     e.time = time;
     e.call = Binding{log, "Note", {}, {}};
@@ -34,7 +36,8 @@ AnimationEvent Event(float time, EventLog* log, const char* text) {
     return e;
 }
 
-AnimationKeyframe Key(float time, Vector3 v) {
+AnimationKeyframe Key(float time, Vector3 v)
+{
     AnimationKeyframe k;
     k.time = time;
     k.vector = v;
@@ -45,7 +48,8 @@ AnimationKeyframe Key(float time, Vector3 v) {
 // another sprite at 0.2 s, fires "hit" at 0.25 s and goes back to Idle at its end.
 class AnimAnimator : public ::testing::Test {
 protected:
-    AnimAnimator() {
+    AnimAnimator()
+    {
         GameObject* go = GameObject::Create("Char");
         m_log = go->AddComponent<EventLog>();
         m_body = GameObject::Create("Body", go);
@@ -69,7 +73,8 @@ protected:
         m_anim->SetNextStateOnEnd("Hit", "Idle");
         m_anim->SetDefaultState("Idle");
     }
-    void Frames(int n) {
+    void Frames(int n)
+    {
         for (int i = 0; i < n; ++i) m_engine.StepFrame(0.1);
     }
 
@@ -82,7 +87,8 @@ protected:
 
 using Lines = std::vector<std::string>;
 
-TEST_F(AnimAnimator, TriggerEntersTheStateAndItsEventFiresOnce) {
+TEST_F(AnimAnimator, TriggerEntersTheStateAndItsEventFiresOnce)
+{
     Frames(2);
     EXPECT_TRUE(m_anim->IsInState("Idle"));
     m_anim->SetTrigger("hit");
@@ -102,13 +108,15 @@ TEST_F(AnimAnimator, TriggerEntersTheStateAndItsEventFiresOnce) {
     EXPECT_EQ(m_log->lines, (Lines{"hit", "tick"}));
 }
 
-TEST_F(AnimAnimator, LoopingClipFiresItsEventOnEveryPass) {
+TEST_F(AnimAnimator, LoopingClipFiresItsEventOnEveryPass)
+{
     Frames(26);  // 2.6 s of Idle: the playhead passed 0.5, 1.5 and 2.5
     EXPECT_EQ(m_log->lines, (Lines{"tick", "tick", "tick"}));
     EXPECT_NEAR(m_anim->normalizedTime(), 2.6f, 1e-3);
 }
 
-TEST_F(AnimAnimator, UnknownOrResetTriggersChangeNothing) {
+TEST_F(AnimAnimator, UnknownOrResetTriggersChangeNothing)
+{
     m_anim->SetTrigger("jump");
     m_anim->SetTrigger("hit");
     m_anim->ResetTrigger("hit");
@@ -120,12 +128,14 @@ TEST_F(AnimAnimator, UnknownOrResetTriggersChangeNothing) {
     EXPECT_TRUE(m_anim->IsInState("Hit"));
 }
 
-TEST_F(AnimAnimator, EventThatDestroysTheAnimatorStopsIt) {
+TEST_F(AnimAnimator, EventThatDestroysTheAnimatorStopsIt)
+{
     class Stopper : public Component {
         ZB_COMPONENT(Stopper)
     public:
         void Stop() { GameObject::DestroyImmediate(gameObject().GetComponent<Animator>()); }
-        const OperationTable& Operations() const override {
+        const OperationTable& Operations() const override
+        {
             static const OperationTable table = OperationTable::Of<Stopper>({{"Stop", &Stopper::Stop}});
             return table;
         }

@@ -26,7 +26,8 @@ struct Heard {
     bool loop;
     bool operator==(const Heard&) const = default;
 };
-std::ostream& operator<<(std::ostream& os, const Heard& h) {
+std::ostream& operator<<(std::ostream& os, const Heard& h)
+{
     return os << "{" << h.name << ", " << h.volume << (h.loop ? ", loop}" : "}");
 }
 
@@ -34,7 +35,8 @@ std::ostream& operator<<(std::ostream& os, const Heard& h) {
 // (0.05 s each), and a file that is not a sound.
 class AudioPlayback : public ::testing::Test {
 protected:
-    AudioPlayback() : m_assets("playback") {
+    AudioPlayback() : m_assets("playback")
+    {
         m_assets.Write("sound/long.wav", MakeWav(1.0));
         m_assets.Write("sound/short.wav", MakeWav(0.1));
         m_assets.Write("SE/tick.wav", MakeWav(0.05));
@@ -46,17 +48,20 @@ protected:
         m_engine = std::make_unique<Engine>(config);
         Log::SetSink([this](LogLevel, std::string_view line) { m_log.emplace_back(line); });
     }
-    ~AudioPlayback() override {
+    ~AudioPlayback() override
+    {
         m_engine.reset();
         Log::SetSink({});
     }
 
-    std::vector<Heard> heard() const {
+    std::vector<Heard> heard() const
+    {
         std::vector<Heard> out;
         for (const AudioPlay& p : Audio::Recording()->plays()) out.push_back({p.name, p.volume, p.loop});
         return out;
     }
-    AudioSource* MakeSource() {
+    AudioSource* MakeSource()
+    {
         GameObject* go = GameObject::Create("Speaker");
         return go->AddComponent<AudioSource>();
     }
@@ -66,7 +71,8 @@ protected:
     std::vector<std::string> m_log;
 };
 
-TEST_F(AudioPlayback, HeadlessRunsRecordAndClipsLoadOncePerPath) {
+TEST_F(AudioPlayback, HeadlessRunsRecordAndClipsLoadOncePerPath)
+{
     ASSERT_NE(Audio::Recording(), nullptr);
     EXPECT_TRUE(Audio::Device().silent());
 
@@ -86,7 +92,8 @@ TEST_F(AudioPlayback, HeadlessRunsRecordAndClipsLoadOncePerPath) {
     EXPECT_TRUE(AudioClip::Load("sound/long").valid());
 }
 
-TEST_F(AudioPlayback, MissingOrUnplayableResourcesGiveAnInvalidClipWithALogLine) {
+TEST_F(AudioPlayback, MissingOrUnplayableResourcesGiveAnInvalidClipWithALogLine)
+{
     struct Case {
         const char* path;
         const char* line;
@@ -109,7 +116,8 @@ TEST_F(AudioPlayback, MissingOrUnplayableResourcesGiveAnInvalidClipWithALogLine)
     EXPECT_TRUE(heard().empty());
 }
 
-TEST_F(AudioPlayback, SourcePlaysOneClipAtATimeAndOneShotsBesideIt) {
+TEST_F(AudioPlayback, SourcePlaysOneClipAtATimeAndOneShotsBesideIt)
+{
     AudioSource* source = MakeSource();
     source->clip = AudioClip::Load("sound/long");
     source->SetVolume(0.5f);
@@ -121,7 +129,8 @@ TEST_F(AudioPlayback, SourcePlaysOneClipAtATimeAndOneShotsBesideIt) {
     source->SetVolume(0.1f);
     source->Play();
     source->PlayOneShot(AudioClip::Load("sound/long"), 0.5f);
-    const std::vector<Heard> expected = {{"sound/long", 0.5f, false}, {"sound/short", 0.1f, false}, {"sound/long", 0.05f, false}};
+    const std::vector<Heard> expected = {
+        {"sound/long", 0.5f, false}, {"sound/short", 0.1f, false}, {"sound/long", 0.05f, false}};
     EXPECT_EQ(heard(), expected);
     const auto& plays = Audio::Recording()->plays();
     EXPECT_FALSE(Audio::Device().IsPlaying(plays[0].voice));
@@ -135,7 +144,8 @@ TEST_F(AudioPlayback, SourcePlaysOneClipAtATimeAndOneShotsBesideIt) {
     EXPECT_TRUE(Audio::Device().IsPlaying(plays[2].voice));
 }
 
-TEST_F(AudioPlayback, VolumeLoopStopAndDisable) {
+TEST_F(AudioPlayback, VolumeLoopStopAndDisable)
+{
     AudioSource* source = MakeSource();
     source->clip = AudioClip::Load("sound/short");
     source->loop = true;
@@ -166,7 +176,8 @@ TEST_F(AudioPlayback, VolumeLoopStopAndDisable) {
     EXPECT_FALSE(copied->isPlaying());
 }
 
-TEST_F(AudioPlayback, PluginLoadsByNameFromSEAndPlaysById) {
+TEST_F(AudioPlayback, PluginLoadsByNameFromSEAndPlaysById)
+{
     SoundEffectPlugin& plugin = SoundEffectPlugin::Current();
     const int32_t tick = plugin.LoadSound("tick");
     const int32_t pop = plugin.LoadSound("pop");
@@ -183,14 +194,16 @@ TEST_F(AudioPlayback, PluginLoadsByNameFromSEAndPlaysById) {
     EXPECT_EQ(m_log[1], "[SoundEffectPlugin] cannot load effect 'missing' from SE/missing.wav");
 
     for (int32_t id : {pop, 0, -1, 99, tick, tick}) plugin.PlaySound(id);
-    const std::vector<Heard> expected = {{"SE/pop.wav", 1, false}, {"SE/tick.wav", 1, false}, {"SE/tick.wav", 1, false}};
+    const std::vector<Heard> expected = {
+        {"SE/pop.wav", 1, false}, {"SE/tick.wav", 1, false}, {"SE/tick.wav", 1, false}};
     EXPECT_EQ(heard(), expected);
     const auto& plays = Audio::Recording()->plays();
     EXPECT_TRUE(Audio::Device().IsPlaying(plays[1].voice));  // both ticks sound at once
     EXPECT_TRUE(Audio::Device().IsPlaying(plays[2].voice));
 }
 
-TEST(RecordingDevice, KeepsTheLastPlaysOldestFirstAndFindsEveryVoiceThroughTheSweeps) {
+TEST(RecordingDevice, KeepsTheLastPlaysOldestFirstAndFindsEveryVoiceThroughTheSweeps)
+{
     double now = 0;
     RecordingAudioDevice device([&] { return AudioMoment{0, now}; });
     const SoundId hit = device.LoadSound("SE/bt.wav", MakeWav(0.05));
@@ -234,7 +247,8 @@ TEST(RecordingDevice, KeepsTheLastPlaysOldestFirstAndFindsEveryVoiceThroughTheSw
     EXPECT_FLOAT_EQ(record[0].volume, 1);
 }
 
-TEST_F(AudioPlayback, EveryEngineStartsWithItsOwnDeviceAndPlugin) {
+TEST_F(AudioPlayback, EveryEngineStartsWithItsOwnDeviceAndPlugin)
+{
     const int32_t tick = SoundEffectPlugin::Current().LoadSound("tick");
     SoundEffectPlugin::Current().PlaySound(tick);
     const uint64_t firstDevice = Audio::Device().serial();

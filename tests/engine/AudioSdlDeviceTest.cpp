@@ -17,7 +17,8 @@ using audiotest::MakeWav;
 
 namespace {
 
-TEST(SdlAudioDevice, LoadsPlaysAndStopsOnTheDummyDriver) {
+TEST(SdlAudioDevice, LoadsPlaysAndStopsOnTheDummyDriver)
+{
     ::setenv("SDL_AUDIODRIVER", "dummy", 0);
     std::string why;
     auto device = SdlAudioDevice::Open(&why);
@@ -66,7 +67,8 @@ public:
     bool headless() const override { return false; }
 };
 
-TEST(SdlAudioDevice, WindowRunsUseTheSpeakersOrFallBackToRecording) {
+TEST(SdlAudioDevice, WindowRunsUseTheSpeakersOrFallBackToRecording)
+{
     struct Case {
         const char* driver;
         bool recorded;

@@ -20,15 +20,18 @@ using Bytes = std::vector<uint8_t>;
 // Offsets in a MakeWav file: "fmt " chunk at 12, its fields from 20, "data" chunk at 36.
 constexpr size_t FORMAT = 20, CHANNELS = 22, RATE = 24, BITS = 34, FMT_SIZE = 16, DATA_SIZE = 40;
 
-void Set16(Bytes& b, size_t at, uint16_t v) {
+void Set16(Bytes& b, size_t at, uint16_t v)
+{
     b[at] = static_cast<uint8_t>(v);
     b[at + 1] = static_cast<uint8_t>(v >> 8);
 }
-void Set32(Bytes& b, size_t at, uint32_t v) {
+void Set32(Bytes& b, size_t at, uint32_t v)
+{
     for (int i = 0; i < 4; ++i) b[at + i] = static_cast<uint8_t>(v >> (8 * i));
 }
 
-TEST(WavInfo, ReadsPlayableFiles) {
+TEST(WavInfo, ReadsPlayableFiles)
+{
     struct Case {
         const char* what;
         Bytes bytes;
@@ -59,7 +62,8 @@ TEST(WavInfo, ReadsPlayableFiles) {
     }
 }
 
-TEST(WavInfo, RefusesDamagedFilesSayingWhy) {
+TEST(WavInfo, RefusesDamagedFilesSayingWhy)
+{
     struct Case {
         const char* what;
         std::function<void(Bytes&)> damage;
@@ -70,11 +74,18 @@ TEST(WavInfo, RefusesDamagedFilesSayingWhy) {
         {"wrong magic", [](Bytes& b) { b[3] = 'X'; }, "not a RIFF WAVE file"},
         {"not WAVE", [](Bytes& b) { b[8] = 'A'; }, "not a RIFF WAVE file"},
         {"cut short", [](Bytes& b) { b.resize(b.size() - 10); }, "a chunk runs past the end of the file"},
-        {"huge chunk size", [](Bytes& b) { Set32(b, DATA_SIZE, 0xFFFFFFFFu); }, "a chunk runs past the end of the file"},
+        {"huge chunk size", [](Bytes& b) { Set32(b, DATA_SIZE, 0xFFFFFFFFu); },
+         "a chunk runs past the end of the file"},
         {"format chunk too short", [](Bytes& b) { Set32(b, FMT_SIZE, 8); }, "the format chunk is too short"},
-        {"data before format", [](Bytes& b) { b[12] = 'd', b[13] = 'a', b[14] = 't', b[15] = 'a'; }, "the sample data comes before the format"},
+        {"data before format", [](Bytes& b) { b[12] = 'd', b[13] = 'a', b[14] = 't', b[15] = 'a'; },
+         "the sample data comes before the format"},
         {"no data", [](Bytes& b) { b.resize(36); }, "no sample data chunk"},
-        {"no format", [](Bytes& b) { b[12] = 'j', b[13] = 'u', b[14] = 'n', b[15] = 'k'; b.resize(36); }, "no format chunk"},
+        {"no format",
+         [](Bytes& b) {
+             b[12] = 'j', b[13] = 'u', b[14] = 'n', b[15] = 'k';
+             b.resize(36);
+         },
+         "no format chunk"},
         {"compressed", [](Bytes& b) { Set16(b, FORMAT, 2); }, "compressed samples (only PCM is played)"},
         {"no channels", [](Bytes& b) { Set16(b, CHANNELS, 0); }, "an unplayable number of channels"},
         {"nine channels", [](Bytes& b) { Set16(b, CHANNELS, 9); }, "an unplayable number of channels"},
@@ -82,7 +93,12 @@ TEST(WavInfo, RefusesDamagedFilesSayingWhy) {
         {"rate too high", [](Bytes& b) { Set32(b, RATE, 384001); }, "an unplayable sample rate"},
         {"12-bit", [](Bytes& b) { Set16(b, BITS, 12); }, "an unplayable sample size"},
         {"16-bit float", [](Bytes& b) { Set16(b, FORMAT, 3); }, "an unplayable sample size"},
-        {"half a frame", [](Bytes& b) { Set32(b, DATA_SIZE, 3); b.resize(47); }, "the sample data is not a whole number of frames"},
+        {"half a frame",
+         [](Bytes& b) {
+             Set32(b, DATA_SIZE, 3);
+             b.resize(47);
+         },
+         "the sample data is not a whole number of frames"},
     };
     for (const Case& c : cases) {
         Bytes bytes = MakeWav(0.01);
@@ -93,7 +109,8 @@ TEST(WavInfo, RefusesDamagedFilesSayingWhy) {
     }
 }
 
-TEST(WavInfo, DeviceRefusesADamagedFileWithALogLine) {
+TEST(WavInfo, DeviceRefusesADamagedFileWithALogLine)
+{
     std::vector<std::string> lines;
     Log::SetSink([&](LogLevel, std::string_view line) { lines.emplace_back(line); });
     RecordingAudioDevice device([] { return AudioMoment{}; });

@@ -10,7 +10,8 @@
 
 using namespace zb;
 
-TEST(FrameClock, FixedStepsPerFrameFollowTheTimeScale) {
+TEST(FrameClock, FixedStepsPerFrameFollowTheTimeScale)
+{
     struct Case {
         float timeScale;
         std::vector<int> stepsPerFrame;  // for successive 1/60 s frames
@@ -38,7 +39,8 @@ class StepCounter : public Component {
 public:
     int steps = 0;
     float seenDelta = 0;
-    void FixedUpdate() override {
+    void FixedUpdate() override
+    {
         ++steps;
         seenDelta = Time::deltaTime();
     }
@@ -49,11 +51,13 @@ class Waiter : public Component {
 public:
     long long doneAtFrame = -1;
     int frames = 0;
-    Routine WaitThenMark() {
+    Routine WaitThenMark()
+    {
         co_await WaitForSeconds{0.1f};
         doneAtFrame = Time::frameCount();
     }
-    Routine CountFrames() {
+    Routine CountFrames()
+    {
         for (;;) {
             ++frames;
             co_await NextFrame{};
@@ -62,7 +66,8 @@ public:
 };
 }  // namespace
 
-TEST(FrameLoop, EngineRunsTheFixedStepsOfItsTimeScale) {
+TEST(FrameLoop, EngineRunsTheFixedStepsOfItsTimeScale)
+{
     Engine engine;
     auto* counter = GameObject::Create("c")->AddComponent<StepCounter>();
     Time::SetTimeScale(3);
@@ -71,7 +76,8 @@ TEST(FrameLoop, EngineRunsTheFixedStepsOfItsTimeScale) {
     EXPECT_FLOAT_EQ(counter->seenDelta, 0.02f);
 }
 
-TEST(Coroutines, WaitCountsScaledTime) {
+TEST(Coroutines, WaitCountsScaledTime)
+{
     struct Case {
         float timeScale;
         long long expectedFrame;  // the frame in which a 0.1 s wait started in frame 1 ends; -1 never
@@ -87,7 +93,8 @@ TEST(Coroutines, WaitCountsScaledTime) {
     }
 }
 
-TEST(Coroutines, StopWithTheirOwner) {
+TEST(Coroutines, StopWithTheirOwner)
+{
     Engine engine;
     GameObject* go = GameObject::Create("w");
     auto* w = go->AddComponent<Waiter>();

@@ -36,7 +36,8 @@ public:
     Ref<GameObject> inside;
     Ref<GameObject> outside;
     Ref<Recorder> insideComponent;
-    void VisitRefs(const RefVisitor& v) override {
+    void VisitRefs(const RefVisitor& v) override
+    {
         v(inside);
         v(outside);
         v(insideComponent);
@@ -62,19 +63,22 @@ public:
 };
 
 // What activeInHierarchy means: the object and every parent up to the root are active.
-bool ActiveUpTheParents(const GameObject* o) {
+bool ActiveUpTheParents(const GameObject* o)
+{
     for (; o; o = o->parent())
         if (!o->activeSelf()) return false;
     return true;
 }
 
-void ExpectActiveAgrees(const GameObject* o, const std::string& step) {
+void ExpectActiveAgrees(const GameObject* o, const std::string& step)
+{
     EXPECT_EQ(o->activeInHierarchy(), ActiveUpTheParents(o)) << o->PathFromRoot() << " after " << step;
     for (size_t i = 0; i < o->childCount(); ++i) ExpectActiveAgrees(o->GetChild(i), step);
 }
 }  // namespace
 
-TEST(Lifecycle, ActiveInHierarchyFollowsFlagsParentsCopiesAndDestroys) {
+TEST(Lifecycle, ActiveInHierarchyFollowsFlagsParentsCopiesAndDestroys)
+{
     Engine engine;
     GameObject* root = GameObject::Create("root");
     GameObject* a = GameObject::Create("a", root);
@@ -119,7 +123,8 @@ TEST(Lifecycle, ActiveInHierarchyFollowsFlagsParentsCopiesAndDestroys) {
     ExpectActiveAgrees(root, "b destroyed");
 }
 
-TEST(Lifecycle, OnlyClassesThatOverrideACallAreWalkedForIt) {
+TEST(Lifecycle, OnlyClassesThatOverrideACallAreWalkedForIt)
+{
     struct Case {
         const char* name;
         std::uint16_t calls;
@@ -149,7 +154,8 @@ TEST(Lifecycle, OnlyClassesThatOverrideACallAreWalkedForIt) {
                                                  "last.Update", "r.LateUpdate", "paused"}));
 }
 
-TEST(Lifecycle, WalksKeepCreationOrderWhileManyComponentsComeAndGo) {
+TEST(Lifecycle, WalksKeepCreationOrderWhileManyComponentsComeAndGo)
+{
     g_calls.clear();
     Engine engine;
     std::vector<GameObject*> objects;
@@ -172,13 +178,15 @@ TEST(Lifecycle, WalksKeepCreationOrderWhileManyComponentsComeAndGo) {
     }
 }
 
-TEST(Lifecycle, CallsComeInFrameOrder) {
+TEST(Lifecycle, CallsComeInFrameOrder)
+{
     g_calls.clear();
     Engine engine;
     GameObject* go = GameObject::Create("a");
     go->AddComponent<Recorder>();
     engine.StepFrame(0.02);  // exactly one fixed step
-    std::vector<std::string> expected = {"r.Awake", "r.OnEnable", "r.Start", "r.FixedUpdate", "r.Update", "r.LateUpdate"};
+    std::vector<std::string> expected = {"r.Awake",       "r.OnEnable", "r.Start",
+                                         "r.FixedUpdate", "r.Update",   "r.LateUpdate"};
     EXPECT_EQ(g_calls, expected);
 
     g_calls.clear();
@@ -194,7 +202,8 @@ TEST(Lifecycle, CallsComeInFrameOrder) {
     EXPECT_FALSE(engine.Step());
 }
 
-TEST(Lifecycle, InactiveObjectWakesOnlyWhenShown) {
+TEST(Lifecycle, InactiveObjectWakesOnlyWhenShown)
+{
     g_calls.clear();
     Engine engine;
     GameObject* go = GameObject::Create("a");
@@ -206,7 +215,8 @@ TEST(Lifecycle, InactiveObjectWakesOnlyWhenShown) {
     EXPECT_EQ(g_calls, (std::vector<std::string>{"r.Awake", "r.OnEnable"}));
 }
 
-TEST(Lifecycle, BuiltSceneWakesAfterItsReferencesAreWired) {
+TEST(Lifecycle, BuiltSceneWakesAfterItsReferencesAreWired)
+{
     g_calls.clear();
     Engine engine;
     Recorder* r = nullptr;
@@ -218,7 +228,8 @@ TEST(Lifecycle, BuiltSceneWakesAfterItsReferencesAreWired) {
     EXPECT_EQ(g_calls, (std::vector<std::string>{"wired.Awake", "wired.OnEnable"}));
 }
 
-TEST(Destroy, IsDeferredToTheEndOfTheFrameAndHandlesReadMissing) {
+TEST(Destroy, IsDeferredToTheEndOfTheFrameAndHandlesReadMissing)
+{
     g_calls.clear();
     Engine engine;
     GameObject* go = GameObject::Create("a");
@@ -236,7 +247,8 @@ TEST(Destroy, IsDeferredToTheEndOfTheFrameAndHandlesReadMissing) {
     EXPECT_EQ(GameObject::Find("a"), nullptr);
 }
 
-TEST(Instantiate, RemapsReferencesIntoTheCopyAndKeepsOutsideOnes) {
+TEST(Instantiate, RemapsReferencesIntoTheCopyAndKeepsOutsideOnes)
+{
     Engine engine;
     GameObject* outside = GameObject::Create("outside");
     GameObject* templ = GameObject::CreateTemplate("Block");
@@ -257,7 +269,8 @@ TEST(Instantiate, RemapsReferencesIntoTheCopyAndKeepsOutsideOnes) {
     EXPECT_TRUE(templ->isTemplate());
 }
 
-TEST(Find, GlobalLookupSeesActiveObjectsOnlyChildLookupSeesAll) {
+TEST(Find, GlobalLookupSeesActiveObjectsOnlyChildLookupSeesAll)
+{
     Engine engine;
     GameObject* root = GameObject::Create("UI Root");
     GameObject* panel = GameObject::Create("Panel", root);
@@ -271,7 +284,8 @@ TEST(Find, GlobalLookupSeesActiveObjectsOnlyChildLookupSeesAll) {
     EXPECT_EQ(root->FindChild("Panel/Score"), score);
 }
 
-TEST(Transform, WorldPositionComposesThroughRotatedScaledParents) {
+TEST(Transform, WorldPositionComposesThroughRotatedScaledParents)
+{
     Engine engine;
     GameObject* parent = GameObject::Create("p");
     parent->transform().SetLocalPosition({100, 50, 0});
@@ -288,10 +302,14 @@ TEST(Transform, WorldPositionComposesThroughRotatedScaledParents) {
     EXPECT_NEAR(back.y, 0, 1e-3);
 }
 
-TEST(Quit, SurvivorsOfSceneLoadsStayAndOthersGo) {
+TEST(Quit, SurvivorsOfSceneLoadsStayAndOthersGo)
+{
     Engine engine;
     int built = 0;
-    engine.RegisterScene("Next", [&] { ++built; GameObject::Create("fresh"); });
+    engine.RegisterScene("Next", [&] {
+        ++built;
+        GameObject::Create("fresh");
+    });
     GameObject* keep = GameObject::Create("keep");
     GameObject::Create("gone");
     GameObject::DontDestroyOnLoad(keep);
@@ -302,7 +320,8 @@ TEST(Quit, SurvivorsOfSceneLoadsStayAndOthersGo) {
     EXPECT_NE(GameObject::Find("fresh"), nullptr);
 }
 
-TEST(SceneLoading, BackgroundLoadHoldsAtNinetyPercentUntilAllowed) {
+TEST(SceneLoading, BackgroundLoadHoldsAtNinetyPercentUntilAllowed)
+{
     Engine engine;
     engine.RegisterScene("Next", [] { GameObject::Create("fresh"); });
     auto op = engine.LoadSceneAsync("Next");

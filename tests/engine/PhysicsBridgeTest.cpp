@@ -24,12 +24,14 @@ public:
     int overlaps = 0;
     std::string lastOther;
     bool hideOnContact = false;
-    void OnCollisionEnter2D(const Collision2D& c) override {
+    void OnCollisionEnter2D(const Collision2D& c) override
+    {
         ++contacts;
         lastOther = c.gameObject->name();
         if (hideOnContact) gameObject().SetActive(false);  // back to its pool, inside the handler
     }
-    void OnTriggerEnter2D(Collider2D& other) override {
+    void OnTriggerEnter2D(Collider2D& other) override
+    {
         ++overlaps;
         lastOther = other.gameObject().name();
     }
@@ -50,13 +52,15 @@ class Breaker final : public Component {
     ZB_COMPONENT(Breaker)
 public:
     Collider2D* victim = nullptr;
-    void OnCollisionEnter2D(const Collision2D&) override {
+    void OnCollisionEnter2D(const Collision2D&) override
+    {
         if (victim) GameObject::DestroyImmediate(victim);
         victim = nullptr;
     }
 };
 
-GameObject* MakeBall(const char* name, Vector2 at, Vector2 velocity, int layer, GameObject* parent = nullptr) {
+GameObject* MakeBall(const char* name, Vector2 at, Vector2 velocity, int layer, GameObject* parent = nullptr)
+{
     GameObject* ball = GameObject::Create(name, parent);
     ball->SetLayer(layer);
     ball->transform().SetLocalPosition(at);
@@ -67,7 +71,8 @@ GameObject* MakeBall(const char* name, Vector2 at, Vector2 velocity, int layer, 
     return ball;
 }
 
-GameObject* MakeBox(const char* name, Vector2 at, Vector2 size, bool trigger = false) {
+GameObject* MakeBox(const char* name, Vector2 at, Vector2 size, bool trigger = false)
+{
     GameObject* box = GameObject::Create(name);
     box->transform().SetLocalPosition(at);
     auto* c = box->AddComponent<BoxCollider2D>();
@@ -77,7 +82,8 @@ GameObject* MakeBox(const char* name, Vector2 at, Vector2 size, bool trigger = f
 }
 }  // namespace
 
-TEST(PhysicsBridge, BallBouncesOffABlockAndBothSidesHearIt) {
+TEST(PhysicsBridge, BallBouncesOffABlockAndBothSidesHearIt)
+{
     Engine engine;
     GameObject* ball = MakeBall("ball", {0, 0}, {0, 1000}, 8);
     GameObject* block = MakeBox("block", {0, 200}, {98, 98});
@@ -93,7 +99,8 @@ TEST(PhysicsBridge, BallBouncesOffABlockAndBothSidesHearIt) {
     EXPECT_LT(ball->transform().position().y, 200 - 49 - 12);
 }
 
-TEST(PhysicsBridge, HandlersInheritedFromABaseClassHearContactsToo) {
+TEST(PhysicsBridge, HandlersInheritedFromABaseClassHearContactsToo)
+{
     Engine engine;
     GameObject* ball = MakeBall("ball", {0, 0}, {0, 1000}, 8);
     GameObject* block = MakeBox("block", {0, 200}, {98, 98});
@@ -104,7 +111,8 @@ TEST(PhysicsBridge, HandlersInheritedFromABaseClassHearContactsToo) {
     EXPECT_EQ(blockHits->contacts, 1);
 }
 
-TEST(PhysicsBridge, AColliderDestroyedByAHandlerIsHeardOfNoMore) {
+TEST(PhysicsBridge, AColliderDestroyedByAHandlerIsHeardOfNoMore)
+{
     struct Case {
         const char* what;
         bool breakOwn;  // the ball's own collider, else the block's
@@ -125,7 +133,8 @@ TEST(PhysicsBridge, AColliderDestroyedByAHandlerIsHeardOfNoMore) {
     }
 }
 
-TEST(PhysicsBridge, BodiesUnderMovedTurnedScaledParentsWriteBackWhereTheyAre) {
+TEST(PhysicsBridge, BodiesUnderMovedTurnedScaledParentsWriteBackWhereTheyAre)
+{
     Engine engine;
     Physics2D::IgnoreLayerCollision(8, 8, true);
     // A pool turned and scaled like no real one, with balls flying in it.
@@ -143,8 +152,8 @@ TEST(PhysicsBridge, BodiesUnderMovedTurnedScaledParentsWriteBackWhereTheyAre) {
     carrier->GetComponent<Rigidbody2D>()->SetVelocity({250, 0});
     GameObject* second = MakeBall("second", {30, 0}, {0, -100}, 8, carrier);
 
-    const std::pair<GameObject*, Vector2> moving[] = {{a, {300, 0}}, {b, {0, -200}}, {carrier, {250, 0}},
-                                                      {second, {0, -100}}};
+    const std::pair<GameObject*, Vector2> moving[] = {
+        {a, {300, 0}}, {b, {0, -200}}, {carrier, {250, 0}}, {second, {0, -100}}};
     std::vector<Vector2> start;
     for (const auto& [o, v] : moving) start.push_back(o->transform().position().xy());
     for (int i = 0; i < 10; ++i) engine.StepFrame(0.02);
@@ -159,7 +168,8 @@ TEST(PhysicsBridge, BodiesUnderMovedTurnedScaledParentsWriteBackWhereTheyAre) {
     }
 }
 
-TEST(PhysicsBridge, FastBallCollectsAnItemItCrossesWithinOneStep) {
+TEST(PhysicsBridge, FastBallCollectsAnItemItCrossesWithinOneStep)
+{
     Engine engine;
     MakeBall("ball", {0, 0}, {0, 5000}, 8);
     GameObject* item = MakeBox("item", {0, 50}, {50, 50}, true);
@@ -169,7 +179,8 @@ TEST(PhysicsBridge, FastBallCollectsAnItemItCrossesWithinOneStep) {
     EXPECT_EQ(itemHits->lastOther, "ball");
 }
 
-TEST(PhysicsBridge, BlockSlidOntoTheBottomLineByItsTransformReportsOneOverlap) {
+TEST(PhysicsBridge, BlockSlidOntoTheBottomLineByItsTransformReportsOneOverlap)
+{
     Engine engine;
     GameObject* line = MakeBox("endline", {0, -500}, {700, 4}, true);
     GameObject* block = MakeBox("block", {0, -400}, {98, 98});
@@ -183,7 +194,8 @@ TEST(PhysicsBridge, BlockSlidOntoTheBottomLineByItsTransformReportsOneOverlap) {
     EXPECT_EQ(lineHits->overlaps, 1);
 }
 
-TEST(PhysicsBridge, BallsOnASelfIgnoringLayerPassThroughEachOther) {
+TEST(PhysicsBridge, BallsOnASelfIgnoringLayerPassThroughEachOther)
+{
     Engine engine;
     Physics2D::IgnoreLayerCollision(8, 8, true);
     GameObject* a = MakeBall("a", {-100, 0}, {1000, 0}, 8);
@@ -195,7 +207,8 @@ TEST(PhysicsBridge, BallsOnASelfIgnoringLayerPassThroughEachOther) {
     EXPECT_LT(b->transform().position().x, 0);
 }
 
-TEST(PhysicsBridge, PooledObjectsLeaveAndRejoinTheWorld) {
+TEST(PhysicsBridge, PooledObjectsLeaveAndRejoinTheWorld)
+{
     Engine engine;
     GameObject* ball = MakeBall("ball", {0, 0}, {0, 1000}, 8);
     MakeBox("block", {0, 200}, {98, 98});
@@ -212,7 +225,8 @@ TEST(PhysicsBridge, PooledObjectsLeaveAndRejoinTheWorld) {
     EXPECT_EQ(hits->contacts, 2);
 }
 
-TEST(PhysicsBridge, InstantiatedCopiesGetBodiesOfTheirOwn) {
+TEST(PhysicsBridge, InstantiatedCopiesGetBodiesOfTheirOwn)
+{
     Engine engine;
     GameObject* templ = GameObject::CreateTemplate("Block");
     templ->AddComponent<BoxCollider2D>()->SetSize({98, 98});
@@ -228,7 +242,8 @@ TEST(PhysicsBridge, InstantiatedCopiesGetBodiesOfTheirOwn) {
     EXPECT_EQ(Physics2D::RaycastAll({-300, 0}, {1, 0}).size(), 2u);
 }
 
-TEST(PhysicsBridge, DiamondIsARotatedScaledBox) {
+TEST(PhysicsBridge, DiamondIsARotatedScaledBox)
+{
     Engine engine;
     GameObject* d = MakeBox("diamond", {0, 0}, {98, 98});
     d->transform().SetLocalEulerZ(45);
@@ -239,7 +254,8 @@ TEST(PhysicsBridge, DiamondIsARotatedScaledBox) {
     EXPECT_NEAR(hit.point.x, -98 * 0.7f * std::sqrt(2.0f) / 2, 0.05);  // the tip of the diamond
 }
 
-TEST(PhysicsBridge, SameInputsGiveTheSameRunFrameForFrame) {
+TEST(PhysicsBridge, SameInputsGiveTheSameRunFrameForFrame)
+{
     auto run = [] {
         Engine engine;
         Physics2D::IgnoreLayerCollision(8, 8, true);

@@ -32,7 +32,8 @@ struct Rgb {
     int r, g, b;
 };
 
-Rgb PixelAt(const Texture2D& t, int x, int yFromTop) {
+Rgb PixelAt(const Texture2D& t, int x, int yFromTop)
+{
     const uint8_t* p = t.pixels().data() + (size_t(yFromTop) * size_t(t.width()) + size_t(x)) * 4;
     return {p[0], p[1], p[2]};
 }
@@ -41,7 +42,8 @@ std::shared_ptr<Texture2D> White() { return Texture2D::FromRgba(2, 2, std::vecto
 
 class RenderCapture : public ::testing::Test {
 protected:
-    RenderCapture() {
+    RenderCapture()
+    {
         m_root = GameObject::Create("UI Root");
         m_root->AddComponent<UIRoot>();
         GameObject* cam = GameObject::Create("Camera", m_root);
@@ -50,7 +52,8 @@ protected:
         m_panel->AddComponent<Panel>();
     }
     // A 100 x 100 square of one colour centred at world (x, y).
-    Texture* Square(float x, float y, Color c, int depth = 0, GameObject* parent = nullptr) {
+    Texture* Square(float x, float y, Color c, int depth = 0, GameObject* parent = nullptr)
+    {
         GameObject* go = GameObject::Create("Square", parent ? parent : m_panel);
         go->transform().SetLocalPosition({x, y, 0});
         auto* t = go->AddComponent<Texture>();
@@ -60,7 +63,8 @@ protected:
         t->SetDepth(depth);
         return t;
     }
-    std::shared_ptr<Texture2D> Shot() {
+    std::shared_ptr<Texture2D> Shot()
+    {
         auto shot = ScreenCapture::CaptureTexture();
         EXPECT_TRUE(shot);
         return shot;
@@ -74,7 +78,8 @@ protected:
     GameObject* m_panel = nullptr;
 };
 
-TEST_F(RenderCapture, WidgetsLandWhereTheCameraShowsThemInDepthOrder) {
+TEST_F(RenderCapture, WidgetsLandWhereTheCameraShowsThemInDepthOrder)
+{
     Square(-200, 300, {1, 0, 0, 1});
     Square(-160, 300, {0, 1, 0, 1}, 2);  // overlaps the red one from above
     Square(-120, 300, {0, 0, 1, 1}, 1);  // below the green one
@@ -88,10 +93,8 @@ TEST_F(RenderCapture, WidgetsLandWhereTheCameraShowsThemInDepthOrder) {
         Rgb expected;
     };
     const Case cases[] = {
-        {"red alone", X(-240), Y(300), {255, 0, 0}},
-        {"green over red", X(-200), Y(300), {0, 255, 0}},
-        {"green over blue", X(-140), Y(300), {0, 255, 0}},
-        {"blue alone", X(-90), Y(300), {0, 0, 255}},
+        {"red alone", X(-240), Y(300), {255, 0, 0}},       {"green over red", X(-200), Y(300), {0, 255, 0}},
+        {"green over blue", X(-140), Y(300), {0, 255, 0}}, {"blue alone", X(-90), Y(300), {0, 0, 255}},
         {"background", X(300), Y(-600), {0, 0, 0}},
     };
     for (const Case& c : cases) {
@@ -102,7 +105,8 @@ TEST_F(RenderCapture, WidgetsLandWhereTheCameraShowsThemInDepthOrder) {
     }
 }
 
-TEST_F(RenderCapture, AlphaClippingAndHiddenWidgets) {
+TEST_F(RenderCapture, AlphaClippingAndHiddenWidgets)
+{
     m_panel->GetComponent<Panel>()->SetAlpha(0.5f);
     Square(0, 0, {1, 1, 1, 1});
     GameObject* clipped = GameObject::Create("Clipped", m_root);
@@ -125,7 +129,8 @@ TEST_F(RenderCapture, AlphaClippingAndHiddenWidgets) {
     EXPECT_EQ(PixelAt(*shot, X(300), Y(400)).r, 255);
 }
 
-TEST_F(RenderCapture, LetterboxLeavesBarsBesideThePicture) {
+TEST_F(RenderCapture, LetterboxLeavesBarsBesideThePicture)
+{
     auto* full = Square(0, 0, {1, 1, 1, 1});
     full->SetDimensions(720, 1280);
     auto shot = ScreenCapture::RenderOffscreen(m_engine, 1080, 1280);
@@ -136,7 +141,8 @@ TEST_F(RenderCapture, LetterboxLeavesBarsBesideThePicture) {
     EXPECT_FALSE(ScreenCapture::RenderOffscreen(m_engine, 0, 10));
 }
 
-TEST_F(RenderCapture, AtlasSpritesAndLabelsDrawSomething) {
+TEST_F(RenderCapture, AtlasSpritesAndLabelsDrawSomething)
+{
     ASSERT_TRUE(Atlas::Main().Find("box")) << "the built atlas has the block sprite";
     GameObject* s = GameObject::Create("Block", m_panel);
     s->transform().SetLocalPosition({-200, 0, 0});
@@ -168,7 +174,8 @@ TEST_F(RenderCapture, AtlasSpritesAndLabelsDrawSomething) {
 // kept; the same picture with one pixel not quite opaque is blended pixel by pixel. Drawn side by
 // side, the two must look alike in the first picture (drawn directly), in the later ones (drawn
 // from kept copies) and once every one of them fades to half its alpha.
-TEST_F(RenderCapture, OpaquePicturesLookTheSameWhicheverWayTheyAreDrawn) {
+TEST_F(RenderCapture, OpaquePicturesLookTheSameWhicheverWayTheyAreDrawn)
+{
     std::vector<uint8_t> px(16 * 16 * 4);
     for (int y = 0; y < 16; ++y)
         for (int x = 0; x < 16; ++x) {
@@ -225,7 +232,8 @@ TEST_F(RenderCapture, OpaquePicturesLookTheSameWhicheverWayTheyAreDrawn) {
     }
 }
 
-TEST_F(RenderCapture, PngRoundTripAndCaptureFile) {
+TEST_F(RenderCapture, PngRoundTripAndCaptureFile)
+{
     std::vector<uint8_t> px = {255, 0, 0, 255, 0, 255, 0, 128, 0, 0, 255, 0, 10, 20, 30, 255};
     auto tex = Texture2D::FromRgba(2, 2, px);
     ASSERT_TRUE(tex);

@@ -26,7 +26,8 @@ class EventLog : public Component {
 public:
     std::vector<std::string>* lines = nullptr;
     void Note(const std::string& what) { lines->push_back(what); }
-    const OperationTable& Operations() const override {
+    const OperationTable& Operations() const override
+    {
         static const OperationTable table = OperationTable::Of<EventLog>({{"Note", &EventLog::Note}});
         return table;
     }
@@ -34,7 +35,8 @@ public:
 
 class UiButton : public ::testing::Test {
 protected:
-    UiButton() {
+    UiButton()
+    {
         GameObject* root = GameObject::Create("UI Root");
         root->AddComponent<UIRoot>();
         GameObject* cam = GameObject::Create("Camera", root);
@@ -46,7 +48,8 @@ protected:
     ~UiButton() override { ClickDispatcher::SetHookQuery(nullptr); }
 
     // A 100 x 100 button centred at (x, y) in a panel of the given depth.
-    Button* MakeButton(const std::string& name, float x, float y, int panelDepth) {
+    Button* MakeButton(const std::string& name, float x, float y, int panelDepth)
+    {
         GameObject* panel = GameObject::Create(name + " panel", m_root);
         panel->AddComponent<Panel>()->SetDepth(panelDepth);
         GameObject* go = GameObject::Create(name, panel);
@@ -66,11 +69,13 @@ protected:
     }
     // Screen pixels of a world point (the headless screen is the virtual one: origin at the centre).
     static Vector2 Screen(float x, float y) { return {x + 360, y + 640}; }
-    void Touch(PointerEventKind kind, float x, float y) {
+    void Touch(PointerEventKind kind, float x, float y)
+    {
         m_engine.input().Queue({kind, Screen(x, y)});
         m_engine.StepFrame(1.0 / 60);
     }
-    void Tap(float x, float y) {
+    void Tap(float x, float y)
+    {
         Touch(PointerEventKind::Down, x, y);
         Touch(PointerEventKind::Up, x, y);
     }
@@ -83,7 +88,8 @@ protected:
 
 using Lines = std::vector<std::string>;
 
-TEST_F(UiButton, TapPressesReleasesAndClicks) {
+TEST_F(UiButton, TapPressesReleasesAndClicks)
+{
     MakeButton("ok", 0, 0, 0);
     Touch(PointerEventKind::Down, 10, -20);
     EXPECT_EQ(m_lines, Lines{"press ok"});
@@ -92,7 +98,8 @@ TEST_F(UiButton, TapPressesReleasesAndClicks) {
     EXPECT_EQ(m_lines, (Lines{"press ok", "release ok", "click ok"}));
 }
 
-TEST_F(UiButton, ReleaseOffTheButtonDoesNotClick) {
+TEST_F(UiButton, ReleaseOffTheButtonDoesNotClick)
+{
     MakeButton("ok", 0, 0, 0);
     Touch(PointerEventKind::Down, 0, 0);
     Touch(PointerEventKind::Move, 200, 0);
@@ -103,7 +110,8 @@ TEST_F(UiButton, ReleaseOffTheButtonDoesNotClick) {
     EXPECT_TRUE(m_lines.empty());
 }
 
-TEST_F(UiButton, TopmostButtonTakesTheTouch) {
+TEST_F(UiButton, TopmostButtonTakesTheTouch)
+{
     MakeButton("under", 0, 0, 1);
     MakeButton("over", 40, 0, 2);
     Tap(20, 0);  // inside both
@@ -113,7 +121,8 @@ TEST_F(UiButton, TopmostButtonTakesTheTouch) {
     EXPECT_EQ(m_lines, (Lines{"press under", "release under", "click under"}));
 }
 
-TEST_F(UiButton, HookClaimsEventsBeforeTheBindings) {
+TEST_F(UiButton, HookClaimsEventsBeforeTheBindings)
+{
     Button* b = MakeButton("ok", 0, 0, 0);
     std::vector<ClickKind> asked;
     ClickDispatcher::SetHookQuery([&](GameObject& source, ClickKind kind) {
@@ -126,7 +135,8 @@ TEST_F(UiButton, HookClaimsEventsBeforeTheBindings) {
     EXPECT_EQ(m_lines, (Lines{"press ok", "release ok"})) << "the claimed click runs no binding";
 }
 
-TEST_F(UiButton, DisabledButtonRunsNothingAndShieldsWhatIsBelow) {
+TEST_F(UiButton, DisabledButtonRunsNothingAndShieldsWhatIsBelow)
+{
     MakeButton("under", 0, 0, 1);
     Button* over = MakeButton("over", 0, 0, 2);
     over->SetIsEnabled(false);
@@ -137,7 +147,8 @@ TEST_F(UiButton, DisabledButtonRunsNothingAndShieldsWhatIsBelow) {
     EXPECT_EQ(m_lines, (Lines{"press under", "release under", "click under"}));
 }
 
-TEST_F(UiButton, GameCodeStillSeesTheTouchAndKnowsItIsOverAButton) {
+TEST_F(UiButton, GameCodeStillSeesTheTouchAndKnowsItIsOverAButton)
+{
     Button* b = MakeButton("ok", 0, 0, 0);
     m_engine.input().Queue({PointerEventKind::Down, Screen(0, 0)});
     m_engine.StepFrame(1.0 / 60);
@@ -149,7 +160,8 @@ TEST_F(UiButton, GameCodeStillSeesTheTouchAndKnowsItIsOverAButton) {
     EXPECT_EQ(UIEventSystem::hoveredObject(), nullptr);
 }
 
-TEST_F(UiButton, ClippedAwayPartCannotBeTouched) {
+TEST_F(UiButton, ClippedAwayPartCannotBeTouched)
+{
     Button* b = MakeButton("tile", 0, 0, 0);
     auto* panel = b->gameObject().parent()->GetComponent<Panel>();
     panel->SetClipping(true);
@@ -160,7 +172,8 @@ TEST_F(UiButton, ClippedAwayPartCannotBeTouched) {
     EXPECT_EQ(m_lines, (Lines{"press tile", "release tile", "click tile"}));
 }
 
-TEST_F(UiButton, ExplicitHitSizeAndCancelledTouch) {
+TEST_F(UiButton, ExplicitHitSizeAndCancelledTouch)
+{
     Button* b = MakeButton("ok", 0, 0, 0);
     b->SetHitSize(300, 40);
     Tap(120, 0);

@@ -18,7 +18,8 @@ class Menu : public Component {
 public:
     std::vector<long long> clickedFrames;
     std::vector<GuiCommand> seen;
-    void OnGUI() override {
+    void OnGUI() override
+    {
         GUI::BeginGroup({100, 200, 400, 400});
         GUI::SetFontSize(32);
         GUI::Label({0, 0, 300, 40}, "Menu");
@@ -30,7 +31,8 @@ public:
     }
 };
 
-TEST(UiGui, GroupsAndButtonsInAHeadlessRun) {
+TEST(UiGui, GroupsAndButtonsInAHeadlessRun)
+{
     Engine engine;
     auto* menu = GameObject::Create("Menu")->AddComponent<Menu>();
     engine.StepFrame(1.0 / 60);
@@ -55,7 +57,8 @@ TEST(UiGui, GroupsAndButtonsInAHeadlessRun) {
     EXPECT_EQ(menu->clickedFrames[0], 3) << "the third frame, the one the touch ended in";
 }
 
-TEST(UiGui, GuiAndScreenPointsConvertThroughTheLetterbox) {
+TEST(UiGui, GuiAndScreenPointsConvertThroughTheLetterbox)
+{
     EngineConfig config;
     config.screenWidth = 1080;
     config.screenHeight = 1280;

@@ -14,7 +14,8 @@ using namespace zb;
 
 namespace {
 
-TEST(UiLabel, StripMarkupRemovesColourCodesOnly) {
+TEST(UiLabel, StripMarkupRemovesColourCodesOnly)
+{
     struct Case {
         const char* in;
         const char* out;
@@ -23,8 +24,8 @@ TEST(UiLabel, StripMarkupRemovesColourCodesOnly) {
         {"plain", "plain"},
         {"[ff0000]red[-] and back", "red and back"},
         {"[FFcc00]x[00ff00]y[-][-]", "xy"},
-        {"[b]bold[/b]", "[b]bold[/b]"},        // not a colour code: shown as written
-        {"[ff00zz]no", "[ff00zz]no"},          // not hex
+        {"[b]bold[/b]", "[b]bold[/b]"},  // not a colour code: shown as written
+        {"[ff00zz]no", "[ff00zz]no"},    // not hex
         {"[ff00]short", "[ff00]short"},
         {"[-", "[-"},
         {"SCORE [ffffff]", "SCORE "},
@@ -34,7 +35,8 @@ TEST(UiLabel, StripMarkupRemovesColourCodesOnly) {
     for (const Case& c : cases) EXPECT_EQ(Label::StripMarkup(c.in), c.out) << c.in;
 }
 
-TEST(UiLabel, MarkupRunsCarryTheirColours) {
+TEST(UiLabel, MarkupRunsCarryTheirColours)
+{
     auto runs = Label::ParseMarkup("a[ff0000]b[0000ff]c[-]d[-]e");
     ASSERT_EQ(runs.size(), 5u);
     std::string text;
@@ -48,7 +50,8 @@ TEST(UiLabel, MarkupRunsCarryTheirColours) {
     EXPECT_FALSE(runs[4].tinted);
 }
 
-TEST(UiLabel, PrintedSizeGrowsWithTextAndFollowsOverflow) {
+TEST(UiLabel, PrintedSizeGrowsWithTextAndFollowsOverflow)
+{
     Engine engine;
     auto* label = GameObject::Create("Score")->AddComponent<Label>();
     label->SetFontSize(40);
@@ -81,7 +84,8 @@ TEST(UiLabel, PrintedSizeGrowsWithTextAndFollowsOverflow) {
     EXPECT_EQ(label->printedSize(), Vector2{});
 }
 
-TEST(UiLabel, EveryFontOfTheGameMeasuresAndAMissingOneIsReported) {
+TEST(UiLabel, EveryFontOfTheGameMeasuresAndAMissingOneIsReported)
+{
     Engine engine;
     std::vector<std::string> lines;
     Log::SetSink([&](LogLevel, std::string_view l) { lines.emplace_back(l); });

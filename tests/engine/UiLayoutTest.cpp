@@ -19,14 +19,16 @@ using namespace zb;
 
 namespace {
 
-TEST(UiLayout, PivotPlacesTheRectangle) {
+TEST(UiLayout, PivotPlacesTheRectangle)
+{
     struct Case {
         Widget::Pivot pivot;
         Vector2 lowerLeft;
     };
     const Case cases[] = {
-        {Widget::Pivot::Center, {-50, -20}}, {Widget::Pivot::TopLeft, {0, -40}},   {Widget::Pivot::BottomRight, {-100, 0}},
-        {Widget::Pivot::Top, {-50, -40}},     {Widget::Pivot::Left, {0, -20}},      {Widget::Pivot::BottomLeft, {0, 0}},
+        {Widget::Pivot::Center, {-50, -20}},     {Widget::Pivot::TopLeft, {0, -40}},
+        {Widget::Pivot::BottomRight, {-100, 0}}, {Widget::Pivot::Top, {-50, -40}},
+        {Widget::Pivot::Left, {0, -20}},         {Widget::Pivot::BottomLeft, {0, 0}},
     };
     Engine engine;
     GameObject* go = GameObject::Create("W");
@@ -44,7 +46,8 @@ TEST(UiLayout, PivotPlacesTheRectangle) {
     EXPECT_EQ(w->width(), 0);
 }
 
-TEST(UiLayout, GridLaysOutActiveChildrenInSiblingOrder) {
+TEST(UiLayout, GridLaysOutActiveChildrenInSiblingOrder)
+{
     struct Case {
         const char* name;
         Grid::Arrangement arrangement;
@@ -56,7 +59,11 @@ TEST(UiLayout, GridLaysOutActiveChildrenInSiblingOrder) {
         {"one row", Grid::Arrangement::Horizontal, 0, true, {{0, 0}, {10, 0}, {99, 99}, {20, 0}, {30, 0}}},
         {"rows of two", Grid::Arrangement::Horizontal, 2, true, {{0, 0}, {10, 0}, {99, 99}, {0, -5}, {10, -5}}},
         {"columns of three", Grid::Arrangement::Vertical, 3, true, {{0, 0}, {0, -5}, {99, 99}, {0, -10}, {10, 0}}},
-        {"inactive keep a cell", Grid::Arrangement::Horizontal, 2, false, {{0, 0}, {10, 0}, {0, -5}, {10, -5}, {0, -10}}},
+        {"inactive keep a cell",
+         Grid::Arrangement::Horizontal,
+         2,
+         false,
+         {{0, 0}, {10, 0}, {0, -5}, {10, -5}, {0, -10}}},
     };
     for (const Case& c : cases) {
         Engine engine;
@@ -82,16 +89,16 @@ TEST(UiLayout, GridLaysOutActiveChildrenInSiblingOrder) {
     }
 }
 
-TEST(UiLayout, LetterboxFitsThePortraitScreenIntoAnyWindow) {
+TEST(UiLayout, LetterboxFitsThePortraitScreenIntoAnyWindow)
+{
     struct Case {
         int w, h;
         ScreenRect expected;
     };
     const Case cases[] = {
-        {720, 1280, {0, 0, 720, 1280}},
-        {405, 720, {0, 0, 405, 720}},
-        {1080, 1280, {180, 0, 720, 1280}},   // wide: bars left and right
-        {720, 2560, {0, 640, 720, 1280}},    // tall: bars above and below
+        {720, 1280, {0, 0, 720, 1280}},           {405, 720, {0, 0, 405, 720}},
+        {1080, 1280, {180, 0, 720, 1280}},  // wide: bars left and right
+        {720, 2560, {0, 640, 720, 1280}},   // tall: bars above and below
         {1920, 1080, {656.25f, 0, 607.5f, 1080}},
     };
     for (const Case& c : cases) {
@@ -103,7 +110,8 @@ TEST(UiLayout, LetterboxFitsThePortraitScreenIntoAnyWindow) {
     }
 }
 
-TEST(UiLayout, CameraConvertsWorldScreenAndViewport) {
+TEST(UiLayout, CameraConvertsWorldScreenAndViewport)
+{
     EngineConfig config;
     config.screenWidth = 1080;  // letterboxed: the picture spans x 180..900
     config.screenHeight = 1280;
@@ -116,9 +124,9 @@ TEST(UiLayout, CameraConvertsWorldScreenAndViewport) {
         Vector3 world, screen;
     };
     const Case cases[] = {
-        {{100, 50, 0}, {540, 640, 10}},        // the camera's centre is the window's centre
-        {{-260, -590, 0}, {180, 0, 10}},       // lower left of what it sees
-        {{460, 690, 5}, {900, 1280, 15}},      // upper right
+        {{100, 50, 0}, {540, 640, 10}},    // the camera's centre is the window's centre
+        {{-260, -590, 0}, {180, 0, 10}},   // lower left of what it sees
+        {{460, 690, 5}, {900, 1280, 15}},  // upper right
     };
     for (const Case& c : cases) {
         Vector3 s = cam->WorldToScreenPoint(c.world);
@@ -141,7 +149,8 @@ TEST(UiLayout, CameraConvertsWorldScreenAndViewport) {
     EXPECT_NEAR(cam->WorldToScreenPoint({280, 50, 0}).x, 900, 1e-3);
 }
 
-TEST(UiLayout, CameraForLayerAndMain) {
+TEST(UiLayout, CameraForLayerAndMain)
+{
     Engine engine;
     EXPECT_EQ(Camera::main(), nullptr);
     auto* world = GameObject::Create("Main Camera")->AddComponent<Camera>();
@@ -159,7 +168,8 @@ TEST(UiLayout, CameraForLayerAndMain) {
     EXPECT_EQ(Camera::FindCameraForLayer(5), nullptr);
 }
 
-TEST(UiLayout, DrawOrderFollowsPanelDepthThenWidgetDepth) {
+TEST(UiLayout, DrawOrderFollowsPanelDepthThenWidgetDepth)
+{
     Engine engine;
     auto widget = [](const char* name, GameObject* parent, int depth) {
         auto* s = GameObject::Create(name, parent)->AddComponent<Sprite>();
@@ -187,7 +197,8 @@ TEST(UiLayout, DrawOrderFollowsPanelDepthThenWidgetDepth) {
     EXPECT_EQ(order, (std::vector<std::string>{"loose", "back", "front-low", "front-high", "nested"}));
 }
 
-TEST(UiLayout, PanelAlphasMultiplyIntoWidgets) {
+TEST(UiLayout, PanelAlphasMultiplyIntoWidgets)
+{
     Engine engine;
     GameObject* outer = GameObject::Create("Outer");
     outer->AddComponent<Panel>()->SetAlpha(0.5f);

@@ -26,17 +26,20 @@ class DoneCounter : public Component {
 public:
     int done = 0;
     void Done() { ++done; }
-    const OperationTable& Operations() const override {
+    const OperationTable& Operations() const override
+    {
         static const OperationTable table = OperationTable::Of<DoneCounter>({{"Done", &DoneCounter::Done}});
         return table;
     }
 };
 
-void Frames(Engine& engine, int n, double seconds = 0.1) {
+void Frames(Engine& engine, int n, double seconds = 0.1)
+{
     for (int i = 0; i < n; ++i) engine.StepFrame(seconds);
 }
 
-TEST(UiTween, OnceFiresItsEndNotificationOnceAndDisablesItself) {
+TEST(UiTween, OnceFiresItsEndNotificationOnceAndDisablesItself)
+{
     Engine engine;
     GameObject* go = GameObject::Create("Mover");
     auto* counter = go->AddComponent<DoneCounter>();
@@ -66,7 +69,8 @@ TEST(UiTween, OnceFiresItsEndNotificationOnceAndDisablesItself) {
     EXPECT_EQ(coded, 2);
 }
 
-TEST(UiTween, DelayAndStylesMoveTheFactor) {
+TEST(UiTween, DelayAndStylesMoveTheFactor)
+{
     struct Case {
         const char* name;
         Tween::Style style;
@@ -95,7 +99,8 @@ TEST(UiTween, DelayAndStylesMoveTheFactor) {
     }
 }
 
-TEST(UiTween, ResetToBeginningRestartsTheDelayAndAppliesTheStartWhenPlayed) {
+TEST(UiTween, ResetToBeginningRestartsTheDelayAndAppliesTheStartWhenPlayed)
+{
     Engine engine;
     GameObject* go = GameObject::Create("T");
     auto* tw = go->AddComponent<TweenPosition>();
@@ -125,7 +130,8 @@ TEST(UiTween, ResetToBeginningRestartsTheDelayAndAppliesTheStartWhenPlayed) {
     EXPECT_EQ(ended, 1);
 }
 
-TEST(UiTween, AnEndNotificationMayStopAndStartTweensWhileTheFrameWalksThem) {
+TEST(UiTween, AnEndNotificationMayStopAndStartTweensWhileTheFrameWalksThem)
+{
     struct Case {
         const char* what;
         std::function<void(Tween& ending, Tween& later, Tween& fresh)> onEnd;
@@ -136,8 +142,8 @@ TEST(UiTween, AnEndNotificationMayStopAndStartTweensWhileTheFrameWalksThem) {
     };
     const Case cases[] = {
         {"nothing", [](Tween&, Tween&, Tween&) {}, 0.1f, 0, 1, 0.2f, 0, 1},
-        {"stops a later one before its turn", [](Tween&, Tween& later, Tween&) { later.SetEnabled(false); }, 0, 0, 0,
-         0, 0, 1},
+        {"stops a later one before its turn", [](Tween&, Tween& later, Tween&) { later.SetEnabled(false); }, 0, 0, 0, 0,
+         0, 1},
         {"starts a fresh one for the next frame", [](Tween&, Tween&, Tween& fresh) { fresh.PlayForward(); }, 0.1f, 0, 2,
          0.2f, 0.1f, 1},
         {"stops and restarts a later one, which keeps its turn",
@@ -182,7 +188,8 @@ TEST(UiTween, AnEndNotificationMayStopAndStartTweensWhileTheFrameWalksThem) {
     }
 }
 
-TEST(UiTween, TimeScaleStopsTweensUnlessTheyIgnoreIt) {
+TEST(UiTween, TimeScaleStopsTweensUnlessTheyIgnoreIt)
+{
     Engine engine;
     GameObject* go = GameObject::Create("T");
     auto* scaled = go->AddComponent<TweenScale>();
@@ -194,7 +201,8 @@ TEST(UiTween, TimeScaleStopsTweensUnlessTheyIgnoreIt) {
     EXPECT_NEAR(free->tweenFactor(), 0.2f, 1e-4);
 }
 
-TEST(UiTween, AlphaAndColourReachWidgetOrPanel) {
+TEST(UiTween, AlphaAndColourReachWidgetOrPanel)
+{
     Engine engine;
     GameObject* withWidget = GameObject::Create("W");
     auto* sprite = withWidget->AddComponent<Sprite>();
@@ -220,7 +228,8 @@ TEST(UiTween, AlphaAndColourReachWidgetOrPanel) {
     EXPECT_EQ(sprite->color().b, 1);
 }
 
-TEST(UiTween, EasingKeepsItsEnds) {
+TEST(UiTween, EasingKeepsItsEnds)
+{
     for (auto m : {Tween::Method::Linear, Tween::Method::EaseIn, Tween::Method::EaseOut, Tween::Method::EaseInOut}) {
         EXPECT_NEAR(Tween::Ease(m, 0), 0, 1e-6);
         EXPECT_NEAR(Tween::Ease(m, 1), 1, 1e-6);
@@ -230,7 +239,8 @@ TEST(UiTween, EasingKeepsItsEnds) {
     EXPECT_NEAR(Tween::Ease(Tween::Method::EaseInOut, 0.5f), 0.5f, 1e-6);
 }
 
-TEST(UiTween, CopiedTweenNotifiesTheCopiedTarget) {
+TEST(UiTween, CopiedTweenNotifiesTheCopiedTarget)
+{
     Engine engine;
     GameObject* tpl = GameObject::CreateTemplate("Fader");
     auto* counter = tpl->AddComponent<DoneCounter>();
@@ -247,7 +257,8 @@ TEST(UiTween, CopiedTweenNotifiesTheCopiedTarget) {
 
 namespace {
 
-TEST(UiTween, BeginStartsAFreshTweenOnTheObject) {
+TEST(UiTween, BeginStartsAFreshTweenOnTheObject)
+{
     Engine engine;
     GameObject* go = GameObject::Create("T");
     auto* tw = Tween::Begin<TweenPosition>(*go, 0.4f);

@@ -35,7 +35,8 @@ public:
 
 class Window : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         const char* display = std::getenv("DISPLAY");
         if (!display || !*display) GTEST_SKIP() << "no display";
         // The test runner asks for SDL's dummy driver; this test is about the real one.
@@ -46,7 +47,8 @@ protected:
         m_backend = backend.get();
         m_engine->SetBackend(std::move(backend));
     }
-    void TearDown() override {
+    void TearDown() override
+    {
         m_engine.reset();
         setenv("SDL_VIDEODRIVER", "dummy", 1);
     }
@@ -54,7 +56,8 @@ protected:
     SdlBackend* m_backend = nullptr;
 };
 
-TEST_F(Window, DrawsTheSceneAndCapturesIt) {
+TEST_F(Window, DrawsTheSceneAndCapturesIt)
+{
     EXPECT_EQ(m_engine->screenWidth() * 16, m_engine->screenHeight() * 9) << "portrait 9:16 by default";
     GameObject* root = GameObject::Create("UI Root");
     root->AddComponent<UIRoot>();
@@ -86,7 +89,8 @@ TEST_F(Window, DrawsTheSceneAndCapturesIt) {
     EXPECT_GT(colours.size(), 10u) << "sprite, text and overlay, not one flat colour";
 }
 
-TEST_F(Window, MouseBackgroundAndCloseReachTheEngine) {
+TEST_F(Window, MouseBackgroundAndCloseReachTheEngine)
+{
     auto* overlay = GameObject::Create("O")->AddComponent<Overlay>();
     int w = 0, h = 0;
     SDL_GetWindowSize(m_backend->window(), &w, &h);

@@ -17,22 +17,26 @@ std::vector<std::string> g_calls;
 struct Listener {
     std::string name;
     QVEventManager* bus = nullptr;
-    void OnEvent(QVEVENT e, const std::any& a, const std::any&) {
+    void OnEvent(QVEVENT e, const std::any& a, const std::any&)
+    {
         g_calls.push_back(name + ":" + std::to_string(static_cast<int>(e)) +
                           (a.has_value() ? ":" + std::to_string(std::any_cast<int>(a)) : ""));
     }
     // Removes itself and the next listener's registration while the event runs.
     Listener* next = nullptr;
-    void RemoveSelfAndNext(QVEVENT e, const std::any& a, const std::any& b) {
+    void RemoveSelfAndNext(QVEVENT e, const std::any& a, const std::any& b)
+    {
         OnEvent(e, a, b);
         bus->RemoveEvent(e, OnEventCall(this, &Listener::RemoveSelfAndNext));
         if (next) bus->RemoveEvent(e, OnEventCall(next, &Listener::OnEvent));
     }
-    void AddAnother(QVEVENT e, const std::any& a, const std::any& b) {
+    void AddAnother(QVEVENT e, const std::any& a, const std::any& b)
+    {
         OnEvent(e, a, b);
         bus->AddEvent(e, OnEventCall(this, &Listener::OnEvent));
     }
-    void RemakeTable(QVEVENT e, const std::any& a, const std::any& b) {
+    void RemakeTable(QVEVENT e, const std::any& a, const std::any& b)
+    {
         OnEvent(e, a, b);
         bus->InitMake();
     }
@@ -42,10 +46,13 @@ void FreeHandler(QVEVENT, const std::any&, const std::any&) { g_calls.push_back(
 
 class QVEventManagerTest : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         g_calls.clear();
         bus = QVEventManager::Instance();
-        zb::Log::SetSink([this](zb::LogLevel level, std::string_view line) { log.push_back({level, std::string(line)}); });
+        zb::Log::SetSink([this](zb::LogLevel level, std::string_view line) {
+            log.push_back({level, std::string(line)});
+        });
     }
     void TearDown() override { zb::Log::SetSink({}); }
     zb::Engine engine;
@@ -55,7 +62,8 @@ protected:
 
 }  // namespace
 
-TEST_F(QVEventManagerTest, HandlersRunInOrderAndDuplicatesRunTwice) {
+TEST_F(QVEventManagerTest, HandlersRunInOrderAndDuplicatesRunTwice)
+{
     Listener a{"a"}, b{"b"};
     bus->AddEvent(QVEVENT::SET_DAMAGE, OnEventCall(&a, &Listener::OnEvent));
     bus->AddEvent(QVEVENT::SET_DAMAGE, OnEventCall(&b, &Listener::OnEvent));
@@ -80,7 +88,8 @@ TEST_F(QVEventManagerTest, HandlersRunInOrderAndDuplicatesRunTwice) {
     EXPECT_EQ(bus->Count(QVEVENT::SET_DAMAGE), 1u);
 }
 
-TEST_F(QVEventManagerTest, OutOfRangeEventsAreRefusedBeforeAnyChange) {
+TEST_F(QVEventManagerTest, OutOfRangeEventsAreRefusedBeforeAnyChange)
+{
     Listener a{"a"};
     bus->AddEvent(QVEVENT::EDITOR_CHANGE_VALUE, OnEventCall(&a, &Listener::OnEvent));
     for (QVEVENT bad : {QVEVENT::MAX, static_cast<QVEVENT>(-1), static_cast<QVEVENT>(100)}) {
@@ -96,7 +105,8 @@ TEST_F(QVEventManagerTest, OutOfRangeEventsAreRefusedBeforeAnyChange) {
     for (int e = 0; e < 7; ++e) EXPECT_EQ(bus->Count(static_cast<QVEVENT>(e)), e == 6 ? 1u : 0u);
 }
 
-TEST_F(QVEventManagerTest, HandlersChangingTheListDuringACall) {
+TEST_F(QVEventManagerTest, HandlersChangingTheListDuringACall)
+{
     Listener remover{"r"}, victim{"v"}, last{"l"};
     remover.bus = bus;
     remover.next = &victim;
@@ -127,16 +137,17 @@ TEST_F(QVEventManagerTest, HandlersChangingTheListDuringACall) {
     EXPECT_EQ(g_calls, (std::vector<std::string>{"m:3"}));
 }
 
-TEST_F(QVEventManagerTest, PrintListsEveryEventWithItsCount) {
+TEST_F(QVEventManagerTest, PrintListsEveryEventWithItsCount)
+{
     Listener a{"a"};
     bus->AddEvent(QVEVENT::SET_DAMAGE, OnEventCall(&a, &Listener::OnEvent));
     bus->AddEvent(QVEVENT::SET_DAMAGE, OnEventCall(&FreeHandler));
     bus->Print();
     std::vector<std::string> lines;
     for (const auto& [level, line] : log) lines.push_back(line);
-    EXPECT_EQ(lines, (std::vector<std::string>{"HERO_ENTERS_GATE=>0", "HERO_ENTERS_MAP=>0", "SET_DAMAGE=>2", "SET_EXP=>0",
-                                               "SHOW_EFF_LVUP=>0", "EDITOR_CHANGE_WINCOLOR=>0",
-                                               "EDITOR_CHANGE_VALUE=>0"}));
+    EXPECT_EQ(lines,
+              (std::vector<std::string>{"HERO_ENTERS_GATE=>0", "HERO_ENTERS_MAP=>0", "SET_DAMAGE=>2", "SET_EXP=>0",
+                                        "SHOW_EFF_LVUP=>0", "EDITOR_CHANGE_WINCOLOR=>0", "EDITOR_CHANGE_VALUE=>0"}));
     bus->Clear();
     EXPECT_EQ(bus->Count(QVEVENT::SET_DAMAGE), 0u);
 }

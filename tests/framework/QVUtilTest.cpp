@@ -9,7 +9,8 @@
 #include "engine/core/GameObject.hpp"
 #include "src/framework/QVUtil.hpp"
 
-TEST(QVUtil, MoveValueClosesTheGapInShrinkingSteps) {
+TEST(QVUtil, MoveValueClosesTheGapInShrinkingSteps)
+{
     struct Case {
         int64_t dest, src;
         std::vector<int64_t> firstSteps;  // dest after each of the first calls
@@ -29,7 +30,8 @@ TEST(QVUtil, MoveValueClosesTheGapInShrinkingSteps) {
         std::vector<int64_t> seen;
         while (!util.MoveValue(dest, c.src) && seen.size() < 200) seen.push_back(dest);
         ASSERT_GE(seen.size(), c.firstSteps.size());
-        EXPECT_EQ(std::vector<int64_t>(seen.begin(), seen.begin() + static_cast<long>(c.firstSteps.size())), c.firstSteps);
+        EXPECT_EQ(std::vector<int64_t>(seen.begin(), seen.begin() + static_cast<long>(c.firstSteps.size())),
+                  c.firstSteps);
         // Arrived without passing src, the last ten units one by one.
         EXPECT_EQ(dest, c.src);
         const size_t tail = std::min<size_t>(10, seen.size());
@@ -48,17 +50,24 @@ TEST(QVUtil, MoveValueClosesTheGapInShrinkingSteps) {
     EXPECT_LT(low, 0);
 }
 
-TEST(QVUtil, PercentagesTruncateTowardZero) {
+TEST(QVUtil, PercentagesTruncateTowardZero)
+{
     struct Case {
         int32_t value, per, expected;
     };
-    const Case cases[] = {{7, 50, 3},        {-7, 50, -3},          {100, 0, 0},
-                          {200, 150, 300},   {3, 33, 0},            {1000000, 1000000, INT32_MAX},
-                          {-1000000, 1000000, INT32_MIN}, {99, 100, 99}};
+    const Case cases[] = {{7, 50, 3},
+                          {-7, 50, -3},
+                          {100, 0, 0},
+                          {200, 150, 300},
+                          {3, 33, 0},
+                          {1000000, 1000000, INT32_MAX},
+                          {-1000000, 1000000, INT32_MIN},
+                          {99, 100, 99}};
     for (const Case& c : cases) EXPECT_EQ(QVUtil::GetPerValue(c.value, c.per), c.expected) << c.value << " " << c.per;
 }
 
-TEST(QVUtil, ColoursFromByteChannels) {
+TEST(QVUtil, ColoursFromByteChannels)
+{
     const zb::Color grey = QVUtil::SetColor(100, 100, 100, 255);
     EXPECT_NEAR(grey.r, 0.3921569f, 1e-6f);
     EXPECT_NEAR(grey.g, 0.3921569f, 1e-6f);
@@ -67,7 +76,8 @@ TEST(QVUtil, ColoursFromByteChannels) {
     EXPECT_EQ(QVUtil::SetColor(255, 255, 255, 255), zb::Color::White());
 }
 
-TEST(QVUtil, EmptyingAListAndChangingLayers) {
+TEST(QVUtil, EmptyingAListAndChangingLayers)
+{
     zb::Engine engine;
     zb::GameObject* list = zb::GameObject::Create("List");
     QVUtil::AllDestroyChilds(list);  // no children: nothing happens

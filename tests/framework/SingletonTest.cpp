@@ -20,7 +20,8 @@ class Beta : public Singleton<Beta> {
 
 class SingletonTest : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         zb::Log::SetSink([this](zb::LogLevel level, std::string_view line) {
             if (level == zb::LogLevel::Warning) warnings.emplace_back(line);
         });
@@ -31,7 +32,8 @@ protected:
 
 }  // namespace
 
-TEST_F(SingletonTest, MakesOneObjectThatSurvivesSceneLoads) {
+TEST_F(SingletonTest, MakesOneObjectThatSurvivesSceneLoads)
+{
     zb::Engine engine;
     Alpha* first = Alpha::Instance();
     ASSERT_NE(first, nullptr);
@@ -46,7 +48,8 @@ TEST_F(SingletonTest, MakesOneObjectThatSurvivesSceneLoads) {
     EXPECT_TRUE(warnings.empty());
 }
 
-TEST_F(SingletonTest, FindsTheSceneComponentAndLeavesItsName) {
+TEST_F(SingletonTest, FindsTheSceneComponentAndLeavesItsName)
+{
     zb::Engine engine;
     zb::GameObject* holder = zb::GameObject::Create("Managers");
     zb::GameObject* child = zb::GameObject::Create("Alpha here", holder);
@@ -56,7 +59,8 @@ TEST_F(SingletonTest, FindsTheSceneComponentAndLeavesItsName) {
     EXPECT_EQ(child->scene(), &engine.activeScene());
 }
 
-TEST_F(SingletonTest, QuitSwitchesEveryClassToShuttingDown) {
+TEST_F(SingletonTest, QuitSwitchesEveryClassToShuttingDown)
+{
     zb::Engine engine;
     ASSERT_NE(Alpha::Instance(), nullptr);
     ASSERT_NE(Beta::Instance(), nullptr);
@@ -70,7 +74,8 @@ TEST_F(SingletonTest, QuitSwitchesEveryClassToShuttingDown) {
     EXPECT_EQ(warnings[1], "[Singleton] Instance 'Beta' already destroyed. Returning null.");
 }
 
-TEST_F(SingletonTest, DestroyingOneStopsItsClassOnly) {
+TEST_F(SingletonTest, DestroyingOneStopsItsClassOnly)
+{
     zb::Engine engine;
     Alpha* made = Alpha::Instance();
     zb::GameObject::Create("second")->AddComponent<Alpha>();
@@ -81,7 +86,8 @@ TEST_F(SingletonTest, DestroyingOneStopsItsClassOnly) {
     EXPECT_NE(Beta::Instance(), nullptr);
 }
 
-TEST_F(SingletonTest, ANewRunStartsOver) {
+TEST_F(SingletonTest, ANewRunStartsOver)
+{
     {
         zb::Engine engine;
         ASSERT_NE(Alpha::Instance(), nullptr);

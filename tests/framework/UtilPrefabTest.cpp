@@ -16,7 +16,8 @@ namespace {
 
 class UtilPrefabTest : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         zb::Log::SetSink([](zb::LogLevel, std::string_view) {});
         for (int i = 0; i < 30; ++i) {
             const std::string path = Path(i);
@@ -27,13 +28,15 @@ protected:
     void TearDown() override { zb::Log::SetSink({}); }
 
     static std::string Path(int i) { return "Prefab/t" + std::to_string(i); }
-    std::vector<std::string> CachedPaths() const {
+    std::vector<std::string> CachedPaths() const
+    {
         std::vector<std::string> paths;
         for (const auto& entry : cache->m_bank) paths.push_back(entry.path);
         return paths;
     }
     // Paths 0..n-1 without the listed ones, in order.
-    static std::vector<std::string> Paths(int n, std::vector<int> without = {}) {
+    static std::vector<std::string> Paths(int n, std::vector<int> without = {})
+    {
         std::vector<std::string> out;
         for (int i = 0; i < n; ++i)
             if (std::find(without.begin(), without.end(), i) == without.end()) out.push_back(Path(i));
@@ -46,7 +49,8 @@ protected:
 
 }  // namespace
 
-TEST_F(UtilPrefabTest, TheNewestUnusedEntryLeavesFirst) {
+TEST_F(UtilPrefabTest, TheNewestUnusedEntryLeavesFirst)
+{
     for (int i = 0; i < 22; ++i) ASSERT_NE(cache->LoadBank(Path(i)), nullptr);
     // The 22nd miss found 21 entries (over the limit of 20) and removed the 21st insertion.
     EXPECT_EQ(CachedPaths(), Paths(22, {20}));
@@ -55,7 +59,8 @@ TEST_F(UtilPrefabTest, TheNewestUnusedEntryLeavesFirst) {
     EXPECT_EQ(UtilPrefab::m_TimeCount, 23);
 }
 
-TEST_F(UtilPrefabTest, HitEntriesStayWhileNewOnesPushEachOtherOut) {
+TEST_F(UtilPrefabTest, HitEntriesStayWhileNewOnesPushEachOtherOut)
+{
     for (int i = 0; i < 21; ++i) cache->LoadBank(Path(i));
     zb::GameObject* hit = cache->LoadBank(Path(20));  // a hit: stamp 0, no load, no insertion
     EXPECT_EQ(hit, zb::Resources::LoadTemplate(Path(20)));
@@ -68,14 +73,16 @@ TEST_F(UtilPrefabTest, HitEntriesStayWhileNewOnesPushEachOtherOut) {
     EXPECT_EQ(CachedPaths(), expected);
 }
 
-TEST_F(UtilPrefabTest, AFailedLoadIsCachedToo) {
+TEST_F(UtilPrefabTest, AFailedLoadIsCachedToo)
+{
     EXPECT_EQ(cache->LoadBank("Prefab/missing"), nullptr);
     zb::Resources::RegisterTemplate("Prefab/missing", zb::GameObject::CreateTemplate("late"));
     EXPECT_EQ(cache->LoadBank("Prefab/missing"), nullptr);
     EXPECT_EQ(cache->m_bank.size(), 1u);
 }
 
-TEST_F(UtilPrefabTest, CopiesGoUnderTheirParentWithALocalReset) {
+TEST_F(UtilPrefabTest, CopiesGoUnderTheirParentWithALocalReset)
+{
     zb::GameObject* original = zb::Resources::LoadTemplate(Path(3));
     original->transform().SetLocalPosition({10, 20, 0});
     original->transform().SetLocalEulerZ(45);
@@ -106,16 +113,17 @@ TEST_F(UtilPrefabTest, CopiesGoUnderTheirParentWithALocalReset) {
     EXPECT_EQ(engine.activeScene().roots().size(), 2u);  // the root and the top-level copy
 }
 
-TEST_F(UtilPrefabTest, LoadersAnswerOnlyForTheirKind) {
+TEST_F(UtilPrefabTest, LoadersAnswerOnlyForTheirKind)
+{
     const std::filesystem::path assets = std::filesystem::temp_directory_path() / "zimbal-utilprefab-assets";
     std::filesystem::create_directories(assets / "pics");
     std::ofstream(assets / "pics" / "note.txt") << "hello";
     // A 1x1 PNG.
-    const unsigned char png[] = {0x89, 0x50, 0x4E, 0x47, 0x0D, 0x0A, 0x1A, 0x0A, 0x00, 0x00, 0x00, 0x0D, 0x49, 0x48, 0x44,
-                                 0x52, 0x00, 0x00, 0x00, 0x01, 0x00, 0x00, 0x00, 0x01, 0x08, 0x06, 0x00, 0x00, 0x00, 0x1F,
-                                 0x15, 0xC4, 0x89, 0x00, 0x00, 0x00, 0x0D, 0x49, 0x44, 0x41, 0x54, 0x78, 0x9C, 0x63, 0xF8,
-                                 0xCF, 0xC0, 0xF0, 0x1F, 0x00, 0x05, 0x00, 0x01, 0xFF, 0x89, 0x99, 0x3D, 0x1D, 0x00, 0x00,
-                                 0x00, 0x00, 0x49, 0x45, 0x4E, 0x44, 0xAE, 0x42, 0x60, 0x82};
+    const unsigned char png[] = {0x89, 0x50, 0x4E, 0x47, 0x0D, 0x0A, 0x1A, 0x0A, 0x00, 0x00, 0x00, 0x0D, 0x49, 0x48,
+                                 0x44, 0x52, 0x00, 0x00, 0x00, 0x01, 0x00, 0x00, 0x00, 0x01, 0x08, 0x06, 0x00, 0x00,
+                                 0x00, 0x1F, 0x15, 0xC4, 0x89, 0x00, 0x00, 0x00, 0x0D, 0x49, 0x44, 0x41, 0x54, 0x78,
+                                 0x9C, 0x63, 0xF8, 0xCF, 0xC0, 0xF0, 0x1F, 0x00, 0x05, 0x00, 0x01, 0xFF, 0x89, 0x99,
+                                 0x3D, 0x1D, 0x00, 0x00, 0x00, 0x00, 0x49, 0x45, 0x4E, 0x44, 0xAE, 0x42, 0x60, 0x82};
     std::ofstream(assets / "pics" / "dot.png", std::ios::binary).write(reinterpret_cast<const char*>(png), sizeof png);
 
     zb::EngineConfig config;

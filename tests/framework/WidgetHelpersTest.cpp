@@ -22,7 +22,8 @@ using Pivot = zb::Widget::Pivot;
 using Dir = RePos::Dir;
 using ObjType = RePos::ObjType;
 
-zb::Label* FixedLabel(zb::GameObject* go, int width) {
+zb::Label* FixedLabel(zb::GameObject* go, int width)
+{
     auto* label = go->AddComponent<zb::Label>();
     label->SetOverflow(zb::Label::Overflow::ClampContent);
     label->SetWidth(width);
@@ -31,7 +32,8 @@ zb::Label* FixedLabel(zb::GameObject* go, int width) {
 
 }  // namespace
 
-TEST(RePos, StandsBesideTheTargetByPivotAndSide) {
+TEST(RePos, StandsBesideTheTargetByPivotAndSide)
+{
     enum class Kind { SPRITE_100_AT_HALF_SCALE, LABEL_33, TEXTURE_40, NO_WIDGET };
     struct Case {
         const char* what;
@@ -44,11 +46,16 @@ TEST(RePos, StandsBesideTheTargetByPivotAndSide) {
     const float STAYS = -999;
     const Case cases[] = {
         {"sprite left pivot, left", Kind::SPRITE_100_AT_HALF_SCALE, ObjType::SPRITE, Pivot::Left, Dir::LEFT, 10 - 20},
-        {"sprite left pivot, right", Kind::SPRITE_100_AT_HALF_SCALE, ObjType::SPRITE, Pivot::Left, Dir::RIGHT, 10 + 20 + 50},
-        {"sprite centre, left", Kind::SPRITE_100_AT_HALF_SCALE, ObjType::SPRITE, Pivot::Center, Dir::LEFT, 10 + 20 - 25},
-        {"sprite centre, right", Kind::SPRITE_100_AT_HALF_SCALE, ObjType::SPRITE, Pivot::Center, Dir::RIGHT, 10 + 20 + 25},
-        {"sprite right pivot, left", Kind::SPRITE_100_AT_HALF_SCALE, ObjType::SPRITE, Pivot::Right, Dir::LEFT, 10 + 20 - 50},
-        {"sprite right pivot, right", Kind::SPRITE_100_AT_HALF_SCALE, ObjType::SPRITE, Pivot::Right, Dir::RIGHT, 10 + 20},
+        {"sprite left pivot, right", Kind::SPRITE_100_AT_HALF_SCALE, ObjType::SPRITE, Pivot::Left, Dir::RIGHT,
+         10 + 20 + 50},
+        {"sprite centre, left", Kind::SPRITE_100_AT_HALF_SCALE, ObjType::SPRITE, Pivot::Center, Dir::LEFT,
+         10 + 20 - 25},
+        {"sprite centre, right", Kind::SPRITE_100_AT_HALF_SCALE, ObjType::SPRITE, Pivot::Center, Dir::RIGHT,
+         10 + 20 + 25},
+        {"sprite right pivot, left", Kind::SPRITE_100_AT_HALF_SCALE, ObjType::SPRITE, Pivot::Right, Dir::LEFT,
+         10 + 20 - 50},
+        {"sprite right pivot, right", Kind::SPRITE_100_AT_HALF_SCALE, ObjType::SPRITE, Pivot::Right, Dir::RIGHT,
+         10 + 20},
         {"odd label width halves down", Kind::LABEL_33, ObjType::LABEL, Pivot::Center, Dir::LEFT, 10 + 20 - 16},
         {"label right pivot, left", Kind::LABEL_33, ObjType::LABEL, Pivot::Right, Dir::LEFT, 10 + 20 - 33},
         {"texture centre, right", Kind::TEXTURE_40, ObjType::TEXTURE, Pivot::Center, Dir::RIGHT, 10 + 20 + 20},
@@ -70,12 +77,15 @@ TEST(RePos, StandsBesideTheTargetByPivotAndSide) {
                 widget->SetWidth(100);
                 target->transform().SetLocalScale({0.5f, 1, 1});
                 break;
-            case Kind::LABEL_33: widget = FixedLabel(target, 33); break;
+            case Kind::LABEL_33:
+                widget = FixedLabel(target, 33);
+                break;
             case Kind::TEXTURE_40:
                 widget = target->AddComponent<zb::Texture>();
                 widget->SetWidth(40);
                 break;
-            case Kind::NO_WIDGET: break;
+            case Kind::NO_WIDGET:
+                break;
         }
         if (widget) widget->SetPivot(c.pivot);
 
@@ -94,7 +104,8 @@ TEST(RePos, StandsBesideTheTargetByPivotAndSide) {
     }
 }
 
-TEST(ImgLabelCenter, CentresTheIconAndTextEveryFrame) {
+TEST(ImgLabelCenter, CentresTheIconAndTextEveryFrame)
+{
     zb::Engine engine;
     zb::GameObject* pair = zb::GameObject::Create("price");
     pair->transform().SetLocalPosition({3, 4, 0});
@@ -115,7 +126,8 @@ TEST(ImgLabelCenter, CentresTheIconAndTextEveryFrame) {
     EXPECT_EQ(pair->transform().localPosition().x, -73);
 }
 
-TEST(QVButton, CaptionOnlyWithALabel) {
+TEST(QVButton, CaptionOnlyWithALabel)
+{
     zb::Engine engine;
     auto* button = zb::GameObject::Create("button")->AddComponent<QVButton>();
     button->SetText("BUY");  // no label: nothing happens
@@ -125,7 +137,8 @@ TEST(QVButton, CaptionOnlyWithALabel) {
     EXPECT_EQ(caption->text(), "BUY");
 }
 
-TEST(QVAni, DrivesTheAnimatorByTriggers) {
+TEST(QVAni, DrivesTheAnimatorByTriggers)
+{
     zb::Engine engine;
     std::vector<std::string> log;
     zb::Log::SetSink([&](zb::LogLevel, std::string_view line) { log.emplace_back(line); });

@@ -14,11 +14,10 @@ TEST(BlockDamage, SpriteFollowsTheShareOfCountLeft)
         const char* sprite;
     };
     // Each bound is exclusive: exactly 80 % is already "box4", exactly 20 % is "box".
-    const Case cases[] = {{9, 10, "box5"}, {8, 10, "box4"}, {7, 10, "box4"}, {6, 10, "box3"}, {5, 10, "box3"},
-                          {4, 10, "box2"}, {3, 10, "box2"}, {2, 10, "box"},  {0, 10, "box"},  {1, 1, "box5"},
-                          {5, 0, "box"}};
-    for (const Case& c : cases)
-        EXPECT_EQ(BlockBase::DamageSprite(c.count, c.max), c.sprite) << c.count << "/" << c.max;
+    const Case cases[] = {{9, 10, "box5"}, {8, 10, "box4"}, {7, 10, "box4"}, {6, 10, "box3"},
+                          {5, 10, "box3"}, {4, 10, "box2"}, {3, 10, "box2"}, {2, 10, "box"},
+                          {0, 10, "box"},  {1, 1, "box5"},  {5, 0, "box"}};
+    for (const Case& c : cases) EXPECT_EQ(BlockBase::DamageSprite(c.count, c.max), c.sprite) << c.count << "/" << c.max;
 }
 
 class BlockFixture : public GameFixture {
@@ -70,8 +69,8 @@ TEST_F(BlockFixture, EachKindShowsOneLookAndItsShape)
         float side, rotation, scale;
     };
     const Case cases[] = {
-        {BLOCK_TYPE::NORMAL, "Normal", false, 98, 0, 1},  {BLOCK_TYPE::TURN, "Normal", false, 98, 45, 0.7f},
-        {BLOCK_TYPE::ADD, "Add", true, 50, 0, 1},         {BLOCK_TYPE::COIN, "Coin", true, 50, 0, 1},
+        {BLOCK_TYPE::NORMAL, "Normal", false, 98, 0, 1}, {BLOCK_TYPE::TURN, "Normal", false, 98, 45, 0.7f},
+        {BLOCK_TYPE::ADD, "Add", true, 50, 0, 1},        {BLOCK_TYPE::COIN, "Coin", true, 50, 0, 1},
         {BLOCK_TYPE::BOMB, "Bomb", true, 50, 0, 1},
     };
     Block* b = MakeBlock(3, BLOCK_TYPE::TURN, false);  // reused: every SetCount resets the last look

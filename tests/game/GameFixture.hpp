@@ -50,7 +50,8 @@ protected:
             ctx.managers->AddComponent<TableManager>();
             ctx.managers->AddComponent<SoundPlayer>();
             const char* names[6] = {"Title", "Game", "GameEnd", "BallChange", "Gacha", "BGChange"};
-            for (int i = 0; i < 6; ++i) ctx.panels[static_cast<size_t>(i)] = zb::GameObject::Create(names[i], ctx.uiRoot);
+            for (int i = 0; i < 6; ++i)
+                ctx.panels[static_cast<size_t>(i)] = zb::GameObject::Create(names[i], ctx.uiRoot);
             BuildPlayScreen(ctx);
         });
         Frames(1);

@@ -36,7 +36,8 @@ std::ostream& operator<<(std::ostream& os, const Heard& h) { return os << "{" <<
 class SoundPlayerTest : public ::testing::Test {
 protected:
     SoundPlayerTest()
-        : m_dataDir(std::filesystem::temp_directory_path() / ("zimbal-sound-" + std::to_string(::getpid()))) {
+        : m_dataDir(std::filesystem::temp_directory_path() / ("zimbal-sound-" + std::to_string(::getpid())))
+    {
         std::filesystem::remove_all(m_dataDir);
         EngineConfig config;
         config.dataDir = m_dataDir.string();
@@ -48,10 +49,12 @@ protected:
         m_player = go->AddComponent<SoundPlayer>();
         m_source = GameObject::Create("Eff", go)->AddComponent<AudioSource>();
         m_player->m_nubisPlayerEff = m_source;
-        for (const char* clip : {"sound/eat", "sound/end", "sound/gacha"}) m_player->m_eff.push_back(AudioClip::Load(clip));
+        for (const char* clip : {"sound/eat", "sound/end", "sound/gacha"})
+            m_player->m_eff.push_back(AudioClip::Load(clip));
         m_engine->StepFrame(0);  // Start: the seven effects are loaded
     }
-    ~SoundPlayerTest() override {
+    ~SoundPlayerTest() override
+    {
         m_engine.reset();
         Log::SetSink({});
         std::error_code ignored;
@@ -59,7 +62,8 @@ protected:
     }
 
     static void SetEffects(bool on) { SaveData::Instance()->save.user.sound = on; }
-    std::vector<Heard> heard() const {
+    std::vector<Heard> heard() const
+    {
         std::vector<Heard> out;
         for (const AudioPlay& p : Audio::Recording()->plays()) out.push_back({p.name, p.volume});
         return out;
@@ -72,7 +76,8 @@ protected:
     AudioSource* m_source = nullptr;
 };
 
-TEST_F(SoundPlayerTest, LoadsTheSevenEffectsInOrderAndHoldsTheThreeClips) {
+TEST_F(SoundPlayerTest, LoadsTheSevenEffectsInOrderAndHoldsTheThreeClips)
+{
     const int32_t ids[] = {m_player->soundId1, m_player->soundId2, m_player->soundId3, m_player->soundId4,
                            m_player->soundId5, m_player->soundId6, m_player->soundId7};
     const char* names[] = {"add", "Ball", "ruby", "ball03", "ball09", "ball10", "bt"};
@@ -87,7 +92,8 @@ TEST_F(SoundPlayerTest, LoadsTheSevenEffectsInOrderAndHoldsTheThreeClips) {
     EXPECT_TRUE(m_log.empty()) << m_log.front();
 }
 
-TEST_F(SoundPlayerTest, EffectsShareOneThrottleOnGameTime) {
+TEST_F(SoundPlayerTest, EffectsShareOneThrottleOnGameTime)
+{
     enum class Op { Wait, Eff, Off, On, Scale };
     struct Step {
         Op op;
@@ -103,29 +109,68 @@ TEST_F(SoundPlayerTest, EffectsShareOneThrottleOnGameTime) {
          {{Op::Eff, 6}, {Op::Wait, 0.05f}, {Op::Eff, 6}, {Op::Wait, 0.06f}, {Op::Eff, 6}},
          {"SE/bt.wav"}},
         {"one effect per 0.1 s, whatever the index",
-         {{Op::Wait, 0.2f}, {Op::Eff, 3}, {Op::Wait, 0.05f}, {Op::Eff, 4}, {Op::Eff, 6}, {Op::Wait, 0.06f}, {Op::Eff, 4}},
+         {{Op::Wait, 0.2f},
+          {Op::Eff, 3},
+          {Op::Wait, 0.05f},
+          {Op::Eff, 4},
+          {Op::Eff, 6},
+          {Op::Wait, 0.06f},
+          {Op::Eff, 4}},
          {"SE/ball03.wav", "SE/ball09.wav"}},
         {"a silent request still arms the throttle",
-         {{Op::Wait, 0.2f}, {Op::Off}, {Op::Eff, 6}, {Op::On}, {Op::Wait, 0.05f}, {Op::Eff, 6}, {Op::Wait, 0.06f}, {Op::Eff, 6}},
+         {{Op::Wait, 0.2f},
+          {Op::Off},
+          {Op::Eff, 6},
+          {Op::On},
+          {Op::Wait, 0.05f},
+          {Op::Eff, 6},
+          {Op::Wait, 0.06f},
+          {Op::Eff, 6}},
          {"SE/bt.wav"}},
         {"paused time keeps an armed throttle armed",
-         {{Op::Wait, 0.2f}, {Op::Eff, 3}, {Op::Scale, 0}, {Op::Wait, 0.3f}, {Op::Wait, 0.3f}, {Op::Eff, 6},
-          {Op::Scale, 1}, {Op::Wait, 0.05f}, {Op::Eff, 6}, {Op::Wait, 0.06f}, {Op::Eff, 6}},
+         {{Op::Wait, 0.2f},
+          {Op::Eff, 3},
+          {Op::Scale, 0},
+          {Op::Wait, 0.3f},
+          {Op::Wait, 0.3f},
+          {Op::Eff, 6},
+          {Op::Scale, 1},
+          {Op::Wait, 0.05f},
+          {Op::Eff, 6},
+          {Op::Wait, 0.06f},
+          {Op::Eff, 6}},
          {"SE/ball03.wav", "SE/bt.wav"}},
         {"at triple speed the throttle runs three times as fast",
          {{Op::Wait, 0.2f}, {Op::Eff, 6}, {Op::Scale, 3}, {Op::Wait, 0.04f}, {Op::Eff, 6}},
          {"SE/bt.wav", "SE/bt.wav"}},
         {"an index outside 0-6 plays nothing but arms the throttle",
-         {{Op::Wait, 0.2f}, {Op::Eff, 7}, {Op::Eff, 6}, {Op::Wait, 0.11f}, {Op::Eff, -1}, {Op::Wait, 0.05f}, {Op::Eff, 6},
-          {Op::Wait, 0.06f}, {Op::Eff, 6}},
+         {{Op::Wait, 0.2f},
+          {Op::Eff, 7},
+          {Op::Eff, 6},
+          {Op::Wait, 0.11f},
+          {Op::Eff, -1},
+          {Op::Wait, 0.05f},
+          {Op::Eff, 6},
+          {Op::Wait, 0.06f},
+          {Op::Eff, 6}},
          {"SE/bt.wav"}},
         {"every index its own effect",
-         {{Op::Wait, 0.11f}, {Op::Eff, 0}, {Op::Wait, 0.11f}, {Op::Eff, 1}, {Op::Wait, 0.11f}, {Op::Eff, 2}, {Op::Wait, 0.11f},
-          {Op::Eff, 3}, {Op::Wait, 0.11f}, {Op::Eff, 4}, {Op::Wait, 0.11f}, {Op::Eff, 5}, {Op::Wait, 0.11f}, {Op::Eff, 6}},
+         {{Op::Wait, 0.11f},
+          {Op::Eff, 0},
+          {Op::Wait, 0.11f},
+          {Op::Eff, 1},
+          {Op::Wait, 0.11f},
+          {Op::Eff, 2},
+          {Op::Wait, 0.11f},
+          {Op::Eff, 3},
+          {Op::Wait, 0.11f},
+          {Op::Eff, 4},
+          {Op::Wait, 0.11f},
+          {Op::Eff, 5},
+          {Op::Wait, 0.11f},
+          {Op::Eff, 6}},
          {"SE/add.wav", "SE/Ball.wav", "SE/ruby.wav", "SE/ball03.wav", "SE/ball09.wav", "SE/ball10.wav", "SE/bt.wav"}},
-        {"effects off: nothing",
-         {{Op::Off}, {Op::Wait, 0.2f}, {Op::Eff, 6}, {Op::Wait, 0.2f}, {Op::Eff, 3}},
-         {}},
+        {"effects off: nothing", {{Op::Off}, {Op::Wait, 0.2f}, {Op::Eff, 6}, {Op::Wait, 0.2f}, {Op::Eff, 3}}, {}},
     };
     for (const Case& c : cases) {
         // A fresh player each case: the throttle starts armed.
@@ -135,11 +180,21 @@ TEST_F(SoundPlayerTest, EffectsShareOneThrottleOnGameTime) {
         Audio::Recording()->ClearRecord();
         for (const Step& s : c.steps) {
             switch (s.op) {
-                case Op::Wait: m_engine->StepFrame(s.value); break;
-                case Op::Eff: m_player->PlayEff(static_cast<int>(s.value)); break;
-                case Op::Off: SetEffects(false); break;
-                case Op::On: SetEffects(true); break;
-                case Op::Scale: Time::SetTimeScale(s.value); break;
+                case Op::Wait:
+                    m_engine->StepFrame(s.value);
+                    break;
+                case Op::Eff:
+                    m_player->PlayEff(static_cast<int>(s.value));
+                    break;
+                case Op::Off:
+                    SetEffects(false);
+                    break;
+                case Op::On:
+                    SetEffects(true);
+                    break;
+                case Op::Scale:
+                    Time::SetTimeScale(s.value);
+                    break;
             }
         }
         std::vector<std::string> names;
@@ -151,7 +206,8 @@ TEST_F(SoundPlayerTest, EffectsShareOneThrottleOnGameTime) {
     }
 }
 
-TEST_F(SoundPlayerTest, ClipsPlayThroughOneSourceAtTheGivenVolumeUnthrottled) {
+TEST_F(SoundPlayerTest, ClipsPlayThroughOneSourceAtTheGivenVolumeUnthrottled)
+{
     m_source->loop = true;  // whatever the source was left at, a clip plays once
     // The throttle is armed (the player was just made): the clips do not care.
     m_player->NubisEffPlay(EFF_SOUND::EAT, 0.1f);
@@ -159,7 +215,8 @@ TEST_F(SoundPlayerTest, ClipsPlayThroughOneSourceAtTheGivenVolumeUnthrottled) {
     m_player->NubisEffPlay(EFF_SOUND::END, 0.1f);
     m_player->NubisEffPlay(EFF_SOUND::GACHA, 0.5f);
     m_player->NubisEffPlay(EFF_SOUND::END, 1.5f);
-    const std::vector<Heard> expected = {{"sound/eat", 0.1f}, {"sound/end", 0.1f}, {"sound/gacha", 0.5f}, {"sound/end", 1.0f}};
+    const std::vector<Heard> expected = {
+        {"sound/eat", 0.1f}, {"sound/end", 0.1f}, {"sound/gacha", 0.5f}, {"sound/end", 1.0f}};
     EXPECT_EQ(heard(), expected);
     for (const AudioPlay& p : Audio::Recording()->plays()) EXPECT_FALSE(p.loop) << p.name;
     // One source: each clip cut the previous one off.
@@ -180,7 +237,8 @@ TEST_F(SoundPlayerTest, ClipsPlayThroughOneSourceAtTheGivenVolumeUnthrottled) {
     EXPECT_EQ(heard(), (std::vector<Heard>{{"sound/gacha", 0.1f}}));
 }
 
-TEST_F(SoundPlayerTest, MissingClipOrSourceIsLoggedAndSilent) {
+TEST_F(SoundPlayerTest, MissingClipOrSourceIsLoggedAndSilent)
+{
     m_log.clear();
     Audio::Recording()->ClearRecord();
     m_player->m_eff.resize(2);

@@ -9,9 +9,9 @@ using namespace zb::physics;
 
 namespace {
 
-constexpr float HALF_BLOCK = 49.0f;  // a 98-unit block
-constexpr float BALL = 12.0f;        // ball radius
-constexpr float DIAMOND_HALF = 34.3f; // a 98-unit block scaled 0.7
+constexpr float HALF_BLOCK = 49.0f;    // a 98-unit block
+constexpr float BALL = 12.0f;          // ball radius
+constexpr float DIAMOND_HALF = 34.3f;  // a 98-unit block scaled 0.7
 const float ROOT_HALF = std::sqrt(0.5f);
 
 struct SweepCase {
@@ -58,12 +58,30 @@ INSTANTIATE_TEST_SUITE_P(
         SweepCase{"FromBelow", {-30, -100}, {0, 80}, 0, HALF_BLOCK, true, 39.0f / 80.0f, {0, -1}},
         SweepCase{"FromAbove", {40, 100}, {0, -80}, 0, HALF_BLOCK, true, 39.0f / 80.0f, {0, 1}},
         SweepCase{"SlantedOntoTopFace", {-50, 100}, {40, -80}, 0, HALF_BLOCK, true, 39.0f / 80.0f, {0, 1}},
-        SweepCase{"Corner", {-100, -100}, {60, 60}, 0, HALF_BLOCK, true, (100.0f - CORNER_STOP) / 60.0f,
+        SweepCase{"Corner",
+                  {-100, -100},
+                  {60, 60},
+                  0,
+                  HALF_BLOCK,
+                  true,
+                  (100.0f - CORNER_STOP) / 60.0f,
                   {-ROOT_HALF, -ROOT_HALF}},
-        SweepCase{"DiamondTip", {-100, 0}, {80, 0}, 0.785398163f, DIAMOND_HALF, true,
-                  (100.0f - DIAMOND_TIP - 12.0f) / 80.0f, {-1, 0}},
-        SweepCase{"DiamondEdge", {-100, 20}, {80, 0}, 0.785398163f, DIAMOND_HALF, true,
-                  (100.0f + DIAMOND_EDGE_X) / 80.0f, {-ROOT_HALF, ROOT_HALF}},
+        SweepCase{"DiamondTip",
+                  {-100, 0},
+                  {80, 0},
+                  0.785398163f,
+                  DIAMOND_HALF,
+                  true,
+                  (100.0f - DIAMOND_TIP - 12.0f) / 80.0f,
+                  {-1, 0}},
+        SweepCase{"DiamondEdge",
+                  {-100, 20},
+                  {80, 0},
+                  0.785398163f,
+                  DIAMOND_HALF,
+                  true,
+                  (100.0f + DIAMOND_EDGE_X) / 80.0f,
+                  {-ROOT_HALF, ROOT_HALF}},
         SweepCase{"GrazingAboveTopFaceMisses", {-100, 61.5f}, {200, 0}, 0, HALF_BLOCK, false, 0, {}},
         SweepCase{"GrazingPastCornerMisses", {-100, -40}, {40, 100}, 0, HALF_BLOCK, false, 0, {}},
         SweepCase{"PassingBesideDiamondMisses", {-100, 61}, {200, 0}, 0.785398163f, DIAMOND_HALF, false, 0, {}},
@@ -101,14 +119,17 @@ TEST_P(OverlapBoxTest, Separation)
 
 INSTANTIATE_TEST_SUITE_P(
     Boxes, OverlapBoxTest,
-    ::testing::Values(
-        OverlapCase{"NeighbourBlocks", {{0, 0}, {}, {49, 49}}, {{100, 0}, {}, {49, 49}}, false},
-        OverlapCase{"BlockOnBottomLine", {{0, -455}, {}, {49, 49}}, {{0, -500}, {}, {350, 5}}, true},
-        OverlapCase{"BlockAboveBottomLine", {{0, -445}, {}, {49, 49}}, {{0, -500}, {}, {350, 5}}, false},
-        OverlapCase{"DiamondCornerGap", {{0, 0}, Rot::FromAngle(0.785398163f), {34.3f, 34.3f}},
-                    {{100, 100}, {}, {49, 49}}, false},
-        OverlapCase{"BeamOverDiamond", {{0, 0}, Rot::FromAngle(0.785398163f), {34.3f, 34.3f}},
-                    {{0, 40}, {}, {350, 10}}, true}),
+    ::testing::Values(OverlapCase{"NeighbourBlocks", {{0, 0}, {}, {49, 49}}, {{100, 0}, {}, {49, 49}}, false},
+                      OverlapCase{"BlockOnBottomLine", {{0, -455}, {}, {49, 49}}, {{0, -500}, {}, {350, 5}}, true},
+                      OverlapCase{"BlockAboveBottomLine", {{0, -445}, {}, {49, 49}}, {{0, -500}, {}, {350, 5}}, false},
+                      OverlapCase{"DiamondCornerGap",
+                                  {{0, 0}, Rot::FromAngle(0.785398163f), {34.3f, 34.3f}},
+                                  {{100, 100}, {}, {49, 49}},
+                                  false},
+                      OverlapCase{"BeamOverDiamond",
+                                  {{0, 0}, Rot::FromAngle(0.785398163f), {34.3f, 34.3f}},
+                                  {{0, 40}, {}, {350, 10}},
+                                  true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(RayTest, BoxFromOutsideAndInside)
@@ -122,4 +143,4 @@ TEST(RayTest, BoxFromOutsideAndInside)
     EXPECT_FALSE(RayBox({0, 60}, {1000, 0}, box, hit));
 }
 
-} // namespace
+}  // namespace

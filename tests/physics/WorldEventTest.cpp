@@ -19,14 +19,14 @@ TEST(WorldEventTest, OneContactBeginPerBounce)
     const Placed left = AddBox(world, BodyType::STATIC, {-60, 0}, {10, 100});
     const Placed ball = AddBall(world, {0, 0}, {1000, 0});
     std::vector<ShapeId> struck;
-    for (int step = 0; step < 100; ++step) { // 2000 units of travel
+    for (int step = 0; step < 100; ++step) {  // 2000 units of travel
         world.Step(0.02f);
         for (const ContactBeginEvent& e : world.ContactBeginEvents()) {
             EXPECT_EQ(e.shapeA, ball.shape);
             struck.push_back(e.shapeB);
         }
     }
-    ASSERT_EQ(struck.size(), 26u); // 38 + 76 * 25 = 1938 <= 2000 < 2014
+    ASSERT_EQ(struck.size(), 26u);  // 38 + 76 * 25 = 1938 <= 2000 < 2014
     for (std::size_t i = 0; i < struck.size(); ++i) {
         EXPECT_EQ(struck[i], i % 2 == 0 ? right.shape : left.shape) << "bounce " << i;
     }
@@ -50,7 +50,7 @@ TEST(WorldEventTest, ContactCarriesPointNormalAndRelativeVelocity)
 TEST(WorldEventTest, RestingBallDoesNotRepeatItsContact)
 {
     World world({{0.0f, -981.0f}, 100.0f});
-    AddBox(world, BodyType::STATIC, {0, -110}, {400, 10}); // floor surface at y = -100
+    AddBox(world, BodyType::STATIC, {0, -110}, {400, 10});  // floor surface at y = -100
     const Placed ball = AddBall(world, {0, -87}, {0, 0}, 0.0f);
     world.SetGravityScale(ball.body, 1.0f);
     std::size_t contacts = 0;
@@ -67,12 +67,12 @@ TEST(WorldEventTest, FastBallCrossingAnItemInOneStepCollectsIt)
 {
     World world = MakeWorld();
     const Placed item = AddBox(world, BodyType::KINEMATIC, {0, 0}, {25, 25}, Sensor());
-    const Placed ball = AddBall(world, {-100, 10}, {10000, 0}); // 200 units in one step
+    const Placed ball = AddBall(world, {-100, 10}, {10000, 0});  // 200 units in one step
     world.Step(0.02f);
     ASSERT_EQ(world.OverlapBeginEvents().size(), 1u);
     EXPECT_EQ(world.OverlapBeginEvents()[0].sensorShape, item.shape);
     EXPECT_EQ(world.OverlapBeginEvents()[0].otherShape, ball.shape);
-    ASSERT_EQ(world.OverlapEndEvents().size(), 1u); // it went through within the step
+    ASSERT_EQ(world.OverlapEndEvents().size(), 1u);  // it went through within the step
     EXPECT_TRUE(world.ContactBeginEvents().empty());
     EXPECT_NEAR(world.GetPosition(ball.body).x, 100.0f, 1e-3f);
     world.Step(0.02f);
@@ -83,7 +83,7 @@ TEST(WorldEventTest, SlowBallInsideAnItemBeginsOnceAndEndsOnLeaving)
 {
     World world = MakeWorld();
     AddBox(world, BodyType::STATIC, {0, 0}, {25, 25}, Sensor());
-    AddBall(world, {-60, 0}, {500, 0}); // 10 units a step
+    AddBall(world, {-60, 0}, {500, 0});  // 10 units a step
     std::size_t begins = 0;
     std::size_t ends = 0;
     int beganAt = -1;
@@ -101,8 +101,8 @@ TEST(WorldEventTest, SlowBallInsideAnItemBeginsOnceAndEndsOnLeaving)
     }
     EXPECT_EQ(begins, 1u);
     EXPECT_EQ(ends, 1u);
-    EXPECT_EQ(beganAt, 2); // the ball's edge passes x = -25 during the third step
-    EXPECT_EQ(endedAt, 9); // and its far edge leaves x = 25 during the tenth
+    EXPECT_EQ(beganAt, 2);  // the ball's edge passes x = -25 during the third step
+    EXPECT_EQ(endedAt, 9);  // and its far edge leaves x = 25 during the tenth
 }
 
 TEST(WorldEventTest, BlockSlidOntoTheBottomLineOverlapsOnce)
@@ -113,7 +113,7 @@ TEST(WorldEventTest, BlockSlidOntoTheBottomLineOverlapsOnce)
     world.Step(0.02f);
     EXPECT_TRUE(world.OverlapBeginEvents().empty());
 
-    world.SetTransform(block.body, {0, -450}, 0.0f); // the row slid down by 100
+    world.SetTransform(block.body, {0, -450}, 0.0f);  // the row slid down by 100
     world.Step(0.02f);
     ASSERT_EQ(world.OverlapBeginEvents().size(), 1u);
     EXPECT_EQ(world.OverlapBeginEvents()[0].sensorShape, line.shape);
@@ -131,7 +131,7 @@ TEST(WorldEventTest, KinematicVelocityCarriesABlockOntoTheLine)
     World world = MakeWorld();
     AddBox(world, BodyType::STATIC, {0, -500}, {350, 5}, Sensor());
     const Placed block = AddBox(world, BodyType::KINEMATIC, {0, -400}, {49, 49});
-    world.SetLinearVelocity(block.body, {0, -1000}); // 20 units a step: overlaps in the third
+    world.SetLinearVelocity(block.body, {0, -1000});  // 20 units a step: overlaps in the third
     std::vector<int> begins;
     for (int step = 0; step < 6; ++step) {
         world.Step(0.02f);
@@ -149,7 +149,7 @@ TEST(WorldEventTest, BombBeamShownOverBlocksHitsEachOnce)
     for (int col = -3; col <= 3; ++col) {
         row.push_back(AddBox(world, BodyType::KINEMATIC, {col * 100.0f, 0}, {49, 49}).shape);
     }
-    AddBox(world, BodyType::KINEMATIC, {0, 100}, {49, 49}); // another row: not under the beam
+    AddBox(world, BodyType::KINEMATIC, {0, 100}, {49, 49});  // another row: not under the beam
     const Placed beam = AddBox(world, BodyType::KINEMATIC, {0, 0}, {350, 10}, Sensor());
     world.SetEnabled(beam.body, false);
     world.Step(0.02f);
@@ -176,7 +176,7 @@ struct LayerCase {
     bool ballsCollide;
     std::size_t contacts;
     float firstBallEndX;
-    float tolerance; // contacts between moving circles are found after they overlap
+    float tolerance;  // contacts between moving circles are found after they overlap
 };
 
 class WorldLayerTest : public ::testing::TestWithParam<LayerCase> {};
@@ -319,4 +319,4 @@ TEST(WorldQueryTest, OverlapOfABoxOrCircle)
     EXPECT_EQ(found, (std::vector<ShapeId>{a.shape, b.shape}));
 }
 
-} // namespace
+}  // namespace

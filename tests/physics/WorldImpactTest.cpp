@@ -17,8 +17,8 @@ struct ImpactCase {
     Vec2 start;
     Vec2 velocity;
     float dt;
-    float restitution; // of the ball; the block has 0, the pair takes the larger
-    float friction;    // of both shapes
+    float restitution;  // of the ball; the block has 0, the pair takes the larger
+    float friction;     // of both shapes
     Vec2 endPosition;
     Vec2 endVelocity;
     int contacts;
@@ -63,8 +63,15 @@ INSTANTIATE_TEST_SUITE_P(
         // Tangential 300 slowed by 0.5 * 400 at restitution 0: slides on at 100.
         ImpactCase{"FrictionOnTopFace", {0, 61 + 4}, {300, -400}, 0.02f, 0, 0.5f, {3 + 1.0f, 61}, {100, 0}, 1},
         // Diagonal onto the corner (-49,-49): straight back along the diagonal.
-        ImpactCase{"Corner", {-100, -100}, {3000, 3000}, 0.02f, 1, 0,
-                   {-57.48528f - (60 - 42.51472f), -57.48528f - (60 - 42.51472f)}, {-3000, -3000}, 1},
+        ImpactCase{"Corner",
+                   {-100, -100},
+                   {3000, 3000},
+                   0.02f,
+                   1,
+                   0,
+                   {-57.48528f - (60 - 42.51472f), -57.48528f - (60 - 42.51472f)},
+                   {-3000, -3000},
+                   1},
         ImpactCase{"GrazingPassMisses", {-100, 61.5f}, {10000, 0}, 0.02f, 1, 0, {100, 61.5f}, {10000, 0}, 0},
         ImpactCase{"StartingInContactMovingAway", {-61, 0}, {-1000, 0}, 0.02f, 1, 0, {-81, 0}, {-1000, 0}, 0},
         ImpactCase{"StartingInContactMovingIn", {-61, 0}, {1000, 0}, 0.02f, 1, 0, {-81, 0}, {-1000, 0}, 1},
@@ -95,7 +102,7 @@ TEST(WorldForceTest, ForcesImpulsesGravityAndDrag)
     def.mass = 0.008f;
     def.gravityScale = 0.0f;
     const BodyId launched = world.CreateBody(def);
-    world.AddForce(launched, {800.0f, 0.0f}, ForceMode::FORCE); // the ball's launch: one step of force
+    world.AddForce(launched, {800.0f, 0.0f}, ForceMode::FORCE);  // the ball's launch: one step of force
     def.mass = 2.0f;
     const BodyId kicked = world.CreateBody(def);
     world.AddForce(kicked, {10.0f, 0.0f}, ForceMode::IMPULSE);
@@ -112,7 +119,7 @@ TEST(WorldForceTest, ForcesImpulsesGravityAndDrag)
     EXPECT_NEAR(world.GetLinearVelocity(falling).y, -9.81f, 1e-4f);
     EXPECT_NEAR(world.GetLinearVelocity(dragged).x, 100.0f / 1.02f, 1e-3f);
 
-    world.Step(0.02f); // forces do not carry over to the next step
+    world.Step(0.02f);  // forces do not carry over to the next step
     EXPECT_NEAR(world.GetLinearVelocity(launched).x, 2000.0f, 1e-2f);
     EXPECT_NEAR(world.GetLinearVelocity(kicked).x, 5.0f, 1e-5f);
 }
@@ -171,4 +178,4 @@ TEST(WorldSyncTest, BallPushedOutOfATeleportedBlockStillBouncesOffWhatLiesBelow)
     EXPECT_EQ(world.ContactBeginEvents()[0].shapeB, line.shape);
 }
 
-} // namespace
+}  // namespace

@@ -104,4 +104,4 @@ TEST(WorldDeterminismTest, SameInputsGiveBitIdenticalResults)
     EXPECT_NE(RunAndHash(12), first);
 }
 
-} // namespace
+}  // namespace

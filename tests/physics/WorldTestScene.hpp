@@ -59,7 +59,7 @@ struct Field {
     static constexpr float HALF_HEIGHT = 500.0f;
     static constexpr int COLUMNS = 7;
     static constexpr int ROWS = 9;
-    std::vector<WorldBox> blocks; // row by row from the bottom, COLUMNS a row
+    std::vector<WorldBox> blocks;  // row by row from the bottom, COLUMNS a row
 
     // The least signed distance from a ball's centre p to a block within reach of the ball (the
     // blocks of p's cell and its neighbours closer than a block's half side and a ball's radius);
@@ -105,4 +105,4 @@ inline Field BuildField(World& world, bool diamonds)
     return field;
 }
 
-} // namespace zb::physics::test
+}  // namespace zb::physics::test

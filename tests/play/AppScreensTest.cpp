@@ -62,10 +62,7 @@ protected:
     }
 
     // Aims up and a little to the side and lets go, as a finger would.
-    void Shoot(float side)
-    {
-        game.Drag({0, -300}, {side, 100});
-    }
+    void Shoot(float side) { game.Drag({0, -300}, {side, 100}); }
     // Plays volleys until the game-over panel comes up (or the game-end screen, after a continue).
     bool PlayUntilLost(int maxTurns = 60)
     {

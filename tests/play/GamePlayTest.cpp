@@ -108,8 +108,7 @@ TEST(GamePlay, AContinueResumesAndTheSecondGameOverOpensTheGameEndScreen)
     services.ads->SetAutoAnswer(zb::ShowResult::Finished);
     StartGame(game);
     BallsMissEverything(false);
-    while (PlayTurn(game)) {
-    }
+    while (PlayTurn(game)) {}
     ASSERT_EQ(InGame::Instance()->m_mode, InGame::END);
 
     game.Click("UI Root/Game/GameOver/OneMoreButton");

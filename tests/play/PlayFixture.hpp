@@ -127,7 +127,8 @@ public:
             ADD_FAILURE() << "no scene root named " << rootName;
             return nullptr;
         }
-        zb::GameObject* found = rootName.size() == path.size() ? root : root->FindChild(path.substr(rootName.size() + 1));
+        zb::GameObject* found =
+            rootName.size() == path.size() ? root : root->FindChild(path.substr(rootName.size() + 1));
         if (!found) ADD_FAILURE() << "no object at " << path;
         return found;
     }

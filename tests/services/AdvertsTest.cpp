@@ -13,7 +13,8 @@ using zb::ShowResult;
 
 class AdvertsTest : public ServiceFixture {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         ServiceFixture::SetUp();
         m_ads = Add<NubisAdsManager>();
         m_banner = Add<BannerAdsManger>();
@@ -25,7 +26,8 @@ protected:
     BannerAdsManger* m_banner = nullptr;
 };
 
-TEST_F(AdvertsTest, StartInitialisesTheServiceWithTheGameId) {
+TEST_F(AdvertsTest, StartInitialisesTheServiceWithTheGameId)
+{
     EXPECT_EQ(Service().gameId(), zb::ServiceSettings::FAKE_ADS_GAME_ID);
     EXPECT_EQ(m_ads->gameId, zb::ServiceSettings::FAKE_ADS_GAME_ID);
     EXPECT_EQ(m_ads->m_adID, "onemore");
@@ -33,7 +35,8 @@ TEST_F(AdvertsTest, StartInitialisesTheServiceWithTheGameId) {
     EXPECT_EQ(m_banner->bannerPlacement, "IngameBanner");
 }
 
-TEST_F(AdvertsTest, ShowRewardedShowsOnlyTheTwoPlacementsWhenReady) {
+TEST_F(AdvertsTest, ShowRewardedShowsOnlyTheTwoPlacementsWhenReady)
+{
     struct Case {
         const char* id;
         bool ready;
@@ -59,7 +62,8 @@ TEST_F(AdvertsTest, ShowRewardedShowsOnlyTheTwoPlacementsWhenReady) {
     }
 }
 
-TEST_F(AdvertsTest, CoinAdvertResults) {
+TEST_F(AdvertsTest, CoinAdvertResults)
+{
     GameEndInfo* end = Add<GameEndInfo>();
     struct Case {
         ShowResult result;
@@ -94,7 +98,8 @@ TEST_F(AdvertsTest, CoinAdvertResults) {
     }
 }
 
-TEST_F(AdvertsTest, CoinRewardTakesEveryValueFromSixtyToEightyNine) {
+TEST_F(AdvertsTest, CoinRewardTakesEveryValueFromSixtyToEightyNine)
+{
     std::set<int> seen;
     for (int i = 0; i < 3000; ++i) {
         User().coin = 0;
@@ -106,13 +111,15 @@ TEST_F(AdvertsTest, CoinRewardTakesEveryValueFromSixtyToEightyNine) {
     EXPECT_EQ(seen, expected);
 }
 
-TEST_F(AdvertsTest, CoinRewardStopsAtTheLargestPurse) {
+TEST_F(AdvertsTest, CoinRewardStopsAtTheLargestPurse)
+{
     User().coin = std::numeric_limits<int32_t>::max() - 10;
     m_ads->ResultGetGold(ShowResult::Finished);
     EXPECT_EQ(User().coin, std::numeric_limits<int32_t>::max());
 }
 
-TEST_F(AdvertsTest, ContinueAdvertContinuesOnlyWhenWatched) {
+TEST_F(AdvertsTest, ContinueAdvertContinuesOnlyWhenWatched)
+{
     InGame* game = Add<InGame>();
     Frames(1);
     for (ShowResult result : {ShowResult::Skipped, ShowResult::Failed, ShowResult::Finished}) {
@@ -126,7 +133,8 @@ TEST_F(AdvertsTest, ContinueAdvertContinuesOnlyWhenWatched) {
     }
 }
 
-TEST_F(AdvertsTest, AResultAfterTheManagerIsGoneIsDropped) {
+TEST_F(AdvertsTest, AResultAfterTheManagerIsGoneIsDropped)
+{
     Service().SetAllReady(true);
     User().coin = 5;
     m_ads->ShowRewarded("GetGold");
@@ -142,7 +150,8 @@ protected:
     void Seconds(float s) { Frames(static_cast<int>(s * 60.0f + 0.5f)); }
 };
 
-TEST_F(BannerTest, ShowsAtTheTopCentreOnTheFirstCheckThatFindsItReady) {
+TEST_F(BannerTest, ShowsAtTheTopCentreOnTheFirstCheckThatFindsItReady)
+{
     m_banner->ShowAd();
     EXPECT_EQ(Service().initializeCalls(), 2);  // NubisAdsManager's start and ShowAd: allowed again
     Seconds(0.1f);
@@ -160,7 +169,8 @@ TEST_F(BannerTest, ShowsAtTheTopCentreOnTheFirstCheckThatFindsItReady) {
     EXPECT_EQ(Service().bannerPlacement(), "");  // destroyed, not only hidden
 }
 
-TEST_F(BannerTest, AWaitingBannerDoesNotAdvanceWhileTimeIsStopped) {
+TEST_F(BannerTest, AWaitingBannerDoesNotAdvanceWhileTimeIsStopped)
+{
     m_banner->ShowAd();
     zb::Time::SetTimeScale(0);
     Service().SetReady("IngameBanner", true);
@@ -171,7 +181,8 @@ TEST_F(BannerTest, AWaitingBannerDoesNotAdvanceWhileTimeIsStopped) {
     EXPECT_TRUE(Service().bannerShowing());
 }
 
-TEST_F(BannerTest, EndAdEndsAWaitSoNoBannerAppearsAfterTheGame) {
+TEST_F(BannerTest, EndAdEndsAWaitSoNoBannerAppearsAfterTheGame)
+{
     m_banner->ShowAd();
     Seconds(1);
     m_banner->EndAd();
@@ -181,7 +192,8 @@ TEST_F(BannerTest, EndAdEndsAWaitSoNoBannerAppearsAfterTheGame) {
     EXPECT_EQ(Service().bannerShows(), 0);
 }
 
-TEST_F(BannerTest, ANewGameRestartsTheWaitInsteadOfAddingOne) {
+TEST_F(BannerTest, ANewGameRestartsTheWaitInsteadOfAddingOne)
+{
     m_banner->ShowAd();
     m_banner->ShowAd();
     Service().SetReady("IngameBanner", true);

@@ -16,22 +16,25 @@ using Behaviour = DesktopAdvertisingOptions::Behaviour;
 
 class DesktopAdvertisingServiceTest : public ServiceFixture {
 protected:
-    zb::DesktopAdvertisingService& Make(Behaviour behaviour) {
+    zb::DesktopAdvertisingService& Make(Behaviour behaviour)
+    {
         DesktopAdvertisingOptions o;
         o.behaviour = behaviour;
         o.loadSeconds = 1.0f;
         o.advertSeconds = 5.0f;
-        return *static_cast<zb::DesktopAdvertisingService*>(
-            m_engine->SetService<zb::AdvertisingService>(std::make_unique<zb::DesktopAdvertisingService>(*m_engine, o)));
+        return *static_cast<zb::DesktopAdvertisingService*>(m_engine->SetService<zb::AdvertisingService>(
+            std::make_unique<zb::DesktopAdvertisingService>(*m_engine, o)));
     }
 };
 
-TEST_F(DesktopAdvertisingServiceTest, ReadyOnlyAfterInitialiseAndTheLoad) {
+TEST_F(DesktopAdvertisingServiceTest, ReadyOnlyAfterInitialiseAndTheLoad)
+{
     struct Case {
         Behaviour behaviour;
         bool readyAfterLoad;
     };
-    for (Case c : {Case{Behaviour::NORMAL, true}, Case{Behaviour::NEVER_READY, false}, Case{Behaviour::ALWAYS_FAIL, true}}) {
+    for (Case c :
+         {Case{Behaviour::NORMAL, true}, Case{Behaviour::NEVER_READY, false}, Case{Behaviour::ALWAYS_FAIL, true}}) {
         auto& ads = Make(c.behaviour);
         ads.Tick(5);
         EXPECT_FALSE(ads.IsReady("GetGold")) << "not before Initialize";
@@ -44,7 +47,8 @@ TEST_F(DesktopAdvertisingServiceTest, ReadyOnlyAfterInitialiseAndTheLoad) {
     }
 }
 
-TEST_F(DesktopAdvertisingServiceTest, ResultsOfAnAdvert) {
+TEST_F(DesktopAdvertisingServiceTest, ResultsOfAnAdvert)
+{
     struct Case {
         Behaviour behaviour;
         float watchSeconds;  // then the close button, if still showing
@@ -77,7 +81,8 @@ TEST_F(DesktopAdvertisingServiceTest, ResultsOfAnAdvert) {
     }
 }
 
-TEST_F(DesktopAdvertisingServiceTest, ShowingAnUnreadyPlacementFails) {
+TEST_F(DesktopAdvertisingServiceTest, ShowingAnUnreadyPlacementFails)
+{
     auto& ads = Make(Behaviour::NORMAL);
     std::optional<ShowResult> result;
     ads.Show("GetGold", [&](ShowResult r) { result = r; });
@@ -85,7 +90,8 @@ TEST_F(DesktopAdvertisingServiceTest, ShowingAnUnreadyPlacementFails) {
     EXPECT_EQ(result, ShowResult::Failed);
 }
 
-TEST_F(DesktopAdvertisingServiceTest, TheAdvertPlaysOnWhileGameTimeIsStopped) {
+TEST_F(DesktopAdvertisingServiceTest, TheAdvertPlaysOnWhileGameTimeIsStopped)
+{
     auto& ads = Make(Behaviour::NORMAL);
     ads.Initialize("1234567");
     zb::Time::SetTimeScale(0);
@@ -97,7 +103,8 @@ TEST_F(DesktopAdvertisingServiceTest, TheAdvertPlaysOnWhileGameTimeIsStopped) {
     EXPECT_EQ(result, ShowResult::Finished);
 }
 
-TEST_F(DesktopAdvertisingServiceTest, BannerStripAtTheTopCentre) {
+TEST_F(DesktopAdvertisingServiceTest, BannerStripAtTheTopCentre)
+{
     auto& ads = Make(Behaviour::NORMAL);
     ads.SetBannerPosition(zb::BannerPosition::TOP_CENTER);
     ads.ShowBanner("IngameBanner");
@@ -110,7 +117,8 @@ TEST_F(DesktopAdvertisingServiceTest, BannerStripAtTheTopCentre) {
     EXPECT_EQ(ads.bannerPlacement(), "");
 }
 
-TEST_F(DesktopAdvertisingServiceTest, WhileAnAdvertShowsTouchesReachNoGameButton) {
+TEST_F(DesktopAdvertisingServiceTest, WhileAnAdvertShowsTouchesReachNoGameButton)
+{
     zb::GameObject* root = zb::GameObject::Create("UI Root");
     root->AddComponent<zb::UIRoot>();
     zb::GameObject* play = zb::GameObject::Create("Play", root);

@@ -12,13 +12,15 @@ using zb::ServiceSettings;
 
 class DesktopServicesTest : public ServiceFixture {
 protected:
-    void TearDown() override {
+    void TearDown() override
+    {
         for (const char* v : {"ZIMBAL_ADS_GAME_ID", "ZIMBAL_LEADERBOARD_ID", "ZIMBAL_STORE_URL"}) ::unsetenv(v);
         ServiceFixture::TearDown();
     }
 };
 
-TEST_F(DesktopServicesTest, FlagsWinOverTheEnvironmentWhichWinsOverTheFakes) {
+TEST_F(DesktopServicesTest, FlagsWinOverTheEnvironmentWhichWinsOverTheFakes)
+{
     struct Case {
         const char* flag;
         const char* env;  // nullptr: unset
@@ -32,8 +34,10 @@ TEST_F(DesktopServicesTest, FlagsWinOverTheEnvironmentWhichWinsOverTheFakes) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.flag) + "/" + (c.env ? c.env : "unset"));
-        if (c.env) ::setenv("ZIMBAL_ADS_GAME_ID", c.env, 1);
-        else ::unsetenv("ZIMBAL_ADS_GAME_ID");
+        if (c.env)
+            ::setenv("ZIMBAL_ADS_GAME_ID", c.env, 1);
+        else
+            ::unsetenv("ZIMBAL_ADS_GAME_ID");
         EXPECT_EQ(ServiceSettings::FromFlags(c.flag, "", "", "").adsGameId, c.expected);
     }
     ::setenv("ZIMBAL_LEADERBOARD_ID", "ABCDEFGHIJKLMNOPQR", 1);
@@ -43,7 +47,8 @@ TEST_F(DesktopServicesTest, FlagsWinOverTheEnvironmentWhichWinsOverTheFakes) {
     EXPECT_EQ(env.storeUrl, "https://example.org/z");
 }
 
-TEST_F(DesktopServicesTest, MalformedValuesFallBackToTheFakesWithALogLine) {
+TEST_F(DesktopServicesTest, MalformedValuesFallBackToTheFakesWithALogLine)
+{
     struct Case {
         ServiceSettings given;
         int replaced;
@@ -51,11 +56,11 @@ TEST_F(DesktopServicesTest, MalformedValuesFallBackToTheFakesWithALogLine) {
     const Case cases[] = {
         {ServiceSettings::Defaults(), 0},
         {{"1234567", "ABCDEFGHIJKLMNOPQR", "https://example.org/z", "never-ready"}, 0},
-        {{"123456", "ABCDEFGHIJKLMNOPQR", "https://example.org/z", ""}, 1},     // six digits
-        {{"12345a7", "ABCDEFGHIJKLMNOPQR", "https://example.org/z", ""}, 1},    // not a number
-        {{"1234567", "ABCDEFGHIJKLMNOPQ", "https://example.org/z", ""}, 1},     // 17 characters
-        {{"1234567", "ABCDEFGHI KLMNOPQR", "https://example.org/z", ""}, 1},    // a space
-        {{"1234567", "ABCDEFGHIJKLMNOPQR", "example.org/z", ""}, 1},            // not an address
+        {{"123456", "ABCDEFGHIJKLMNOPQR", "https://example.org/z", ""}, 1},   // six digits
+        {{"12345a7", "ABCDEFGHIJKLMNOPQR", "https://example.org/z", ""}, 1},  // not a number
+        {{"1234567", "ABCDEFGHIJKLMNOPQ", "https://example.org/z", ""}, 1},   // 17 characters
+        {{"1234567", "ABCDEFGHI KLMNOPQR", "https://example.org/z", ""}, 1},  // a space
+        {{"1234567", "ABCDEFGHIJKLMNOPQR", "example.org/z", ""}, 1},          // not an address
         {{"1234567", "ABCDEFGHIJKLMNOPQR", "https://example.org/z", "sometimes"}, 1},
         {{"", "", "", ""}, 3},
     };
@@ -70,7 +75,8 @@ TEST_F(DesktopServicesTest, MalformedValuesFallBackToTheFakesWithALogLine) {
     }
 }
 
-TEST_F(DesktopServicesTest, InstallPutsTheDesktopServicesIntoTheEngine) {
+TEST_F(DesktopServicesTest, InstallPutsTheDesktopServicesIntoTheEngine)
+{
     zb::InstallDesktopServices(*m_engine, {"1234567", "ABCDEFGHIJKLMNOPQR", "https://example.org/z", "fail"});
     EXPECT_EQ(ServiceSettings::Current().adsGameId, "1234567");
     EXPECT_EQ(ServiceSettings::Current().storeUrl, "https://example.org/z");

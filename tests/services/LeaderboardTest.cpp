@@ -11,13 +11,15 @@ class LeaderboardTest : public ServiceFixture {
 protected:
     zb::ScriptedGameServicesClient& Client() { return *m_services.games; }
     // The manager is created (and starts, signing in) with the client as scripted so far.
-    GooglePlayerManager* Create() {
+    GooglePlayerManager* Create()
+    {
         GooglePlayerManager* m = Add<GooglePlayerManager>();
         return m;
     }
 };
 
-TEST_F(LeaderboardTest, CreationSetsUpTheClientAndSaysNoLogin) {
+TEST_F(LeaderboardTest, CreationSetsUpTheClientAndSaysNoLogin)
+{
     Client().SetAutoAnswer(false);
     Create();
     EXPECT_TRUE(Client().initialized());
@@ -26,7 +28,8 @@ TEST_F(LeaderboardTest, CreationSetsUpTheClientAndSaysNoLogin) {
     EXPECT_EQ(QVChitMenu::m_lastLog, "no Login");
 }
 
-TEST_F(LeaderboardTest, SignInAtStart) {
+TEST_F(LeaderboardTest, SignInAtStart)
+{
     struct Case {
         bool signedInBefore;
         bool succeeds;
@@ -53,7 +56,8 @@ TEST_F(LeaderboardTest, SignInAtStart) {
     }
 }
 
-TEST_F(LeaderboardTest, ReportsTheBestScoreNotTheLastGame) {
+TEST_F(LeaderboardTest, ReportsTheBestScoreNotTheLastGame)
+{
     Create();
     Frames(2);
     struct Case {
@@ -73,14 +77,16 @@ TEST_F(LeaderboardTest, ReportsTheBestScoreNotTheLastGame) {
         Client().SetReportSucceeds(c.succeeds);
         GooglePlayerManager::Instance()->SetScoreLeaderBoard();
         Frames(1);
-        EXPECT_EQ(Client().reports().back(), (zb::ScriptedGameServicesClient::Report{41, GPGSIds::leaderboard_zimbal()}));
+        EXPECT_EQ(Client().reports().back(),
+                  (zb::ScriptedGameServicesClient::Report{41, GPGSIds::leaderboard_zimbal()}));
         EXPECT_EQ(QVChitMenu::m_lastLog, c.status);
         EXPECT_EQ(TakeLog(), c.log);
     }
     EXPECT_EQ(GPGSIds::leaderboard_zimbal().size(), 18u);
 }
 
-TEST_F(LeaderboardTest, TheViewOpensAtOnceEvenWhenTheReportFails) {
+TEST_F(LeaderboardTest, TheViewOpensAtOnceEvenWhenTheReportFails)
+{
     Create();
     Frames(2);
     Client().SetReportSucceeds(false);
@@ -92,7 +98,8 @@ TEST_F(LeaderboardTest, TheViewOpensAtOnceEvenWhenTheReportFails) {
     EXPECT_EQ(QVChitMenu::m_lastLog, "ReportLeaderBoard Fail");
 }
 
-TEST_F(LeaderboardTest, LogOutSaysLogout) {
+TEST_F(LeaderboardTest, LogOutSaysLogout)
+{
     Create();
     Frames(2);
     ASSERT_TRUE(Client().IsAuthenticated());
@@ -103,7 +110,8 @@ TEST_F(LeaderboardTest, LogOutSaysLogout) {
     EXPECT_EQ(TakeLog(), Lines{});
 }
 
-TEST_F(LeaderboardTest, WithoutAClientEverythingReadsAsFailed) {
+TEST_F(LeaderboardTest, WithoutAClientEverythingReadsAsFailed)
+{
     m_engine->SetService<zb::GameServicesClient>(nullptr);
     Create();
     Frames(1);

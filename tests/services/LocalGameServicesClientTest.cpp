@@ -10,12 +10,14 @@ using Entry = zb::LocalGameServicesClient::Entry;
 
 class LocalGameServicesClientTest : public ServiceFixture {
 protected:
-    zb::LocalGameServicesClient& Make(const std::string& player = "Ana") {
+    zb::LocalGameServicesClient& Make(const std::string& player = "Ana")
+    {
         auto& c = *static_cast<zb::LocalGameServicesClient*>(m_engine->SetService<zb::GameServicesClient>(
             std::make_unique<zb::LocalGameServicesClient>(*m_engine, m_dir.string(), player)));
         return c;
     }
-    zb::LocalGameServicesClient& SignedIn(const std::string& player = "Ana") {
+    zb::LocalGameServicesClient& SignedIn(const std::string& player = "Ana")
+    {
         auto& c = Make(player);
         c.InitializeInstance({});
         c.Activate();
@@ -24,7 +26,9 @@ protected:
         return c;
     }
     // Reports and returns the answer, which comes in the next frame.
-    std::optional<bool> Report(zb::LocalGameServicesClient& c, int64_t score, const std::string& board = "FAKE-LEADERBOARD01") {
+    std::optional<bool> Report(zb::LocalGameServicesClient& c, int64_t score,
+                               const std::string& board = "FAKE-LEADERBOARD01")
+    {
         std::optional<bool> answer;
         c.ReportScore(score, board, [&](bool ok) { answer = ok; });
         EXPECT_FALSE(answer.has_value()) << "answered inside the call";
@@ -35,7 +39,8 @@ protected:
     void Write(const std::string& text) { std::ofstream(File(), std::ios::binary) << text; }
 };
 
-TEST_F(LocalGameServicesClientTest, SignInNeedsAnActivatedClient) {
+TEST_F(LocalGameServicesClientTest, SignInNeedsAnActivatedClient)
+{
     auto& c = Make("Ana");
     std::optional<bool> answer;
     c.Authenticate([&](bool ok) { answer = ok; });
@@ -53,7 +58,8 @@ TEST_F(LocalGameServicesClientTest, SignInNeedsAnActivatedClient) {
     EXPECT_EQ(Report(c, 5), false) << "no player to report for";
 }
 
-TEST_F(LocalGameServicesClientTest, KeepsEachPlayersBestAndSurvivesARestart) {
+TEST_F(LocalGameServicesClientTest, KeepsEachPlayersBestAndSurvivesARestart)
+{
     auto& c = SignedIn("Ana");
     const std::pair<int64_t, bool> reports[] = {{10, true}, {4, true}, {25, true}, {-1, false}};
     for (auto [score, ok] : reports) EXPECT_EQ(Report(c, score), ok) << score;
@@ -61,12 +67,14 @@ TEST_F(LocalGameServicesClientTest, KeepsEachPlayersBestAndSurvivesARestart) {
 
     auto& other = SignedIn("Bo\tb");  // a tab cannot split the line of the file
     EXPECT_EQ(Report(other, 40), true);
-    EXPECT_EQ(other.entries(), (std::vector<Entry>{{"FAKE-LEADERBOARD01", "Bo b", 40}, {"FAKE-LEADERBOARD01", "Ana", 25}}));
+    EXPECT_EQ(other.entries(),
+              (std::vector<Entry>{{"FAKE-LEADERBOARD01", "Bo b", 40}, {"FAKE-LEADERBOARD01", "Ana", 25}}));
     other.ShowLeaderboardUI();
     EXPECT_TRUE(other.leaderboardShowing());
 }
 
-TEST_F(LocalGameServicesClientTest, ParsesStrictly) {
+TEST_F(LocalGameServicesClientTest, ParsesStrictly)
+{
     struct Case {
         const char* text;
         size_t entries;
@@ -76,10 +84,10 @@ TEST_F(LocalGameServicesClientTest, ParsesStrictly) {
         {"zimbal-leaderboard 1\nB\tAna\t12\n", 1, 0},
         {"zimbal-leaderboard 1\r\nB\tAna\t12\r\n\r\n", 1, 0},
         {"", 0, 0},
-        {"zimbal-leaderboard 1\nB\tAna\t12x\nB\tBo\t3\n", 1, 1},  // trailing garbage
-        {"zimbal-leaderboard 1\nB\tAna\t-4\n", 0, 1},             // no negative scores
-        {"zimbal-leaderboard 1\nB\tAna\n", 0, 1},                 // a field missing
-        {"zimbal-leaderboard 1\nB\tAna\t1\t2\n", 0, 1},           // a field too many
+        {"zimbal-leaderboard 1\nB\tAna\t12x\nB\tBo\t3\n", 1, 1},         // trailing garbage
+        {"zimbal-leaderboard 1\nB\tAna\t-4\n", 0, 1},                    // no negative scores
+        {"zimbal-leaderboard 1\nB\tAna\n", 0, 1},                        // a field missing
+        {"zimbal-leaderboard 1\nB\tAna\t1\t2\n", 0, 1},                  // a field too many
         {"zimbal-leaderboard 1\nB\tAna\t99999999999999999999\n", 0, 1},  // out of range
         {"something else\nB\tAna\t1\n", 0, 1},
     };
@@ -94,7 +102,8 @@ TEST_F(LocalGameServicesClientTest, ParsesStrictly) {
     EXPECT_EQ(zb::LocalGameServicesClient::Parse(zb::LocalGameServicesClient::Format(entries), damaged), entries);
 }
 
-TEST_F(LocalGameServicesClientTest, ADamagedFileIsKeptAsideBeforeItIsReplaced) {
+TEST_F(LocalGameServicesClientTest, ADamagedFileIsKeptAsideBeforeItIsReplaced)
+{
     const std::string damaged = "zimbal-leaderboard 1\nFAKE-LEADERBOARD01\tAna\t30\nFAKE-LEADERBOARD01\tBo\tlots\n";
     Write(damaged);
     auto& c = SignedIn("Ana");

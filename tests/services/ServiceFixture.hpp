@@ -24,13 +24,15 @@ class ServiceFixture : public ::testing::Test {
 protected:
     using Line = std::pair<zb::LogLevel, std::string>;
 
-    void SetUp() override {
+    void SetUp() override
+    {
         static int serial = 0;
         m_dir = std::filesystem::temp_directory_path() /
                 ("zimbal_services_" + std::to_string(::getpid()) + "_" + std::to_string(serial++));
         std::filesystem::remove_all(m_dir);
         std::filesystem::create_directories(m_dir);
-        zb::Log::SetSink([this](zb::LogLevel level, std::string_view line) { m_log.emplace_back(level, std::string(line)); });
+        zb::Log::SetSink(
+            [this](zb::LogLevel level, std::string_view line) { m_log.emplace_back(level, std::string(line)); });
         zb::EngineConfig config;
         config.dataDir = m_dir.string();
         m_engine = std::make_unique<zb::Engine>(config);
@@ -39,18 +41,21 @@ protected:
         m_save = m_managers->AddComponent<SaveData>();
         m_log.clear();
     }
-    void TearDown() override {
+    void TearDown() override
+    {
         m_engine.reset();
         zb::Log::SetSink({});
         std::error_code ignored;
         std::filesystem::remove_all(m_dir, ignored);
     }
 
-    void Frames(int count) {
+    void Frames(int count)
+    {
         for (int i = 0; i < count; ++i) m_engine->StepFrame(1.0 / 60.0);
     }
     template <class T>
-    T* Add() {
+    T* Add()
+    {
         return m_managers->AddComponent<T>();
     }
     SaveData::UserData& User() { return m_save->save.user; }

@@ -9,7 +9,8 @@ using Calls = std::vector<std::string>;
 
 class ShareTest : public ServiceFixture {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         ServiceFixture::SetUp();
         m_share = Add<AndroidShareUsing>();
         Frames(1);
@@ -20,7 +21,8 @@ protected:
 
 // The send intent of a text share, from the intent class to the releases, the last obtained first.
 // Handles are numbered from `first` (a bridge numbers them in the order they are obtained).
-Calls TextShareCalls(const std::string& subject, const std::string& text, int first = 1) {
+Calls TextShareCalls(const std::string& subject, const std::string& text, int first = 1)
+{
     auto h = [first](int i) { return "#" + std::to_string(first + i); };
     return {
         "FindClass android.content.Intent -> " + h(0),
@@ -42,7 +44,8 @@ Calls TextShareCalls(const std::string& subject, const std::string& text, int fi
     };
 }
 
-TEST_F(ShareTest, RecommendationIsATextShareOfTheStorePage) {
+TEST_F(ShareTest, RecommendationIsATextShareOfTheStorePage)
+{
     m_share->OnButtonShare();
     EXPECT_EQ(Bridge().calls(), TextShareCalls("Zimbal", zb::ServiceSettings::FAKE_STORE_URL));
     ASSERT_EQ(Bridge().shares().size(), 1u);
@@ -54,7 +57,8 @@ TEST_F(ShareTest, RecommendationIsATextShareOfTheStorePage) {
     EXPECT_EQ(Bridge().liveHandles(), 0u);
 }
 
-TEST_F(ShareTest, ScoreSentences) {
+TEST_F(ShareTest, ScoreSentences)
+{
     const std::pair<int32_t, const char*> cases[] = {
         {0, "My highest score is 0 and you?"},
         {12, "My highest score is 12 and you?"},
@@ -63,7 +67,8 @@ TEST_F(ShareTest, ScoreSentences) {
     for (auto [best, sentence] : cases) EXPECT_EQ(AndroidShareUsing::ScoreSentence(best), sentence);
 }
 
-TEST_F(ShareTest, ScoreShareTwiceGivesTheSameText) {
+TEST_F(ShareTest, ScoreShareTwiceGivesTheSameText)
+{
     User().bestScore = 0;
     const std::string text = std::string("My highest score is 0 and you?\n") + zb::ServiceSettings::FAKE_STORE_URL;
     for (int press = 0; press < 2; ++press) {
@@ -78,14 +83,16 @@ TEST_F(ShareTest, ScoreShareTwiceGivesTheSameText) {
     // The first press used handles #1 to #5.
     Calls expected = {"FindClass android.os.Build$VERSION -> #6", "GetStatic android.os.Build$VERSION.SDK_INT -> 33",
                       "Release #6"};
-    for (const std::string& line : TextShareCalls("Zimbal", "My highest score is 0 and you?\\n" +
-                                                                std::string(zb::ServiceSettings::FAKE_STORE_URL), 7))
+    for (const std::string& line : TextShareCalls(
+             "Zimbal", "My highest score is 0 and you?\\n" + std::string(zb::ServiceSettings::FAKE_STORE_URL), 7))
         expected.push_back(line);
     EXPECT_EQ(Bridge().calls(), expected);
 }
 
-TEST_F(ShareTest, ApiLevelChoosesTextOrScreenshot) {
-    const std::pair<int, const char*> cases[] = {{21, "image/*"}, {23, "image/*"}, {24, "text/plain"}, {33, "text/plain"}};
+TEST_F(ShareTest, ApiLevelChoosesTextOrScreenshot)
+{
+    const std::pair<int, const char*> cases[] = {
+        {21, "image/*"}, {23, "image/*"}, {24, "text/plain"}, {33, "text/plain"}};
     for (auto [level, type] : cases) {
         SCOPED_TRACE(level);
         Bridge().SetSdkInt(level);
@@ -97,7 +104,8 @@ TEST_F(ShareTest, ApiLevelChoosesTextOrScreenshot) {
     }
 }
 
-TEST_F(ShareTest, ScreenshotShareCallOrder) {
+TEST_F(ShareTest, ScreenshotShareCallOrder)
+{
     User().bestScore = 7;
     const std::string path = AndroidShareUsing::ShareImagePath();
     EXPECT_EQ(std::filesystem::path(path).filename(), "ShareImage.png");
@@ -129,9 +137,9 @@ TEST_F(ShareTest, ScreenshotShareCallOrder) {
         expected.push_back("GetStatic android.content.Intent.EXTRA_STREAM -> \"android.intent.extra.STREAM\"");
         expected.push_back("Call #2.putExtra(\"android.intent.extra.STREAM\", #6)");
     }
-    for (const char* line : {"CallStatic android.content.Intent.createChooser(#2, \"Share Via\") -> #7", "CurrentActivity -> #8",
-                             "Call #8.startActivity(#7)", "Release #8", "Release #7", "Release #6", "Release #5",
-                             "Release #4", "Release #3", "Release #2", "Release #1"})
+    for (const char* line : {"CallStatic android.content.Intent.createChooser(#2, \"Share Via\") -> #7",
+                             "CurrentActivity -> #8", "Call #8.startActivity(#7)", "Release #8", "Release #7",
+                             "Release #6", "Release #5", "Release #4", "Release #3", "Release #2", "Release #1"})
         expected.push_back(line);
     EXPECT_EQ(Bridge().calls(), expected);
     ASSERT_EQ(Bridge().shares().size(), 1u);
@@ -139,7 +147,8 @@ TEST_F(ShareTest, ScreenshotShareCallOrder) {
     EXPECT_EQ(Bridge().shares()[0].streamPath, written ? path : "");
 }
 
-TEST_F(ShareTest, AFailingCallEndsTheShareAndReleasesEverything) {
+TEST_F(ShareTest, AFailingCallEndsTheShareAndReleasesEverything)
+{
     for (const char* failing : {"startActivity", "createChooser", "FindClass android.content.Intent", "SDK_INT"}) {
         SCOPED_TRACE(failing);
         auto services = zb::InstallScriptedServices(*m_engine);

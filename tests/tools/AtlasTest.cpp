@@ -93,7 +93,7 @@ int JsonField(const std::string& json, const std::string& sprite, const std::str
     return value;
 }
 
-} // namespace
+}  // namespace
 
 TEST(AtlasManifest, ReadsNamesSizesBordersAndSkipsComments)
 {
@@ -250,10 +250,10 @@ TEST(AtlasPacker, SmallestAtlasThatFitsAndNothingWhenItCannot)
     const Case cases[] = {
         {{{10, 10}}, 2048, true, 16, 16},
         {{{60, 60}, {60, 60}}, 2048, true, 128, 64},
-        {{{124, 124}}, 128, true, 128, 128},   // exactly the atlas less its edge padding
-        {{{125, 124}}, 128, false, 0, 0},      // one pixel too wide for the padding
+        {{{124, 124}}, 128, true, 128, 128},  // exactly the atlas less its edge padding
+        {{{125, 124}}, 128, false, 0, 0},     // one pixel too wide for the padding
         {{{100, 100}, {100, 100}}, 128, false, 0, 0},
-        {{{0, 10}}, 2048, false, 0, 0},        // a sprite without pixels is refused
+        {{{0, 10}}, 2048, false, 0, 0},  // a sprite without pixels is refused
         {{}, 64, true, 16, 16},
     };
     for (const Case& c : cases) {
@@ -272,14 +272,13 @@ TEST(AtlasBuild, TwoSvgsBecomeAPictureAndAnIndexAndAFailedRunKeepsThem)
         GTEST_SKIP() << "rsvg-convert is not installed";
     }
     TempDir dir("build");
-    WriteText(dir.Path() / "art" / "red.svg",
-              "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 10 10\">"
-              "<rect width=\"10\" height=\"10\" fill=\"#FF0000\"/></svg>");
+    WriteText(dir.Path() / "art" / "red.svg", "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 10 10\">"
+                                              "<rect width=\"10\" height=\"10\" fill=\"#FF0000\"/></svg>");
     WriteText(dir.Path() / "art" / "ui" / "frame.svg",
               "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 24 12\">"
               "<rect width=\"24\" height=\"12\" fill=\"#0000FF\"/></svg>");
     WriteText(dir.Path() / "art" / "atlas.txt", "red    red.svg       20 20\n"
-                                               "frame  ui/frame.svg  48 24   8 4 8 4\n");
+                                                "frame  ui/frame.svg  48 24   8 4 8 4\n");
     AtlasOptions options;
     options.manifest = dir.Path() / "art" / "atlas.txt";
     options.png = dir.Path() / "out" / "ui" / "atlas.png";
@@ -292,7 +291,8 @@ TEST(AtlasBuild, TwoSvgsBecomeAPictureAndAnIndexAndAFailedRunKeepsThem)
     std::string error;
     auto atlas = RgbaImage::LoadPng(options.png, error);
     ASSERT_TRUE(atlas) << error;
-    EXPECT_EQ(json.rfind("{\"width\":" + std::to_string(atlas->Width()) + ",\"height\":" + std::to_string(atlas->Height()), 0),
+    EXPECT_EQ(json.rfind(
+                  "{\"width\":" + std::to_string(atlas->Width()) + ",\"height\":" + std::to_string(atlas->Height()), 0),
               0u)
         << json;
     EXPECT_EQ(JsonField(json, "red", "w"), 20);
@@ -327,7 +327,8 @@ TEST(AtlasBuild, TwoSvgsBecomeAPictureAndAnIndexAndAFailedRunKeepsThem)
 
     // A source broken afterwards fails the next run with its place named; the last good
     // atlas stays for the game to use.
-    WriteText(dir.Path() / "art" / "red.svg", "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 10 10\">\n<rect");
+    WriteText(dir.Path() / "art" / "red.svg",
+              "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 10 10\">\n<rect");
     errors.clear();
     EXPECT_FALSE(AtlasBuilder::Build(options, errors));
     ASSERT_FALSE(errors.empty());
@@ -353,7 +354,8 @@ TEST(AtlasBuild, ToolExitsWithAMessageOnBadFlagsAndABadList)
         {"--max-size 0 --manifest x", 2, "--max-size takes a whole number"},
         {"--colour red", 2, "unknown flag --colour"},
         {"--manifest " + (dir.Path() / "atlas.txt").string(), 2, "are required"},
-        {"--manifest " + (dir.Path() / "atlas.txt").string() + " --png " + out + ".png --json " + out + ".json --work-dir " + out,
+        {"--manifest " + (dir.Path() / "atlas.txt").string() + " --png " + out + ".png --json " + out +
+             ".json --work-dir " + out,
          1, "atlas.txt:1: expected"},
     };
     for (const Case& c : cases) {
@@ -379,8 +381,9 @@ TEST(AtlasArt, CommittedListHoldsEverySpriteTheGameNames)
         EXPECT_TRUE(SvgRenderer::Validate(manifest->BaseDir() / entry.source, error)) << entry.name << ": " << error;
     }
 
-    std::set<std::string> wanted = {"box", "box2", "box3", "box4", "box5", "box11", "play2_icon", "play3_icon",
-                                    "play4_icon", "sound_icon", "sound_off_icon", "sound_icon1", "sound_off_icon1"};
+    std::set<std::string> wanted = {
+        "box",        "box2",       "box3",       "box4",           "box5",        "box11",          "play2_icon",
+        "play3_icon", "play4_icon", "sound_icon", "sound_off_icon", "sound_icon1", "sound_off_icon1"};
     for (const char* table : {"ball.tsv", "bg.tsv"}) {
         std::ifstream in(root / "assets" / "tables" / table);
         ASSERT_TRUE(in) << table;

@@ -22,12 +22,14 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string ReadText(const fs::path& p) {
+std::string ReadText(const fs::path& p)
+{
     std::ifstream in(p, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-TEST(SoundTool, RefusesMalformedSourcesNamingTheLine) {
+TEST(SoundTool, RefusesMalformedSourcesNamingTheLine)
+{
     using namespace std::string_literals;
     struct Case {
         std::string text;
@@ -55,7 +57,8 @@ TEST(SoundTool, RefusesMalformedSourcesNamingTheLine) {
         {"noise gain=0.2\n", 1, "missing dur="},
         {"noise dur=0.1 seed=-1\n", 1, "seed '-1' is not a whole number"},
         {"noise dur=0.1 lowpass_to=400\n", 1, "lowpass_to= needs lowpass="},
-        {"tone sine freq=440 dur=0.01 attack=0.008 release=0.008\n", 1, "attack and release together are longer than dur"},
+        {"tone sine freq=440 dur=0.01 attack=0.008 release=0.008\n", 1,
+         "attack and release together are longer than dur"},
         {"tone sine freq=440 at=4 dur=2\n", 1, "the voice ends after 5 s"},
         {"tone sine freq=440 dur=0.1\n\0\n"s, 0, "contains a NUL byte"},
     };
@@ -67,12 +70,12 @@ TEST(SoundTool, RefusesMalformedSourcesNamingTheLine) {
     }
 }
 
-TEST(SoundTool, RendersARepeatableWavTheGameCanRead) {
-    const char* text =
-        "rate 22050\n"
-        "gain 0.8\n"
-        "tone square freq=A4 to=C#5 dur=0.2 gain=0.3   # a rising blip\n"
-        "noise at=0.1 dur=0.15 gain=0.2 lowpass=4000 lowpass_to=500 seed=3\n";
+TEST(SoundTool, RendersARepeatableWavTheGameCanRead)
+{
+    const char* text = "rate 22050\n"
+                       "gain 0.8\n"
+                       "tone square freq=A4 to=C#5 dur=0.2 gain=0.3   # a rising blip\n"
+                       "noise at=0.1 dur=0.15 gain=0.2 lowpass=4000 lowpass_to=500 seed=3\n";
     SoundSourceParser parser;
     auto source = parser.Parse(text);
     ASSERT_TRUE(source) << parser.error().line << ": " << parser.error().message;
@@ -102,7 +105,8 @@ TEST(SoundTool, RendersARepeatableWavTheGameCanRead) {
     EXPECT_EQ(renderer.error().rfind("the mix peaks at ", 0), 0u) << renderer.error();
 }
 
-TEST(SoundTool, CommittedSourcesAreTheGamesSoundsAndAllRender) {
+TEST(SoundTool, CommittedSourcesAreTheGamesSoundsAndAllRender)
+{
     const fs::path root = fs::path(ZIMBAL_SOURCE_DIR) / "assets" / "sounds";
     std::set<std::string> found;
     for (const auto& entry : fs::recursive_directory_iterator(root)) {
@@ -117,12 +121,13 @@ TEST(SoundTool, CommittedSourcesAreTheGamesSoundsAndAllRender) {
         ASSERT_TRUE(samples) << name << ": " << renderer.error();
         EXPECT_FALSE(samples->empty()) << name;
     }
-    const std::set<std::string> expected = {"SE/add",    "SE/Ball",   "SE/ruby",   "SE/ball03", "SE/ball09",
-                                            "SE/ball10", "SE/bt",     "sound/eat", "sound/end", "sound/gacha"};
+    const std::set<std::string> expected = {"SE/add",    "SE/Ball", "SE/ruby",   "SE/ball03", "SE/ball09",
+                                            "SE/ball10", "SE/bt",   "sound/eat", "sound/end", "sound/gacha"};
     EXPECT_EQ(found, expected);
 }
 
-TEST(SoundTool, ToolReportsFileAndLineAndWritesNothingOnError) {
+TEST(SoundTool, ToolReportsFileAndLineAndWritesNothingOnError)
+{
     const fs::path dir = fs::temp_directory_path() / ("zimbal-sounds-" + std::to_string(::getpid()));
     fs::create_directories(dir);
     const fs::path source = dir / "bad.sound";

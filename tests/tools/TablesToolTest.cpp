@@ -14,7 +14,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string ReadBytes(const fs::path& p) {
+std::string ReadBytes(const fs::path& p)
+{
     std::ifstream in(p, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
@@ -23,7 +24,8 @@ const std::string HEADER = "index\tname\tsize\tcost\tgrade\tresPath\n";
 
 }  // namespace
 
-TEST(TablesTool, RefusesMalformedSourcesNamingTheLine) {
+TEST(TablesTool, RefusesMalformedSourcesNamingTheLine)
+{
     struct Case {
         std::string source, error;
     };
@@ -50,8 +52,8 @@ TEST(TablesTool, RefusesMalformedSourcesNamingTheLine) {
     }
     // CRLF line ends, comments and a 64-byte name are fine.
     std::string error;
-    auto rows = ItemTableSource::Parse("# c\r\n" + HEADER.substr(0, HEADER.size() - 1) + "\r\n0\t" + std::string(64, 'n') +
-                                           "\t-1\t2\t3\tpic\r\n",
+    auto rows = ItemTableSource::Parse("# c\r\n" + HEADER.substr(0, HEADER.size() - 1) + "\r\n0\t" +
+                                           std::string(64, 'n') + "\t-1\t2\t3\tpic\r\n",
                                        error);
     ASSERT_TRUE(rows) << error;
     ASSERT_EQ(rows->size(), 1u);
@@ -60,7 +62,8 @@ TEST(TablesTool, RefusesMalformedSourcesNamingTheLine) {
     EXPECT_EQ((*rows)[0].resPath_str(), "pic");
 }
 
-TEST(TablesTool, CommittedSourcesAreTheGamesTables) {
+TEST(TablesTool, CommittedSourcesAreTheGamesTables)
+{
     struct Table {
         const char* name;
         size_t rows;
@@ -79,7 +82,8 @@ TEST(TablesTool, CommittedSourcesAreTheGamesTables) {
 }
 
 #ifdef ZIMBAL_TABLES_TOOL
-TEST(TablesTool, TheToolWritesNothingForABrokenSource) {
+TEST(TablesTool, TheToolWritesNothingForABrokenSource)
+{
     const fs::path dir = fs::temp_directory_path() / "zimbal-tables-tool-test";
     fs::remove_all(dir);
     fs::create_directories(dir);

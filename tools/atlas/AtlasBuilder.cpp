@@ -36,7 +36,7 @@ bool ReplaceFile(const std::filesystem::path& from, const std::filesystem::path&
     return true;
 }
 
-} // namespace
+}  // namespace
 
 std::string AtlasBuilder::ToJson(const SpriteManifest& manifest, const PackResult& packed)
 {
@@ -51,8 +51,8 @@ std::string AtlasBuilder::ToJson(const SpriteManifest& manifest, const PackResul
                 ",\"w\":" + std::to_string(rect.width) + ",\"h\":" + std::to_string(rect.height);
         if (entries[i].border) {
             const auto& b = *entries[i].border;
-            text += ",\"border\":[" + std::to_string(b[0]) + "," + std::to_string(b[1]) + "," + std::to_string(b[2]) + "," +
-                    std::to_string(b[3]) + "]";
+            text += ",\"border\":[" + std::to_string(b[0]) + "," + std::to_string(b[1]) + "," + std::to_string(b[2]) +
+                    "," + std::to_string(b[3]) + "]";
         }
         text += "}";
     }
@@ -82,7 +82,8 @@ bool AtlasBuilder::Build(const AtlasOptions& options, std::vector<std::string>& 
         std::string where = options.manifest.string() + ":" + std::to_string(entry.line);
         std::filesystem::path svg = manifest->BaseDir() / entry.source;
         if (!std::filesystem::is_regular_file(svg)) {
-            errors.push_back(where + ": source '" + entry.source.string() + "' of sprite '" + entry.name + "' does not exist");
+            errors.push_back(where + ": source '" + entry.source.string() + "' of sprite '" + entry.name +
+                             "' does not exist");
             sourcesFound = false;
             continue;
         }
@@ -113,8 +114,8 @@ bool AtlasBuilder::Build(const AtlasOptions& options, std::vector<std::string>& 
         }
         if (image->Width() != jobs[i].width || image->Height() != jobs[i].height) {
             errors.push_back(jobs[i].svg.string() + ": rendered at " + std::to_string(image->Width()) + "x" +
-                             std::to_string(image->Height()) + " instead of the listed " + std::to_string(jobs[i].width) +
-                             "x" + std::to_string(jobs[i].height));
+                             std::to_string(image->Height()) + " instead of the listed " +
+                             std::to_string(jobs[i].width) + "x" + std::to_string(jobs[i].height));
             return false;
         }
         sizes.push_back({image->Width(), image->Height()});
@@ -157,4 +158,4 @@ bool AtlasBuilder::Build(const AtlasOptions& options, std::vector<std::string>& 
     return true;
 }
 
-} // namespace zimbal::atlas
+}  // namespace zimbal::atlas

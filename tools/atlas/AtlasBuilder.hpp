@@ -10,10 +10,10 @@
 namespace zimbal::atlas {
 
 struct AtlasOptions {
-    std::filesystem::path manifest;                 // the art list
-    std::filesystem::path png;                      // atlas picture to write
-    std::filesystem::path json;                     // sprite rectangles to write
-    std::filesystem::path workDir;                  // rendered single sprites are kept here
+    std::filesystem::path manifest;  // the art list
+    std::filesystem::path png;       // atlas picture to write
+    std::filesystem::path json;      // sprite rectangles to write
+    std::filesystem::path workDir;   // rendered single sprites are kept here
     std::string rsvgProgram = "rsvg-convert";
     int maxSide = 2048;
     int jobs = 8;
@@ -30,4 +30,4 @@ public:
     static std::string ToJson(const SpriteManifest& manifest, const PackResult& packed);
 };
 
-} // namespace zimbal::atlas
+}  // namespace zimbal::atlas

@@ -30,7 +30,7 @@ std::vector<std::pair<int, int>> CandidateSizes(int maxSide)
     return sizes;
 }
 
-} // namespace
+}  // namespace
 
 std::optional<PackResult> AtlasPacker::Pack(const std::vector<PackSize>& sizes, int maxSide, int padding)
 {
@@ -79,4 +79,4 @@ std::optional<PackResult> AtlasPacker::Pack(const std::vector<PackSize>& sizes, 
     return std::nullopt;
 }
 
-} // namespace zimbal::atlas
+}  // namespace zimbal::atlas

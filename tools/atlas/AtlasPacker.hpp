@@ -11,8 +11,8 @@ struct PackSize {
 };
 
 struct PackRect {
-    int x = 0; // left edge, pixels from the left of the atlas
-    int y = 0; // top edge, pixels from the TOP of the atlas
+    int x = 0;  // left edge, pixels from the left of the atlas
+    int y = 0;  // top edge, pixels from the TOP of the atlas
     int width = 0;
     int height = 0;
 };
@@ -20,7 +20,7 @@ struct PackRect {
 struct PackResult {
     int width = 0;
     int height = 0;
-    std::vector<PackRect> rects; // same order as the sizes given
+    std::vector<PackRect> rects;  // same order as the sizes given
 };
 
 // Places sprites in the smallest power-of-two atlas (at most maxSide square) that holds them
@@ -30,7 +30,8 @@ class AtlasPacker {
 public:
     static constexpr int DEFAULT_PADDING = 2;
 
-    static std::optional<PackResult> Pack(const std::vector<PackSize>& sizes, int maxSide, int padding = DEFAULT_PADDING);
+    static std::optional<PackResult> Pack(const std::vector<PackSize>& sizes, int maxSide,
+                                          int padding = DEFAULT_PADDING);
 };
 
-} // namespace zimbal::atlas
+}  // namespace zimbal::atlas

@@ -77,7 +77,8 @@ void RgbaImage::ExtrudeEdges(int x, int y, int width, int height, int extra)
             std::memcpy(Pixel(left, y - e), Pixel(left, y), static_cast<size_t>(right - left) * 4);
         }
         if (y + height - 1 + e < m_height) {
-            std::memcpy(Pixel(left, y + height - 1 + e), Pixel(left, y + height - 1), static_cast<size_t>(right - left) * 4);
+            std::memcpy(Pixel(left, y + height - 1 + e), Pixel(left, y + height - 1),
+                        static_cast<size_t>(right - left) * 4);
         }
     }
 }
@@ -134,4 +135,4 @@ void RgbaImage::BleedColourIntoTransparent(int passes)
     }
 }
 
-} // namespace zimbal::atlas
+}  // namespace zimbal::atlas

@@ -37,4 +37,4 @@ private:
     std::vector<uint8_t> m_pixels;
 };
 
-} // namespace zimbal::atlas
+}  // namespace zimbal::atlas

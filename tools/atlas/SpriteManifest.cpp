@@ -60,9 +60,10 @@ bool IsSafeRelativeSvg(std::string_view source)
     return true;
 }
 
-} // namespace
+}  // namespace
 
-std::optional<SpriteManifest> SpriteManifest::Parse(std::string_view text, const std::string& fileName, std::string& error)
+std::optional<SpriteManifest> SpriteManifest::Parse(std::string_view text, const std::string& fileName,
+                                                    std::string& error)
 {
     static constexpr const char* BORDER_NAMES[4] = {"left", "bottom", "right", "top"};
     SpriteManifest manifest;
@@ -104,14 +105,17 @@ std::optional<SpriteManifest> SpriteManifest::Parse(std::string_view text, const
             return fail("sprite '" + entry.name + "' is already listed on line " + std::to_string(it->second));
         }
         if (!IsSafeRelativeSvg(fields[1])) {
-            return fail("source '" + std::string(fields[1]) + "' must be a relative path to an .svg file inside the art folder");
+            return fail("source '" + std::string(fields[1]) +
+                        "' must be a relative path to an .svg file inside the art folder");
         }
         entry.source = std::filesystem::path(fields[1]);
         if (!ParseInt(fields[2], 1, MAX_SIDE, entry.width)) {
-            return fail("width '" + std::string(fields[2]) + "' is not a whole number from 1 to " + std::to_string(MAX_SIDE));
+            return fail("width '" + std::string(fields[2]) + "' is not a whole number from 1 to " +
+                        std::to_string(MAX_SIDE));
         }
         if (!ParseInt(fields[3], 1, MAX_SIDE, entry.height)) {
-            return fail("height '" + std::string(fields[3]) + "' is not a whole number from 1 to " + std::to_string(MAX_SIDE));
+            return fail("height '" + std::string(fields[3]) + "' is not a whole number from 1 to " +
+                        std::to_string(MAX_SIDE));
         }
         if (fields.size() == 8) {
             std::array<int, 4> border{};
@@ -168,4 +172,4 @@ const SpriteEntry* SpriteManifest::Find(std::string_view name) const
     return nullptr;
 }
 
-} // namespace zimbal::atlas
+}  // namespace zimbal::atlas

@@ -13,11 +13,11 @@ namespace zimbal::atlas {
 // source is rendered at; the UI draws 1 virtual unit as 1 atlas pixel at 720 x 1280.
 struct SpriteEntry {
     std::string name;
-    std::filesystem::path source;            // relative to the list's folder
+    std::filesystem::path source;  // relative to the list's folder
     int width = 0;
     int height = 0;
-    std::optional<std::array<int, 4>> border; // nine-slice insets: left, bottom, right, top
-    int line = 0;                             // line of the list it came from, for messages
+    std::optional<std::array<int, 4>> border;  // nine-slice insets: left, bottom, right, top
+    int line = 0;                              // line of the list it came from, for messages
 };
 
 // The committed art list: one sprite per line,
@@ -42,4 +42,4 @@ private:
     std::filesystem::path m_baseDir;
 };
 
-} // namespace zimbal::atlas
+}  // namespace zimbal::atlas

@@ -36,7 +36,7 @@ std::string LineAndColumn(const std::filesystem::path& file, ptrdiff_t offset)
     return std::to_string(line) + ":" + std::to_string(column);
 }
 
-} // namespace
+}  // namespace
 
 SvgRenderer::SvgRenderer(std::string rsvgProgram, int maxJobs)
     : m_program(std::move(rsvgProgram)), m_maxJobs(maxJobs < 1 ? 1 : maxJobs)
@@ -52,7 +52,8 @@ bool SvgRenderer::Validate(const std::filesystem::path& svg, std::string& error)
         return false;
     }
     if (!result) {
-        error = svg.string() + ":" + LineAndColumn(svg, result.offset) + ": not well-formed XML (" + result.description() + ")";
+        error = svg.string() + ":" + LineAndColumn(svg, result.offset) + ": not well-formed XML (" +
+                result.description() + ")";
         return false;
     }
     pugi::xml_node root = document.document_element();
@@ -99,7 +100,8 @@ bool SvgRenderer::RenderAll(const std::vector<RenderJob>& jobs, std::vector<std:
         }
         if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
             errors.push_back(it->second->svg.string() + ": rsvg-convert failed" +
-                             (WIFEXITED(status) ? " with exit code " + std::to_string(WEXITSTATUS(status)) : std::string(" (killed)")) +
+                             (WIFEXITED(status) ? " with exit code " + std::to_string(WEXITSTATUS(status))
+                                                : std::string(" (killed)")) +
                              " (listed at " + it->second->where + ")");
             ok = false;
         }
@@ -117,8 +119,8 @@ bool SvgRenderer::RenderAll(const std::vector<RenderJob>& jobs, std::vector<std:
         std::string height = std::to_string(job->height);
         std::string out = job->png.string();
         std::string in = job->svg.string();
-        std::vector<std::string> args = {m_program, "--width", width, "--height", height, "--format", "png",
-                                         "--output", out, in};
+        std::vector<std::string> args = {m_program,  "--width", width,      "--height", height,
+                                         "--format", "png",     "--output", out,        in};
         std::vector<char*> argv;
         for (std::string& arg : args) {
             argv.push_back(arg.data());
@@ -127,7 +129,8 @@ bool SvgRenderer::RenderAll(const std::vector<RenderJob>& jobs, std::vector<std:
         pid_t pid = 0;
         int rc = posix_spawnp(&pid, m_program.c_str(), nullptr, nullptr, argv.data(), environ);
         if (rc != 0) {
-            errors.push_back("cannot start '" + m_program + "' (" + std::strerror(rc) + "); is librsvg2-bin installed?");
+            errors.push_back("cannot start '" + m_program + "' (" + std::strerror(rc) +
+                             "); is librsvg2-bin installed?");
             ok = false;
             break;
         }
@@ -141,4 +144,4 @@ bool SvgRenderer::RenderAll(const std::vector<RenderJob>& jobs, std::vector<std:
     return ok;
 }
 
-} // namespace zimbal::atlas
+}  // namespace zimbal::atlas

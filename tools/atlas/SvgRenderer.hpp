@@ -7,11 +7,11 @@
 namespace zimbal::atlas {
 
 struct RenderJob {
-    std::filesystem::path svg;    // source picture
-    std::filesystem::path png;    // where the rendered picture goes
-    int width = 0;                // output size in pixels
+    std::filesystem::path svg;  // source picture
+    std::filesystem::path png;  // where the rendered picture goes
+    int width = 0;              // output size in pixels
     int height = 0;
-    std::string where;            // "<list>:<line>" of the sprite, for messages
+    std::string where;  // "<list>:<line>" of the sprite, for messages
 };
 
 // Renders SVG sources with rsvg-convert (librsvg). Every source is first read as XML so
@@ -32,4 +32,4 @@ private:
     int m_maxJobs;
 };
 
-} // namespace zimbal::atlas
+}  // namespace zimbal::atlas

@@ -23,13 +23,12 @@ bool ParsePositive(std::string_view text, int maxValue, int& out)
 int Usage(const char* problem)
 {
     std::fprintf(stderr, "atlas: %s\n", problem);
-    std::fprintf(stderr,
-                 "usage: atlas --manifest LIST --png OUT.png --json OUT.json --work-dir DIR "
-                 "[--rsvg PROGRAM] [--max-size PIXELS] [--jobs N]\n");
+    std::fprintf(stderr, "usage: atlas --manifest LIST --png OUT.png --json OUT.json --work-dir DIR "
+                         "[--rsvg PROGRAM] [--max-size PIXELS] [--jobs N]\n");
     return 2;
 }
 
-} // namespace
+}  // namespace
 
 int main(int argc, char** argv)
 {

@@ -13,7 +13,8 @@ constexpr double TWO_PI = 2 * std::numbers::pi;
 
 // Smooths the jump of a square or saw wave over one sample, so high notes do not alias into
 // a buzz. phase and step are in cycles.
-double PolyBlep(double phase, double step) {
+double PolyBlep(double phase, double step)
+{
     if (phase < step) {
         double t = phase / step;
         return t + t - t * t - 1;
@@ -25,30 +26,38 @@ double PolyBlep(double phase, double step) {
     return 0;
 }
 
-double Oscillator(Wave wave, double phase, double step) {
+double Oscillator(Wave wave, double phase, double step)
+{
     switch (wave) {
-        case Wave::SINE: return std::sin(TWO_PI * phase);
-        case Wave::TRIANGLE: return 1 - 4 * std::abs(phase - 0.5);
+        case Wave::SINE:
+            return std::sin(TWO_PI * phase);
+        case Wave::TRIANGLE:
+            return 1 - 4 * std::abs(phase - 0.5);
         case Wave::SQUARE: {
             double shifted = phase + 0.5 >= 1 ? phase - 0.5 : phase + 0.5;
             return (phase < 0.5 ? 1.0 : -1.0) + PolyBlep(phase, step) - PolyBlep(shifted, step);
         }
-        case Wave::SAW: return 2 * phase - 1 - PolyBlep(phase, step);
+        case Wave::SAW:
+            return 2 * phase - 1 - PolyBlep(phase, step);
     }
     return 0;
 }
 
 // Level of a voice at t seconds after its start.
-double Envelope(const Voice& v, double t) {
+double Envelope(const Voice& v, double t)
+{
     double level = 1;
-    if (v.attack > 0 && t < v.attack) level = t / v.attack;
-    else if (v.decay > 0) level = std::exp(-(t - v.attack) / v.decay);
+    if (v.attack > 0 && t < v.attack)
+        level = t / v.attack;
+    else if (v.decay > 0)
+        level = std::exp(-(t - v.attack) / v.decay);
     if (v.release > 0 && t > v.duration - v.release) level *= std::max(0.0, (v.duration - t) / v.release);
     return level;
 }
 
 // Position 0..1 through the voice -> value between a and b.
-double Glide(double a, double b, double u, Sweep sweep) {
+double Glide(double a, double b, double u, Sweep sweep)
+{
     if (sweep == Sweep::LINEAR || a == b) return a + (b - a) * u;
     return a * std::pow(b / a, u);
 }
@@ -56,10 +65,12 @@ double Glide(double a, double b, double u, Sweep sweep) {
 // Small, fast and the same everywhere (std's distributions are not).
 class NoiseGenerator {
 public:
-    explicit NoiseGenerator(uint32_t seed) : m_state(seed * 2654435769u + 0x9E3779B9u) {
+    explicit NoiseGenerator(uint32_t seed) : m_state(seed * 2654435769u + 0x9E3779B9u)
+    {
         if (m_state == 0) m_state = 1;
     }
-    double Next() {  // uniform in [-1, 1)
+    double Next()
+    {  // uniform in [-1, 1)
         m_state ^= m_state << 13;
         m_state ^= m_state >> 17;
         m_state ^= m_state << 5;
@@ -70,7 +81,8 @@ private:
     uint32_t m_state;
 };
 
-void RenderVoice(const Voice& v, int rate, std::vector<double>& mix) {
+void RenderVoice(const Voice& v, int rate, std::vector<double>& mix)
+{
     const double dt = 1.0 / rate;
     const size_t first = static_cast<size_t>(std::llround(v.at * rate));
     const size_t count = static_cast<size_t>(std::ceil(v.duration * rate));
@@ -108,7 +120,8 @@ void RenderVoice(const Voice& v, int rate, std::vector<double>& mix) {
     }
 }
 
-std::string Num(double value) {
+std::string Num(double value)
+{
     char buffer[32];
     auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, 3);
     return ec == std::errc() ? std::string(buffer, end) : std::string("?");
@@ -116,7 +129,8 @@ std::string Num(double value) {
 
 }  // namespace
 
-size_t SoundRenderer::LengthInSamples(const SoundSource& source) {
+size_t SoundRenderer::LengthInSamples(const SoundSource& source)
+{
     size_t length = 0;
     for (const Voice& v : source.voices) {
         size_t end = static_cast<size_t>(std::llround(v.at * source.rate)) +
@@ -126,7 +140,8 @@ size_t SoundRenderer::LengthInSamples(const SoundSource& source) {
     return length;
 }
 
-std::optional<std::vector<int16_t>> SoundRenderer::Render(const SoundSource& source) {
+std::optional<std::vector<int16_t>> SoundRenderer::Render(const SoundSource& source)
+{
     m_error.clear();
     std::vector<double> mix(LengthInSamples(source), 0.0);
     for (const Voice& v : source.voices) RenderVoice(v, source.rate, mix);
@@ -141,7 +156,8 @@ std::optional<std::vector<int16_t>> SoundRenderer::Render(const SoundSource& sou
         return std::nullopt;
     }
     std::vector<int16_t> samples(mix.size());
-    for (size_t i = 0; i < mix.size(); ++i) samples[i] = static_cast<int16_t>(std::lround(mix[i] * source.gain * 32767));
+    for (size_t i = 0; i < mix.size(); ++i)
+        samples[i] = static_cast<int16_t>(std::lround(mix[i] * source.gain * 32767));
     return samples;
 }
 

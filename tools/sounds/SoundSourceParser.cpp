@@ -8,7 +8,8 @@ namespace zbtools {
 
 namespace {
 
-std::vector<std::string_view> SplitWords(std::string_view text) {
+std::vector<std::string_view> SplitWords(std::string_view text)
+{
     std::vector<std::string_view> words;
     size_t i = 0;
     while (i < text.size()) {
@@ -22,7 +23,8 @@ std::vector<std::string_view> SplitWords(std::string_view text) {
 
 // '#' opens a comment at the start of a line or after a space, so a note name such as F#4 is a
 // value, not the start of a comment.
-std::string_view StripComment(std::string_view row) {
+std::string_view StripComment(std::string_view row)
+{
     for (size_t i = 0; i < row.size(); ++i)
         if (row[i] == '#' && (i == 0 || row[i - 1] == ' ' || row[i - 1] == '\t')) return row.substr(0, i);
     return row;
@@ -30,14 +32,16 @@ std::string_view StripComment(std::string_view row) {
 
 std::string Quoted(std::string_view s) { return "'" + std::string(s) + "'"; }
 
-std::string Num(double value) {
+std::string Num(double value)
+{
     char buffer[32];
     auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
     return ec == std::errc() ? std::string(buffer, end) : std::string("?");
 }
 
 // The whole text must be the number: "0.1x", "", "1e400" and "nan" are refused.
-std::optional<double> ParseNumber(std::string_view text) {
+std::optional<double> ParseNumber(std::string_view text)
+{
     double value = 0;
     auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (ec != std::errc() || end != text.data() + text.size() || !std::isfinite(value)) return std::nullopt;
@@ -51,14 +55,14 @@ struct KeySpec {
 };
 
 constexpr KeySpec KEYS[] = {
-    {"at", true, true},       {"dur", true, true},         {"attack", true, true},
-    {"decay", true, true},    {"release", true, true},     {"gain", true, true},
-    {"freq", true, false},    {"to", true, false},         {"sweep", true, false},
-    {"lowpass", false, true}, {"lowpass_to", false, true}, {"highpass", false, true},
+    {"at", true, true},      {"dur", true, true},      {"attack", true, true},      {"decay", true, true},
+    {"release", true, true}, {"gain", true, true},     {"freq", true, false},       {"to", true, false},
+    {"sweep", true, false},  {"lowpass", false, true}, {"lowpass_to", false, true}, {"highpass", false, true},
     {"seed", false, true},
 };
 
-std::string KnownKeys(VoiceKind kind) {
+std::string KnownKeys(VoiceKind kind)
+{
     std::string list;
     for (const KeySpec& k : KEYS) {
         if (kind == VoiceKind::TONE ? !k.tone : !k.noise) continue;
@@ -70,7 +74,8 @@ std::string KnownKeys(VoiceKind kind) {
 
 }  // namespace
 
-std::optional<double> NoteFrequency(std::string_view name) {
+std::optional<double> NoteFrequency(std::string_view name)
+{
     static constexpr int SEMITONES[] = {9, 11, 0, 2, 4, 5, 7};  // A B C D E F G from C
     if (name.size() < 2 || name[0] < 'A' || name[0] > 'G') return std::nullopt;
     int semitone = SEMITONES[name[0] - 'A'];
@@ -90,12 +95,14 @@ std::optional<double> NoteFrequency(std::string_view name) {
     return 440.0 * std::pow(2.0, (midi - 69) / 12.0);
 }
 
-bool SoundSourceParser::Fail(int line, std::string message) {
+bool SoundSourceParser::Fail(int line, std::string message)
+{
     m_error = {line, std::move(message)};
     return false;
 }
 
-std::optional<SoundSource> SoundSourceParser::Parse(std::string_view text) {
+std::optional<SoundSource> SoundSourceParser::Parse(std::string_view text)
+{
     m_error = {};
     if (text.size() > MAX_SOURCE_BYTES) {
         Fail(0, "larger than " + std::to_string(MAX_SOURCE_BYTES) + " bytes");
@@ -129,8 +136,8 @@ std::optional<SoundSource> SoundSourceParser::Parse(std::string_view text) {
     return source;
 }
 
-bool SoundSourceParser::ParseLine(int line, std::string_view text, SoundSource& out, bool& seenRate,
-                                  bool& seenGain) {
+bool SoundSourceParser::ParseLine(int line, std::string_view text, SoundSource& out, bool& seenRate, bool& seenGain)
+{
     std::vector<std::string_view> words = SplitWords(text);
     if (words.empty()) return true;
     std::string_view directive = words[0];
@@ -142,13 +149,17 @@ bool SoundSourceParser::ParseLine(int line, std::string_view text, SoundSource& 
         seen = true;
         if (directive == "rate") {
             if (!out.voices.empty()) return Fail(line, "'rate' must come before the first voice");
-            if (words[1] == "44100") out.rate = 44100;
-            else if (words[1] == "22050") out.rate = 22050;
-            else return Fail(line, "rate " + Quoted(words[1]) + " is not 44100 or 22050");
+            if (words[1] == "44100")
+                out.rate = 44100;
+            else if (words[1] == "22050")
+                out.rate = 22050;
+            else
+                return Fail(line, "rate " + Quoted(words[1]) + " is not 44100 or 22050");
             return true;
         }
         std::optional<double> gain = ParseNumber(words[1]);
-        if (!gain || *gain <= 0 || *gain > 1) return Fail(line, "gain " + Quoted(words[1]) + " is not a number in (0, 1]");
+        if (!gain || *gain <= 0 || *gain > 1)
+            return Fail(line, "gain " + Quoted(words[1]) + " is not a number in (0, 1]");
         out.gain = *gain;
         return true;
     }
@@ -159,11 +170,16 @@ bool SoundSourceParser::ParseLine(int line, std::string_view text, SoundSource& 
         voice.kind = VoiceKind::TONE;
         if (words.size() < 2) return Fail(line, "'tone' needs a wave: sine, triangle, square or saw");
         std::string_view wave = words[1];
-        if (wave == "sine") voice.wave = Wave::SINE;
-        else if (wave == "triangle") voice.wave = Wave::TRIANGLE;
-        else if (wave == "square") voice.wave = Wave::SQUARE;
-        else if (wave == "saw") voice.wave = Wave::SAW;
-        else return Fail(line, "unknown wave " + Quoted(wave) + " (sine, triangle, square or saw)");
+        if (wave == "sine")
+            voice.wave = Wave::SINE;
+        else if (wave == "triangle")
+            voice.wave = Wave::TRIANGLE;
+        else if (wave == "square")
+            voice.wave = Wave::SQUARE;
+        else if (wave == "saw")
+            voice.wave = Wave::SAW;
+        else
+            return Fail(line, "unknown wave " + Quoted(wave) + " (sine, triangle, square or saw)");
         words.erase(words.begin(), words.begin() + 2);
     } else if (directive == "noise") {
         voice.kind = VoiceKind::NOISE;
@@ -176,7 +192,8 @@ bool SoundSourceParser::ParseLine(int line, std::string_view text, SoundSource& 
     return true;
 }
 
-bool SoundSourceParser::ParseVoice(int line, const std::vector<std::string_view>& words, int rate, Voice& voice) {
+bool SoundSourceParser::ParseVoice(int line, const std::vector<std::string_view>& words, int rate, Voice& voice)
+{
     const bool tone = voice.kind == VoiceKind::TONE;
     const double nyquist = rate / 2.0;
     std::set<std::string_view> seen;
@@ -193,14 +210,17 @@ bool SoundSourceParser::ParseVoice(int line, const std::vector<std::string_view>
         for (const KeySpec& k : KEYS)
             if (k.name == key && (tone ? k.tone : k.noise)) spec = &k;
         if (!spec)
-            return Fail(line, "unknown key " + Quoted(key) + " for " + (tone ? "tone" : "noise") + " (known: " +
-                                  KnownKeys(voice.kind) + ")");
+            return Fail(line, "unknown key " + Quoted(key) + " for " + (tone ? "tone" : "noise") +
+                                  " (known: " + KnownKeys(voice.kind) + ")");
         if (!seen.insert(spec->name).second) return Fail(line, "key " + Quoted(key) + " given twice");
 
         if (key == "sweep") {
-            if (value == "exp") voice.sweep = Sweep::EXPONENTIAL;
-            else if (value == "lin") voice.sweep = Sweep::LINEAR;
-            else return Fail(line, "sweep " + Quoted(value) + " is not exp or lin");
+            if (value == "exp")
+                voice.sweep = Sweep::EXPONENTIAL;
+            else if (value == "lin")
+                voice.sweep = Sweep::LINEAR;
+            else
+                return Fail(line, "sweep " + Quoted(value) + " is not exp or lin");
             continue;
         }
         if (key == "seed") {
@@ -217,8 +237,7 @@ bool SoundSourceParser::ParseVoice(int line, const std::vector<std::string_view>
         auto inRange = [&](double lo, bool loOpen, double hi, bool hiOpen, const char* unit) {
             bool ok = number && (loOpen ? *number > lo : *number >= lo) && (hiOpen ? *number < hi : *number <= hi);
             if (!ok) {
-                std::string range = std::string(loOpen ? "(" : "[") + Num(lo) + ", " +
-                                    Num(hi) + (hiOpen ? ")" : "]");
+                std::string range = std::string(loOpen ? "(" : "[") + Num(lo) + ", " + Num(hi) + (hiOpen ? ")" : "]");
                 Fail(line, std::string(key) + " " + Quoted(value) + " is not " + unit + " in " + range);
             }
             return ok;
@@ -245,8 +264,10 @@ bool SoundSourceParser::ParseVoice(int line, const std::vector<std::string_view>
             if (key == "to") haveFrequencyEnd = true;
         } else if (key == "lowpass" || key == "lowpass_to" || key == "highpass") {
             if (!inRange(20, false, nyquist, true, "hertz")) return false;
-            if (key == "lowpass") voice.lowpass = *number;
-            else if (key == "highpass") voice.highpass = *number;
+            if (key == "lowpass")
+                voice.lowpass = *number;
+            else if (key == "highpass")
+                voice.highpass = *number;
             else {
                 voice.lowpassEnd = *number;
                 haveLowpassEnd = true;
@@ -261,8 +282,7 @@ bool SoundSourceParser::ParseVoice(int line, const std::vector<std::string_view>
     if (!haveLowpassEnd) voice.lowpassEnd = voice.lowpass;
     if (voice.attack + voice.release > voice.duration)
         return Fail(line, "attack and release together are longer than dur");
-    if (voice.at + voice.duration > MAX_SECONDS)
-        return Fail(line, "the voice ends after " + Num(MAX_SECONDS) + " s");
+    if (voice.at + voice.duration > MAX_SECONDS) return Fail(line, "the voice ends after " + Num(MAX_SECONDS) + " s");
     return true;
 }
 

@@ -7,10 +7,12 @@ namespace zbtools {
 
 namespace {
 
-void Put32(std::vector<uint8_t>& out, uint32_t v) {
+void Put32(std::vector<uint8_t>& out, uint32_t v)
+{
     for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>(v >> (8 * i)));
 }
-void Put16(std::vector<uint8_t>& out, uint16_t v) {
+void Put16(std::vector<uint8_t>& out, uint16_t v)
+{
     out.push_back(static_cast<uint8_t>(v));
     out.push_back(static_cast<uint8_t>(v >> 8));
 }
@@ -18,7 +20,8 @@ void PutTag(std::vector<uint8_t>& out, const char (&tag)[5]) { out.insert(out.en
 
 }  // namespace
 
-std::vector<uint8_t> WavWriter::Encode(const std::vector<int16_t>& samples, int rate) {
+std::vector<uint8_t> WavWriter::Encode(const std::vector<int16_t>& samples, int rate)
+{
     const uint32_t dataBytes = static_cast<uint32_t>(samples.size() * 2);
     std::vector<uint8_t> out;
     out.reserve(44 + dataBytes);
@@ -39,7 +42,8 @@ std::vector<uint8_t> WavWriter::Encode(const std::vector<int16_t>& samples, int 
     return out;
 }
 
-bool WavWriter::WriteFile(const std::filesystem::path& path, const std::vector<uint8_t>& bytes, std::string& error) {
+bool WavWriter::WriteFile(const std::filesystem::path& path, const std::vector<uint8_t>& bytes, std::string& error)
+{
     namespace fs = std::filesystem;
     std::error_code ec;
     if (path.has_parent_path()) fs::create_directories(path.parent_path(), ec);

@@ -13,14 +13,16 @@
 
 namespace {
 
-int Fail(const std::string& where, const std::string& message) {
+int Fail(const std::string& where, const std::string& message)
+{
     std::fprintf(stderr, "%s: error: %s\n", where.c_str(), message.c_str());
     return 1;
 }
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv)
+{
     using namespace zbtools;
     namespace fs = std::filesystem;
     if (argc != 3) {

@@ -12,7 +12,8 @@
 
 #include "src/data/ItemTableSource.hpp"
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv)
+{
     if (argc != 3 && argc != 5) {
         std::cerr << "usage: zimbal_tables SOURCE.tsv OUT.bytes [--rows N]\n";
         return 2;
