@@ -3,12 +3,13 @@
 #include <algorithm>
 #include <charconv>
 #include <filesystem>
-#include <fstream>
+#include <optional>
 #include <sstream>
 #include <system_error>
 
 #include "engine/core/Engine.hpp"
 #include "engine/core/Log.hpp"
+#include "engine/platform/SafeFile.hpp"
 #include "engine/services/PlatformOverlay.hpp"
 #include "engine/ui/GUI.hpp"
 
@@ -195,59 +196,74 @@ std::string LocalGameServicesClient::Format(const std::vector<Entry>& entries)
 
 void LocalGameServicesClient::Load()
 {
-    std::error_code ec;
     const std::string path = filePath();
-    if (!std::filesystem::exists(path, ec)) return;
-    auto size = std::filesystem::file_size(path, ec);
-    if (ec || size > MAX_FILE_BYTES) {
-        Log::Warning("Game services: the leaderboard file " + path +
-                     " is unreadable or too large; it is kept and not used");
-        m_damagedOnLoad = true;
-        return;
-    }
-    std::ifstream in(path, std::ios::binary);
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (!in && !in.eof()) {
-        Log::Warning("Game services: cannot read the leaderboard file " + path);
-        m_damagedOnLoad = true;
-        return;
+    SafeFile::RemoveStaleTemporaries(path);
+    std::string error;
+    SafeFile::ReadProblem problem = SafeFile::ReadProblem::NONE;
+    std::optional<std::string> text = SafeFile::ReadAll(path, MAX_FILE_BYTES, error, &problem);
+    if (!text) {
+        switch (problem) {
+            case SafeFile::ReadProblem::MISSING:
+            case SafeFile::ReadProblem::NONE:
+                return;
+            case SafeFile::ReadProblem::CANNOT_OPEN:
+            case SafeFile::ReadProblem::READ_FAILED:
+                // Nothing is known to be wrong with it: it stays, and is not written over.
+                Log::Warning("Game services: " + error + "; the leaderboard file is left as it is");
+                m_onDisk = OnDisk::LEAVE_ALONE;
+                return;
+            case SafeFile::ReadProblem::NOT_A_FILE:
+            case SafeFile::ReadProblem::TOO_LARGE:
+                Log::Warning("Game services: the leaderboard file " + path +
+                             " is unreadable or too large; it is kept and not used");
+                m_onDisk = OnDisk::MOVE_ASIDE;
+                return;
+        }
     }
     int damaged = 0;
-    m_entries = Parse(text, damaged);
-    m_damagedOnLoad = damaged > 0;
+    m_entries = Parse(*text, damaged);
+    if (damaged > 0) {
+        m_onDisk = OnDisk::COPY_DAMAGED;
+        m_damagedText = std::move(*text);
+    }
 }
 
 bool LocalGameServicesClient::Store()
 {
     std::error_code ec;
     const std::string path = filePath();
+    std::string error;
+    switch (m_onDisk) {
+        case OnDisk::OURS:
+            break;
+        case OnDisk::LEAVE_ALONE:
+            Log::Error("Game services: the leaderboard file " + path + " could not be opened; not writing over it");
+            return false;
+        case OnDisk::MOVE_ASIDE: {
+            const std::string aside = SafeFile::MoveAside(path, error);
+            if (aside.empty()) {
+                Log::Error("Game services: cannot keep the damaged leaderboard file aside (" + error +
+                           "); not writing over it");
+                return false;
+            }
+            Log::Warning("Game services: the damaged leaderboard file was kept as " + aside);
+            break;
+        }
+        case OnDisk::COPY_DAMAGED:
+            // The damaged original goes aside once, before our first write replaces it.
+            if (!SafeFile::Replace(path + ".damaged", m_damagedText, error)) {
+                Log::Error("Game services: cannot keep the damaged leaderboard file aside (" + error +
+                           "); not writing over it");
+                return false;
+            }
+            Log::Warning("Game services: the damaged leaderboard file was kept as " + path + ".damaged");
+            m_damagedText.clear();
+            break;
+    }
+    m_onDisk = OnDisk::OURS;
     std::filesystem::create_directories(m_dataDir, ec);
-    if (m_damagedOnLoad) {
-        // The damaged original goes aside once, before our first write replaces it.
-        std::filesystem::copy_file(path, path + ".damaged", std::filesystem::copy_options::overwrite_existing, ec);
-        if (ec) {
-            Log::Error("Game services: cannot keep the damaged leaderboard file aside (" + ec.message() +
-                       "); not writing over it");
-            return false;
-        }
-        Log::Warning("Game services: the damaged leaderboard file was kept as " + path + ".damaged");
-        m_damagedOnLoad = false;
-    }
-    const std::string temp = path + ".tmp";
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        out << Format(m_entries);
-        out.flush();
-        if (!out) {
-            Log::Error("Game services: cannot write " + temp);
-            std::filesystem::remove(temp, ec);
-            return false;
-        }
-    }
-    std::filesystem::rename(temp, path, ec);
-    if (ec) {
-        Log::Error("Game services: cannot replace " + path + " (" + ec.message() + ")");
-        std::filesystem::remove(temp, ec);
+    if (!SafeFile::Replace(path, Format(m_entries), error)) {
+        Log::Error("Game services: cannot replace " + path + " (" + error + ")");
         return false;
     }
     return true;

@@ -6,9 +6,10 @@
 // from inside the call.
 //
 // The file ("leaderboard.tsv"): a first line "zimbal-leaderboard 1", then one line per entry,
-// "<leaderboard id> TAB <player> TAB <score>". It is replaced whole (temporary file, then rename),
-// so it is never left half-written. A damaged line is logged and skipped; the damaged file is
-// copied beside it ("leaderboard.tsv.damaged") before it is next written, so nothing is lost.
+// "<leaderboard id> TAB <player> TAB <score>". It is replaced whole through SafeFile, so it is
+// never left half-written nor written through a planted link. A damaged line is logged and
+// skipped; the damaged file is copied beside it ("leaderboard.tsv.damaged") before it is next
+// written, so nothing is lost. A file that cannot be opened is left alone and never written over.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -77,7 +78,15 @@ private:
     std::string m_dataDir;
     std::string m_playerName;
     bool m_initialized = false, m_debugLog = false, m_activated = false, m_signedIn = false;
-    bool m_damagedOnLoad = false;
+    // What the next write does first with the file found at start.
+    enum class OnDisk {
+        OURS,          // nothing: it is ours to replace
+        COPY_DAMAGED,  // copy its damaged text (m_damagedText) to "<file>.damaged"
+        MOVE_ASIDE,    // rename it aside: not a regular file, or too large
+        LEAVE_ALONE,   // it could not be opened: never write over it
+    };
+    OnDisk m_onDisk = OnDisk::OURS;
+    std::string m_damagedText;
     bool m_viewOpen = false;
     std::vector<Entry> m_entries;
     std::vector<Pending> m_pending;

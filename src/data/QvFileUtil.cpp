@@ -110,18 +110,20 @@ bool QvFileUtil::WriteBytes(const std::string& bytes)
         return false;
     }
     std::string error;
-    bool ok = SafeFile::Replace(_file_path, bytes, error, GetBackupPath());
+    bool ok = zb::SafeFile::Replace(_file_path, bytes, error, GetBackupPath());
     if (!ok) {
-        zb::Log::Error("[QvFileUtil] " + _file_path + " not written, the previous file is kept: " + error);
+        const char* kept = Exists() ? ", the previous file is kept: " : ": ";
+        zb::Log::Error("[QvFileUtil] " + _file_path + " not written" + kept + error);
     } else if (!error.empty()) {
         zb::Log::Warning("[QvFileUtil] " + _file_path + ": " + error);
     }
     return ok;
 }
 
-bool QvFileUtil::ReadBytes(const std::string& path, std::string& bytes, std::string& error)
+bool QvFileUtil::ReadBytes(const std::string& path, std::string& bytes, std::string& error,
+                           zb::SafeFile::ReadProblem* problem)
 {
-    std::optional<std::string> read = SafeFile::ReadAll(path, MAX_FILE_BYTES, error);
+    std::optional<std::string> read = zb::SafeFile::ReadAll(path, MAX_FILE_BYTES, error, problem);
     if (!read) return false;
     bytes = std::move(*read);
     return true;
@@ -130,7 +132,7 @@ bool QvFileUtil::ReadBytes(const std::string& path, std::string& bytes, std::str
 void QvFileUtil::KeepAside(const std::string& path, const std::string& reason)
 {
     std::string error;
-    std::string aside = SafeFile::MoveAside(path, error);
+    std::string aside = zb::SafeFile::MoveAside(path, error);
     if (aside.empty()) {
         zb::Log::Error("[QvFileUtil] " + path + " cannot be read (" + reason + ") and cannot be moved aside: " + error);
     } else {

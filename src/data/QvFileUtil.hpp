@@ -16,7 +16,7 @@
 #include "engine/core/Engine.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/Resources.hpp"
-#include "src/data/SafeFile.hpp"
+#include "engine/platform/SafeFile.hpp"
 
 class QvFileUtil {
 public:
@@ -37,9 +37,11 @@ public:
     static constexpr size_t MAX_FILE_BYTES = 1 << 20;
 
     enum class ReadOutcome {
-        FILE,    // the file was read
-        BACKUP,  // the file was missing or unreadable and the last good copy was read
-        NONE,    // nothing usable: `data` is unchanged
+        FILE,        // the file was read
+        BACKUP,      // the file was missing or damaged and the last good copy was read
+        NONE,        // nothing usable: `data` is unchanged
+        UNREADABLE,  // the file is there but could not be opened or read: it is left exactly as
+                     // it is, and `data` holds the last good copy when that could be read
     };
 
     static QvFileUtil& Instance();
@@ -55,7 +57,7 @@ public:
     const std::string& GetFilePath() const { return _file_path; }
     std::string GetBackupPath() const { return _file_path.empty() ? "" : _file_path + ".bak"; }
 
-    bool Exists() const { return SafeFile::Exists(_file_path); }
+    bool Exists() const { return zb::SafeFile::Exists(_file_path); }
     void DeleteFile();
 
     // False (and a log line) when the file could not be replaced; the old file is then whole.
@@ -71,28 +73,38 @@ public:
     bool ReadXml(T& data)
     {
         if (!Exists()) return false;
-        return ReadFile(_file_path, data, nullptr);
+        std::string error;
+        if (ReadFile(_file_path, data, error)) return true;
+        zb::Log::Warning("[QvFileUtil] " + _file_path + " cannot be read: " + error);
+        return false;
     }
 
-    // ReadXml for the kept file at start-up: a file that cannot be read is renamed aside (never
-    // deleted) and the last good copy is read instead; every step is logged.
+    // ReadXml for the kept file at start-up. Only a file that was read and is wrong (not XML of
+    // the graph, over the size cap, or not a regular file at all: a folder, a link, a pipe) counts
+    // as damaged: it is renamed aside (never deleted) and the last good copy is read instead. A
+    // file that cannot be opened is healthy as far as anyone knows and is left where it is.
+    // Every step is logged.
     template <class T>
     ReadOutcome ReadXmlOrRecover(T& data)
     {
-        std::string reason;
-        if (Exists()) {
-            if (ReadFile(_file_path, data, &reason)) return ReadOutcome::FILE;
-            KeepAside(_file_path, reason);
+        bool unreadable = false;
+        if (zb::SafeFile::Present(_file_path)) {
+            switch (ReadKept(_file_path, data)) {
+                case KeptRead::READ:
+                    return ReadOutcome::FILE;
+                case KeptRead::UNREADABLE:
+                    unreadable = true;
+                    break;
+                case KeptRead::DAMAGED:
+                    break;
+            }
         }
         const std::string backup = GetBackupPath();
-        if (!SafeFile::Exists(backup)) return ReadOutcome::NONE;
-        std::string backupReason;
-        if (ReadFile(backup, data, &backupReason)) {
-            zb::Log::Warning("[QvFileUtil] read the last good copy " + backup);
-            return ReadOutcome::BACKUP;
-        }
-        KeepAside(backup, backupReason);
-        return ReadOutcome::NONE;
+        if (!zb::SafeFile::Present(backup)) return unreadable ? ReadOutcome::UNREADABLE : ReadOutcome::NONE;
+        const KeptRead fromBackup = ReadKept(backup, data);
+        if (fromBackup == KeptRead::READ) zb::Log::Warning("[QvFileUtil] read the last good copy " + backup);
+        if (unreadable) return ReadOutcome::UNREADABLE;
+        return fromBackup == KeptRead::READ ? ReadOutcome::BACKUP : ReadOutcome::NONE;
     }
 
     // Reads the packed text resource whose resource path is the file path, when a file exists
@@ -120,27 +132,38 @@ public:
     static std::vector<std::string> GetFileList(const std::string& path, const PlatformPaths& platform);
 
 private:
+    enum class KeptRead { READ, DAMAGED, UNREADABLE };
+
     bool WriteBytes(const std::string& bytes);
-    static bool ReadBytes(const std::string& path, std::string& bytes, std::string& error);
+    static bool ReadBytes(const std::string& path, std::string& bytes, std::string& error,
+                          zb::SafeFile::ReadProblem* problem = nullptr);
     static void KeepAside(const std::string& path, const std::string& reason);
 
     template <class T>
-    static bool ReadFile(const std::string& path, T& data, std::string* reasonOut)
+    static bool ReadFile(const std::string& path, T& data, std::string& error,
+                         zb::SafeFile::ReadProblem* problem = nullptr)
     {
-        std::string bytes, error;
-        bool ok = ReadBytes(path, bytes, error);
-        if (ok) {
-            T fresh = data;
-            ok = FromXmlBytes(bytes, fresh, error);
-            if (ok) data = std::move(fresh);
+        std::string bytes;
+        if (!ReadBytes(path, bytes, error, problem)) return false;
+        T fresh = data;
+        if (!FromXmlBytes(bytes, fresh, error)) return false;
+        data = std::move(fresh);
+        return true;
+    }
+
+    // One kept file (the file or its backup): read, set aside as damaged, or left alone.
+    template <class T>
+    static KeptRead ReadKept(const std::string& path, T& data)
+    {
+        std::string error;
+        zb::SafeFile::ReadProblem problem = zb::SafeFile::ReadProblem::NONE;
+        if (ReadFile(path, data, error, &problem)) return KeptRead::READ;
+        if (problem == zb::SafeFile::ReadProblem::CANNOT_OPEN || problem == zb::SafeFile::ReadProblem::READ_FAILED) {
+            zb::Log::Error("[QvFileUtil] " + error + "; the file is left as it is");
+            return KeptRead::UNREADABLE;
         }
-        if (!ok) {
-            if (reasonOut)
-                *reasonOut = error;
-            else
-                zb::Log::Warning("[QvFileUtil] " + path + " cannot be read: " + error);
-        }
-        return ok;
+        KeepAside(path, error);
+        return KeptRead::DAMAGED;
     }
 
     std::string _file_path;

@@ -2,14 +2,15 @@
 
 #include <string>
 
-#include "src/data/SafeFile.hpp"
+#include "engine/platform/SafeFile.hpp"
 #include "src/data/SaveXml.hpp"
 
 int RunResaveTool(std::string_view in, std::string_view out, std::ostream& err)
 {
     const std::string inPath(in), outPath(out);
     std::string error;
-    std::optional<std::string> bytes = SafeFile::ReadAll(inPath, SaveXml::MAX_FILE_BYTES, error);
+    std::optional<std::string> bytes = zb::SafeFile::ReadAll(inPath, SaveXml::MAX_FILE_BYTES, error, nullptr,
+                                                             /*followLinks=*/true);
     if (!bytes) {
         err << "zimbal resave: " << error << "\n";
         return 1;
@@ -19,7 +20,7 @@ int RunResaveTool(std::string_view in, std::string_view out, std::ostream& err)
         err << "zimbal resave: " << inPath << ": " << error << "\n";
         return 1;
     }
-    if (!SafeFile::Replace(outPath, SaveXml::Write(data), error)) {
+    if (!zb::SafeFile::Replace(outPath, SaveXml::Write(data), error)) {
         err << "zimbal resave: " << error << "\n";
         return 1;
     }

@@ -2,14 +2,21 @@
 
 #include "engine/core/Engine.hpp"
 #include "engine/core/Log.hpp"
+#include "src/framework/GameDefine.hpp"
 
 int32_t SaveData::m_stime = -1;
 SaveData* SaveData::instance = nullptr;
 
 namespace {
+std::function<void()> g_writeFailureHook;
+// A failure happened and nobody has been told yet (no hook, or none set at the time).
+bool g_failureOwed = false;
+
 const bool g_resetForNewRun = (zb::Engine::OnNewEngine([] {
                                    SaveData::m_stime = -1;
                                    SaveData::instance = nullptr;
+                                   g_writeFailureHook = nullptr;
+                                   g_failureOwed = false;
                                }),
                                true);
 
@@ -23,12 +30,23 @@ QvFileUtil MakeFile()
 
 std::string SaveData::FilePath() { return MakeFile().GetFilePath(); }
 
+void SaveData::SetWriteFailureHook(std::function<void()> hook)
+{
+    g_writeFailureHook = std::move(hook);
+    if (g_failureOwed && g_writeFailureHook) {
+        g_failureOwed = false;
+        g_writeFailureHook();
+    }
+}
+
 void SaveData::Awake()
 {
     (void)g_resetForNewRun;
     instance = this;
     QvFileUtil file = MakeFile();
-    if (file.Exists() || SafeFile::Exists(file.GetBackupPath())) {
+    // A write cut short by a killed process leaves its temporary file; nobody else writes here.
+    zb::SafeFile::RemoveStaleTemporaries(file.GetFilePath());
+    if (zb::SafeFile::Present(file.GetFilePath()) || zb::SafeFile::Present(file.GetBackupPath())) {
         Load();
     } else {
         save = Data{};
@@ -40,32 +58,73 @@ void SaveData::Awake()
 void SaveData::Load()
 {
     QvFileUtil file = MakeFile();
-    const bool hadFile = file.Exists();
+    const bool hadFile = zb::SafeFile::Present(file.GetFilePath()) || zb::SafeFile::Present(file.GetBackupPath());
     Data loaded;
     switch (file.ReadXmlOrRecover(loaded)) {
         case QvFileUtil::ReadOutcome::FILE:
             save = std::move(loaded);
+            FixSelections();
             return;
         case QvFileUtil::ReadOutcome::BACKUP:
             save = std::move(loaded);
             break;
+        case QvFileUtil::ReadOutcome::UNREADABLE:
+            // Nothing is known to be wrong with the file; writing over it would lose it for good.
+            save = std::move(loaded);
+            FixSelections();
+            m_savingHeld = true;
+            zb::Log::Error("[SaveData] " + file.GetFilePath() +
+                           " cannot be opened; it is left as it is and this run saves nothing");
+            WriteFailed();
+            return;
         case QvFileUtil::ReadOutcome::NONE:
-            if (!hadFile && !SafeFile::Exists(file.GetBackupPath())) return;  // nothing there: keep `save`
+            if (!hadFile) return;  // nothing there: keep `save`
             zb::Log::Error("[SaveData] no readable save or backup; starting from a fresh save");
             save = Data{};
             break;
     }
+    FixSelections();
     // The damaged file is aside now; put the recovered state where the next start looks first.
     Save();
 }
 
+void SaveData::FixSelections()
+{
+    UserData& user = save.user;
+    if (user.selectIndex < 0 || user.selectIndex >= GameDefine::MAX_BALL_COUNT) {
+        zb::Log::Warning("[SaveData] ball skin " + std::to_string(user.selectIndex) +
+                         " is not in the shop; skin 0 is used");
+        user.selectIndex = 0;
+    }
+    if (user.bgSelectIndex < 0 || user.bgSelectIndex >= GameDefine::MAX_BG_COUNT) {
+        zb::Log::Warning("[SaveData] background " + std::to_string(user.bgSelectIndex) +
+                         " is not in the shop; background 0 is used");
+        user.bgSelectIndex = 0;
+    }
+}
+
 bool SaveData::Save()
 {
+    if (m_savingHeld) {
+        m_unsaved = true;
+        return false;
+    }
     QvFileUtil file = MakeFile();
     const bool ok = file.WriteXml(save);
+    if (!ok) {
+        zb::Log::Error("[SaveData] the save file was not written; the change is kept for the next write");
+        if (!m_unsaved) WriteFailed();
+    }
     m_unsaved = !ok;
-    if (!ok) zb::Log::Error("[SaveData] the save file was not written; the change is kept for the next write");
     return ok;
+}
+
+void SaveData::WriteFailed()
+{
+    if (g_writeFailureHook)
+        g_writeFailureHook();
+    else
+        g_failureOwed = true;
 }
 
 void SaveData::Update()

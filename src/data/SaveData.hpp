@@ -11,10 +11,17 @@
 //
 // The file: "system32.dll" (folder "lib32", see QvFileUtil::SetFilePath), in SaveXml's format.
 // It is never left half-written (SafeFile). A pending change is also written when the app
-// quits or goes to the background, so nothing earned in the last frames is lost. A file that
-// cannot be read at start is renamed aside, never deleted, and the last good copy kept beside
-// it is loaded instead (fresh data when there is none); the result is written back at once.
+// quits or goes to the background, so nothing earned in the last frames is lost. A file that is
+// damaged at start (not a save, or not a regular file at all) is renamed aside, never deleted,
+// and the last good copy kept beside it is loaded instead (fresh data when there is none); the
+// result is written back at once. A file that is there but cannot be opened is left exactly as
+// it is: the run plays from the last good copy (or fresh data) and writes nothing over it.
+//
+// A failed write is logged and tried again at the next mark; the first failure of a run of
+// failures also goes to the write-failure hook, which the screens answer with a notice, so
+// the data layer itself shows nothing.
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "src/data/QvFileUtil.hpp"
@@ -41,6 +48,10 @@ public:
     static SaveData* instance;
 
     static SaveData* Get() { return instance; }
+    // Told once when progress stops reaching the disk (a write failed, or the file cannot be
+    // opened and is left alone), and again only after a write has succeeded in between. A
+    // failure before a hook is set is told when it is set. Cleared with every new engine.
+    static void SetWriteFailureHook(std::function<void()> hook);
     // Marks the data changed with the 60-frame delay.
     static void Change() { m_stime = 60; }
 
@@ -49,7 +60,10 @@ public:
     void Load();
     // Writes `save` now. False, with a log line, when the file could not be replaced; the previous
     // file is then whole and the change stays pending for the next write at quit or background.
+    // Always false in a run that found the file there but could not open it.
     bool Save();
+    // This run writes nothing: the save file could not be opened at start and is left alone.
+    bool savingHeld() const { return m_savingHeld; }
 
     // The path the save file has on this platform (made fresh for every load and save).
     static std::string FilePath();
@@ -64,6 +78,11 @@ private:
     // Writes now when a mark is pending or the last write failed.
     void WritePending();
 
+    // Item indexes outside the shops' tables fall back to 0.
+    void FixSelections();
+    void WriteFailed();
+
     // The last write failed: the file is older than `save`.
     bool m_unsaved = false;
+    bool m_savingHeld = false;
 };

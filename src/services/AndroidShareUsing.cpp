@@ -10,7 +10,7 @@
 #include "engine/render/Texture2D.hpp"
 #include "engine/services/AndroidBridge.hpp"
 #include "engine/services/DesktopServices.hpp"
-#include "src/data/SafeFile.hpp"
+#include "engine/platform/SafeFile.hpp"
 #include "src/data/SaveData.hpp"
 
 namespace {
@@ -173,7 +173,7 @@ bool AndroidShareUsing::WriteScreenshot(const std::string& path)
     }
     if (failure.empty()) {
         std::string error;
-        if (SafeFile::Replace(path, std::string_view(reinterpret_cast<const char*>(png.data()), png.size()), error))
+        if (zb::SafeFile::Replace(path, std::string_view(reinterpret_cast<const char*>(png.data()), png.size()), error))
             return true;
         failure = "cannot write " + path + ": " + error;
     }

@@ -1,8 +1,13 @@
 // The save data in a running engine: the first run, the delayed writes counted in frames, the
-// writes at quit and background, damaged files at start-up and a write that fails part-way.
+// writes at quit and background, damaged files at start-up, things planted at the save's names,
+// a file that cannot be opened, and writes that fail.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -11,7 +16,7 @@
 #include "engine/core/Engine.hpp"
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Log.hpp"
-#include "src/data/SafeFile.hpp"
+#include "engine/platform/SafeFile.hpp"
 #include "src/data/SaveData.hpp"
 #include "src/data/SaveXml.hpp"
 
@@ -41,7 +46,7 @@ protected:
     }
     void TearDown() override
     {
-        SafeFile::SetFailAfterBytesForTests(std::nullopt);
+        zb::SafeFile::SetFailAfterBytesForTests(std::nullopt);
         zb::Log::SetSink({});
     }
 
@@ -225,7 +230,7 @@ TEST_F(SaveDataTest, AWriteThatFailsPartWayKeepsThePreviousFile)
     const std::string before = OnDisk();
 
     data.save.user.coin = 11;
-    SafeFile::SetFailAfterBytesForTests(100);
+    zb::SafeFile::SetFailAfterBytesForTests(100);
     SaveData::m_stime = 3;
     for (int f = 0; f < 3; ++f) engine->StepFrame(FRAME);
     EXPECT_EQ(OnDisk(), before);
@@ -236,10 +241,154 @@ TEST_F(SaveDataTest, AWriteThatFailsPartWayKeepsThePreviousFile)
     EXPECT_TRUE(SaveXml::Read(OnDisk(), onDisk, error)) << error;
 
     // The change was not lost: it goes out with the next chance, here the quit.
-    SafeFile::SetFailAfterBytesForTests(std::nullopt);
+    zb::SafeFile::SetFailAfterBytesForTests(std::nullopt);
     engine->Quit();
     engine->Step();
     EXPECT_EQ(OnDisk(), SaveXml::Write(data.save));
     // The replaced file became the last good copy.
     EXPECT_EQ(savetest::ReadFile(Backup()), before);
+}
+
+namespace {
+// A file outside the data folder that links planted inside it point at.
+struct Outside {
+    std::string path;
+    explicit Outside(const std::string& dir) : path(dir + "-outside.txt") { savetest::WriteFile(path, "not yours"); }
+    ~Outside() { std::filesystem::remove(path); }
+    bool untouched() const { return savetest::ReadFile(path) == "not yours"; }
+};
+}  // namespace
+
+TEST_F(SaveDataTest, AnythingButARegularFileAtTheSaveNameIsSetAsideBeforeTheFirstWrite)
+{
+    namespace fs = std::filesystem;
+    struct Case {
+        const char* what;
+        bool withBackup;
+        std::function<void(const std::string& at, const Outside& outside)> plant;
+    };
+    const Case cases[] = {
+        {"a folder", false,
+         [](const std::string& at, const Outside&) { savetest::WriteFile(at + "/inside.txt", "kept"); }},
+        {"a folder, with a backup", true, [](const std::string& at, const Outside&) { fs::create_directories(at); }},
+        {"a link to a file outside", false,
+         [](const std::string& at, const Outside& outside) { fs::create_symlink(outside.path, at); }},
+        {"a dangling link", true, [](const std::string& at, const Outside&) { fs::create_symlink("/nowhere", at); }},
+        {"a pipe", false, [](const std::string& at, const Outside&) { ASSERT_EQ(::mkfifo(at.c_str(), 0644), 0); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        m_dir = savetest::FreshDataDir();
+        m_log.clear();
+        Outside outside(m_dir);
+        fs::create_directories(Folder());
+        c.plant(File(), outside);
+        if (c.withBackup) savetest::WriteFile(Backup(), SaveXml::Write(Progress(29)));
+        const SaveData::Data expected = c.withBackup ? Progress(29) : SaveData::Data{};
+
+        auto engine = Start();
+        EXPECT_EQ(SaveData::Get()->save, expected);
+        ASSERT_EQ(Aside().size(), 1u);
+        EXPECT_TRUE(Logged("kept as"));
+        EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(File())));
+        EXPECT_EQ(OnDisk(), SaveXml::Write(expected));
+
+        // Later writes reach the disk, and nothing outside the folder changed.
+        SaveData::Get()->save.user.coin = 5;
+        SaveData::m_stime = 3;
+        for (int f = 0; f < 3; ++f) engine->StepFrame(FRAME);
+        EXPECT_EQ(OnDisk(), SaveXml::Write(SaveData::Get()->save));
+        EXPECT_TRUE(outside.untouched());
+        if (std::string(c.what) == "a folder") {
+            EXPECT_EQ(savetest::ReadFile(Aside()[0] + "/inside.txt"), "kept");
+        }
+    }
+}
+
+TEST_F(SaveDataTest, LinksPlantedAtTheTemporaryNamesAreNeverWrittenThrough)
+{
+    for (const char* name : {"system32.dll.tmp", "system32.dll.bak.tmp"}) {
+        SCOPED_TRACE(name);
+        m_dir = savetest::FreshDataDir();
+        Outside outside(m_dir);
+        savetest::WriteFile(File(), SaveXml::Write(Progress(3)));
+        std::filesystem::create_symlink(outside.path, Folder() + "/" + name);
+
+        auto engine = Start();
+        SaveData::Get()->save.user.coin = 4;
+        ASSERT_TRUE(SaveData::Get()->Save());
+        EXPECT_TRUE(outside.untouched());
+        EXPECT_EQ(OnDisk(), SaveXml::Write(SaveData::Get()->save));
+        EXPECT_EQ(savetest::ReadFile(Backup()), SaveXml::Write(Progress(3)));
+    }
+}
+
+TEST_F(SaveDataTest, ASaveThatCannotBeOpenedIsLeftExactlyAsItIs)
+{
+    // The player's own folder holding a save they may not open. Root opens anything, so then
+    // the folder is given to nobody and the game runs as nobody.
+    savetest::WriteFile(File(), SaveXml::Write(Progress(29)));
+    savetest::WriteFile(Backup(), SaveXml::Write(Progress(28)));
+    const bool root = ::geteuid() == 0;
+    if (root) {
+        ASSERT_EQ(::chmod(std::filesystem::path(m_dir).parent_path().c_str(), 0755), 0);
+        for (const std::string& folder : {m_dir, Folder()}) ASSERT_EQ(::chown(folder.c_str(), 65534, 65534), 0);
+        ASSERT_EQ(::chmod(File().c_str(), 0600), 0);
+    } else {
+        ASSERT_EQ(::chmod(File().c_str(), 0), 0);
+    }
+    const std::vector<std::string> before = savetest::FilesIn(Folder());
+
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (root && (::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(10);
+        int status = 0;
+        {
+            auto engine = Start();
+            SaveData& data = *SaveData::Get();
+            // It plays from the last good copy and tells the player once that nothing is saved.
+            if (data.save != Progress(28)) status |= 1;
+            data.save.user.coin += 1;
+            SaveData::m_stime = 3;
+            for (int f = 0; f < 3; ++f) engine->StepFrame(FRAME);
+            engine->Quit();
+            engine->Step();
+        }
+        ::_exit(status);
+    }
+    int status = -1;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "the run did not play from the last good copy";
+    ::chmod(File().c_str(), 0600);
+    EXPECT_EQ(savetest::FilesIn(Folder()), before);
+    EXPECT_EQ(OnDisk(), SaveXml::Write(Progress(29)));
+    EXPECT_EQ(savetest::ReadFile(Backup()), SaveXml::Write(Progress(28)));
+}
+
+TEST_F(SaveDataTest, AFailedWriteIsToldOnceAndTriedAgainAtTheNextChange)
+{
+    auto engine = Start();
+    int told = 0;
+    SaveData::SetWriteFailureHook([&] { ++told; });
+    SaveData& data = *SaveData::Get();
+    auto markAndWrite = [&](int coin) {
+        data.save.user.coin = coin;
+        SaveData::m_stime = 3;
+        for (int f = 0; f < 3; ++f) engine->StepFrame(FRAME);
+    };
+
+    zb::SafeFile::SetFailAfterBytesForTests(10);
+    markAndWrite(1);
+    markAndWrite(2);
+    EXPECT_EQ(told, 1) << "told at every failed write";
+    EXPECT_TRUE(Logged("not written"));
+
+    zb::SafeFile::SetFailAfterBytesForTests(std::nullopt);
+    markAndWrite(3);
+    EXPECT_EQ(OnDisk(), SaveXml::Write(data.save)) << "not tried again at the next change";
+    zb::SafeFile::SetFailAfterBytesForTests(10);
+    markAndWrite(4);
+    EXPECT_EQ(told, 2) << "a new failure after a good write is not told";
 }

@@ -114,3 +114,24 @@ TEST_F(LocalGameServicesClientTest, ADamagedFileIsKeptAsideBeforeItIsReplaced)
     auto& again = SignedIn("Ana");
     EXPECT_EQ(again.entries(), (std::vector<Entry>{{"FAKE-LEADERBOARD01", "Ana", 31}}));
 }
+
+TEST_F(LocalGameServicesClientTest, LinksPlantedBesideTheFileAreNeverWrittenThrough)
+{
+    const std::string outside = m_dir.string() + "-outside.txt";
+    for (const std::string name : {"leaderboard.tsv.tmp", "leaderboard.tsv.damaged", "leaderboard.tsv"}) {
+        SCOPED_TRACE(name);
+        std::filesystem::remove_all(m_dir);
+        std::filesystem::create_directories(m_dir);
+        std::ofstream(outside, std::ios::binary | std::ios::trunc) << "not yours";
+        // A damaged file makes the next write copy it to ".damaged" first.
+        if (name != "leaderboard.tsv") Write("zimbal-leaderboard 1\nbroken line\n");
+        std::filesystem::create_symlink(outside, m_dir / name);
+
+        auto& c = SignedIn("Ana");
+        EXPECT_EQ(Report(c, 31), true);
+        std::ifstream in(outside, std::ios::binary);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "not yours");
+        EXPECT_EQ(SignedIn("Ana").entries(), (std::vector<Entry>{{"FAKE-LEADERBOARD01", "Ana", 31}}));
+    }
+    std::filesystem::remove(outside);
+}
