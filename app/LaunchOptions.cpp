@@ -2,6 +2,8 @@
 
 #include <charconv>
 
+#include "engine/platform/DataFolder.hpp"
+
 namespace {
 template <class T>
 bool ParseNumber(const std::string& text, T& out, T min, T max)
@@ -14,12 +16,19 @@ bool ParseNumber(const std::string& text, T& out, T min, T max)
 }
 }  // namespace
 
-const char* LaunchUsage()
+std::string LaunchUsage()
 {
+    std::string error;
+    std::string folder = zb::DataFolder::DefaultPath(error);
+    if (folder.empty()) folder = "none on this system (" + error + ")";
     return "usage: zimbal [--headless] [--data-dir DIR] [--assets DIR] [--seed N] [--frames N]\n"
            "              [--autoplay [--turns T]] [--screenshot FILE [--screenshot-frame N]]\n"
            "              [--ads-game-id ID] [--leaderboard-id ID] [--store-url URL] [--ads never-ready|fail]\n"
-           "       zimbal resave IN OUT\n";
+           "       zimbal resave IN OUT\n"
+           "The save is kept in the data folder, by default " +
+           folder +
+           "\n"
+           "One game at a time per data folder: another start on it exits with status 3.\n";
 }
 
 ParseResult ParseLaunchOptions(const std::vector<std::string>& args)

@@ -42,4 +42,5 @@ struct ParseResult {
 };
 
 ParseResult ParseLaunchOptions(const std::vector<std::string>& args);
-const char* LaunchUsage();
+// The usage text, with the default data folder of this user.
+std::string LaunchUsage();

@@ -6,6 +6,7 @@
 
 #include "app/AutoPlayer.hpp"
 #include "engine/core/Engine.hpp"
+#include "engine/platform/DataFolder.hpp"
 #include "engine/platform/ScreenCapture.hpp"
 #include "engine/platform/SdlBackend.hpp"
 #include "engine/services/DesktopServices.hpp"
@@ -17,11 +18,11 @@ constexpr long long HEADLESS_FRAMES = 600;
 // The player program gives up on a game that has not ended after this long (an hour of play).
 constexpr long long AUTOPLAY_FRAME_LIMIT = 60LL * 60 * 60;
 
-zb::EngineConfig ConfigFrom(const LaunchOptions& options)
+zb::EngineConfig ConfigFrom(const LaunchOptions& options, const std::string& dataDir)
 {
     zb::EngineConfig config;
     config.headless = options.headless;
-    config.dataDir = options.dataDir;
+    config.dataDir = dataDir;
     config.assetsDir = options.assetsDir;
     // Headless runs repeat frame for frame; a person's game gets a fresh draw every start.
     config.seed = options.seedGiven ? options.seed : options.headless ? 1 : std::random_device{}();
@@ -38,7 +39,26 @@ long long FrameLimit(const LaunchOptions& options)
 
 int RunZimbal(const LaunchOptions& options, std::ostream& out, std::ostream& err)
 {
-    zb::Engine engine(ConfigFrom(options));
+    // The data folder is claimed before anything is read or written in it, and kept to the end.
+    std::string error;
+    const std::string dataDir = options.dataDir.empty() ? zb::DataFolder::DefaultPath(error) : options.dataDir;
+    if (dataDir.empty()) {
+        err << "zimbal: " << error << "; name one with --data-dir DIR\n";
+        return 2;
+    }
+    zb::DataFolder folder;
+    switch (folder.Claim(dataDir, error)) {
+        case zb::DataFolder::ClaimResult::HELD:
+            break;
+        case zb::DataFolder::ClaimResult::IN_USE:
+            err << "zimbal: Zimbal is already running with the data folder " << dataDir << "\n";
+            return 3;
+        case zb::DataFolder::ClaimResult::UNUSABLE:
+            err << "zimbal: cannot use the data folder " << dataDir << ": " << error << "\n";
+            return 2;
+    }
+
+    zb::Engine engine(ConfigFrom(options, dataDir));
     if (!options.headless) {
         auto window = zb::SdlBackend::Create(engine);
         if (!window) {

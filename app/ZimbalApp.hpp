@@ -5,5 +5,7 @@
 
 #include "app/LaunchOptions.hpp"
 
-// Returns the process exit code. Lines of the player program go to out, problems to err.
+// Returns the process exit code: 0 after a run, 1 when the window or the scene cannot be made,
+// 2 when the data folder cannot be used, 3 when another game holds the data folder (nothing in
+// it is touched then). Lines of the player program go to out, problems to err.
 int RunZimbal(const LaunchOptions& options, std::ostream& out, std::ostream& err);

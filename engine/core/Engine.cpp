@@ -10,6 +10,7 @@
 #include "engine/core/FrameClock.hpp"
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Log.hpp"
+#include "engine/platform/DataFolder.hpp"
 
 #ifndef ZIMBAL_DEFAULT_ASSETS_DIR
 #define ZIMBAL_DEFAULT_ASSETS_DIR "assets"
@@ -36,12 +37,17 @@ std::string DefaultDataDir(bool headless)
 {
     namespace fs = std::filesystem;
     if (headless) {
+        // An engine made in-process without a folder (a test) keeps off the player's data; the
+        // game itself always names its folder (see DataFolder).
         std::error_code ec;
         fs::path p = fs::temp_directory_path(ec) / "zimbal-headless";
         fs::create_directories(p, ec);
         return p.string();
     }
-    return {};  // the SDL backend fills in its pref path
+    std::string error;
+    std::string path = DataFolder::DefaultPath(error);
+    if (path.empty()) Log::Error("[Engine] " + error);
+    return path;
 }
 }  // namespace
 

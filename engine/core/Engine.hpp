@@ -31,7 +31,7 @@ enum class PlatformKind { Desktop, Android, IPhone };
 
 struct EngineConfig {
     bool headless = true;
-    std::string dataDir;    // persistent data directory; empty: SDL's pref path (headless: a temp folder)
+    std::string dataDir;    // persistent data directory; empty: SDL's pref path (headless: a temp folder, for tests)
     std::string assetsDir;  // packed resources; empty: ZIMBAL_ASSETS_DIR from the environment or the build's folder
     uint64_t seed = 1;
     double headlessFrameSeconds = 1.0 / 60.0;
