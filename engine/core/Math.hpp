@@ -94,4 +94,12 @@ struct Color {
 inline float Clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
 inline float Lerp(float a, float b, float t) { return a + (b - a) * Clamp01(t); }
 
+// a + b held to the 32-bit range instead of wrapping (signed overflow is undefined): for sums
+// of counters that come from stored values, which may stand at the limits.
+constexpr int32_t AddSaturated(int32_t a, int32_t b)
+{
+    const int64_t sum = int64_t{a} + b;
+    return sum > INT32_MAX ? INT32_MAX : sum < INT32_MIN ? INT32_MIN : static_cast<int32_t>(sum);
+}
+
 }  // namespace zb

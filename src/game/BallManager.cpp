@@ -1,5 +1,8 @@
 #include "src/game/BallManager.hpp"
 
+#include <algorithm>
+#include <cstdint>
+
 #include "engine/core/Engine.hpp"
 #include "engine/core/OperationTable.hpp"
 #include "engine/core/Time.hpp"
@@ -65,7 +68,7 @@ zb::Routine BallManager::InitState()
     m_checkCount = 0;
     m_isFirstDown = false;
     if (m_addCount > 0) {
-        m_count += m_addCount;
+        m_count = static_cast<int32_t>(std::min<int64_t>(int64_t{m_count} + m_addCount, MAX_BALLS));
         m_addCount = 0;
     }
     m_allCount = m_count;

@@ -32,6 +32,9 @@ public:
     float m_blockTime = 0;                   // seconds without a moving ball while balls are missing
 
     static constexpr float FIRE_INTERVAL = 0.1f;  // seconds of game time between two balls
+    // The volley grows by the balls collected, up to this many (a turn of them already takes
+    // over a minute and a half); a kept game with more cannot be played.
+    static constexpr int32_t MAX_BALLS = 1000;
     static constexpr float STALL_SECONDS = 3.0f;
     int m_ballLayer = 0;  // the layer named "ball", looked up once
 

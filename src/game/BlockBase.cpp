@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/core/Math.hpp"
 #include "engine/physics2d/Collider2D.hpp"
 #include "engine/ui/Label.hpp"
 #include "engine/ui/Sprite.hpp"
@@ -119,7 +120,7 @@ void BlockBase::ReturnToPool()
 
 void BlockBase::HitBox()
 {
-    m_count -= 1;
+    m_count = zb::AddSaturated(m_count, -1);
     if (SoundPlayer* sound = SoundPlayer::Instance()) sound->PlayEff(3);
 
     if (zb::Sprite* s = m_blockSprite.get()) s->SetSpriteName(std::string(DamageSprite(m_count, m_countMax)));
@@ -188,7 +189,7 @@ void BlockBase::OnTriggerEnter2D(zb::Collider2D& otherCollider)
             break;
         }
         case BLOCK_TYPE::COIN:
-            if (SaveData* save = SaveData::Instance()) save->save.user.coin += 1;
+            if (SaveData* save = SaveData::Instance()) save->save.user.coin = zb::AddSaturated(save->save.user.coin, 1);
             ReturnToPool();
             if (SoundPlayer* sound = SoundPlayer::Instance()) sound->NubisEffPlay(EFF_SOUND::EAT, 0.1f);
             break;

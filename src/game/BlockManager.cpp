@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/core/Log.hpp"
+#include "engine/core/Math.hpp"
 #include "engine/core/OperationTable.hpp"
 #include "engine/core/Random.hpp"
 #include "engine/ui/Label.hpp"
@@ -66,7 +67,7 @@ void BlockManager::MakeNewLine()
         tp->PlayForward();
     }
 
-    makeCount += 1;
+    makeCount = zb::AddSaturated(makeCount, 1);
     if (zb::Label* label = m_label.get()) label->SetText(std::to_string(makeCount - 1));
     if (makeCount == 1)
         if (InGame* game = InGame::Instance())

@@ -1,5 +1,6 @@
 #include "src/game/SkinLookup.hpp"
 
+#include "engine/core/Math.hpp"
 #include "src/data/SaveData.hpp"
 #include "src/data/TableManager.hpp"
 
@@ -16,7 +17,7 @@ std::string SkinLookup::SelectedBallSprite()
     const int item = SelectedBallIndex();
     const TableManager* tables = TableManager::instance;
     if (!tables) return {};
-    const auto* row = tables->m_ballData.GetData(item + 1);
+    const auto* row = tables->m_ballData.GetData(zb::AddSaturated(item, 1));
     return row ? row->resPath_str() : std::string{};
 }
 
@@ -27,6 +28,6 @@ std::string SkinLookup::SelectedBgSprite()
     if (save->save.user.bgSelectIndex < 0) save->save.user.bgSelectIndex = 0;
     const TableManager* tables = TableManager::instance;
     if (!tables) return {};
-    const auto* row = tables->m_bgData.GetData(save->save.user.bgSelectIndex + 1);
+    const auto* row = tables->m_bgData.GetData(zb::AddSaturated(save->save.user.bgSelectIndex, 1));
     return row ? row->resPath_str() : std::string{};
 }

@@ -1,5 +1,6 @@
 #include "src/screens/ScreenCalls.hpp"
 
+#include "engine/core/Math.hpp"
 #include "src/data/ItemRecord.hpp"
 #include "src/data/SaveData.hpp"
 #include "src/data/TableManager.hpp"
@@ -56,13 +57,13 @@ void ScreenCalls::LeaveShopToTitle(std::vector<int32_t>* newMarks)
 const ItemRecord* ScreenCalls::BallRow(int item)
 {
     TableManager* tables = TableManager::Get();
-    return tables ? tables->m_ballData.GetData(item + 1) : nullptr;
+    return tables ? tables->m_ballData.GetData(zb::AddSaturated(item, 1)) : nullptr;
 }
 
 const ItemRecord* ScreenCalls::BgRow(int item)
 {
     TableManager* tables = TableManager::Get();
-    return tables ? tables->m_bgData.GetData(item + 1) : nullptr;
+    return tables ? tables->m_bgData.GetData(zb::AddSaturated(item, 1)) : nullptr;
 }
 
 std::string ScreenCalls::PictureOf(const ItemRecord* row) { return row ? row->resPath_str() : std::string(); }

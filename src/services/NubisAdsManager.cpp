@@ -1,10 +1,10 @@
 #include "src/services/NubisAdsManager.hpp"
 
 #include <cstdint>
-#include <limits>
 
 #include "engine/core/Engine.hpp"
 #include "engine/core/Log.hpp"
+#include "engine/core/Math.hpp"
 #include "engine/core/Random.hpp"
 #include "engine/services/DesktopServices.hpp"
 #include "src/services/InstalledAds.hpp"
@@ -78,7 +78,7 @@ void NubisAdsManager::ResultGetGold(zb::ShowResult result)
     int32_t& coin = save->save.user.coin;
     int reward = zb::Random::Range(COIN_REWARD_MIN, COIN_REWARD_END);
     // Stops at the largest count rather than wrapping round to a negative purse.
-    coin = coin > std::numeric_limits<int32_t>::max() - reward ? std::numeric_limits<int32_t>::max() : coin + reward;
+    coin = zb::AddSaturated(coin, reward);
     SaveData::m_stime = 3;
 }
 

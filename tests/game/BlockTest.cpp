@@ -138,3 +138,31 @@ TEST_F(BlockFixture, BallsCollectItemsAndBeamsHitOnlySolidBlocks)
     for (size_t i = 0; i < fxPool->childCount(); ++i) shown += fxPool->GetChild(i)->activeSelf() ? 1 : 0;
     EXPECT_EQ(shown, 2);  // a second blast while the first is shown takes another effect
 }
+
+TEST_F(BlockFixture, CountersAtTheLimitsStopThereInsteadOfWrapping)
+{
+    zb::GameObject* ball = Tagged("ball");
+    auto& ballShape = *ball->GetComponent<zb::BoxCollider2D>();
+    constexpr int32_t MAX = INT32_MAX, MIN = INT32_MIN;
+
+    save().save.user.coin = MAX;
+    MakeBlock(1, BLOCK_TYPE::COIN, false)->OnTriggerEnter2D(ballShape);
+    EXPECT_EQ(save().save.user.coin, MAX);
+
+    Block* solid = MakeBlock(MIN, BLOCK_TYPE::NORMAL, false);
+    solid->OnTriggerEnter2D(ballShape);
+    EXPECT_EQ(solid->m_count, MIN);
+    EXPECT_FALSE(solid->gameObject().activeSelf()) << "a block with nothing left did not break";
+
+    blocks().makeCount = MAX;
+    blocks().MakeNewLine();
+    EXPECT_EQ(blocks().makeCount, MAX);
+
+    // The volley grows up to its largest size and no further.
+    balls().m_count = BallManager::MAX_BALLS - 1;
+    balls().m_addCount = 5;
+    balls().m_checkCount = balls().m_count - 1;
+    balls().BallCheck();  // the last ball of the volley is home: the turn ends
+    Frames(20);
+    EXPECT_EQ(balls().m_count, BallManager::MAX_BALLS);
+}
