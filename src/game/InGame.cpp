@@ -14,6 +14,7 @@
 #include "src/game/BallManager.hpp"
 #include "src/game/Block.hpp"
 #include "src/game/BlockManager.hpp"
+#include "src/game/SavedGameCheck.hpp"
 #include "src/game/SkinLookup.hpp"
 #include "src/screens/GameMode.hpp"
 #include "src/screens/GameSystemMenu.hpp"
@@ -87,6 +88,7 @@ void InGame::Update()
                 touch->init();
                 touch->Add(this);
             }
+            SavedGameCheck::DropUnplayable(save->save);
             m_mode = save->save.m_isSave ? LOAD : WAIT;
             m_waitTime = 0;
             SetSpeed(1, "play2_icon");

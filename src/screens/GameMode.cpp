@@ -5,12 +5,15 @@
 #include "engine/ui/Label.hpp"
 #include "engine/ui/Sprite.hpp"
 #include "engine/ui/TweenAlpha.hpp"
+#include "src/data/SaveData.hpp"
 #include "src/framework/GameDefine.hpp"
 #include "src/game/InGame.hpp"
+#include "src/game/SavedGameCheck.hpp"
 #include "src/screens/BGChangeManager.hpp"
 #include "src/screens/BallChangeManager.hpp"
 #include "src/screens/ScreenCalls.hpp"
 #include "src/screens/TitleCheckNew.hpp"
+#include "src/screens/ToastNotice.hpp"
 
 void GameMode::AllClose()
 {
@@ -90,7 +93,9 @@ void GameMode::CheckNewButton()
 
 void GameMode::Start()
 {
+    SaveData::SetWriteFailureHook([] { ToastNotice::Show(SAVE_FAILED_TEXT); });
     SaveRecords::Data* saved = ScreenCalls::Saved();
+    if (saved) SavedGameCheck::DropUnplayable(*saved);
     if (saved && saved->m_isSave) {
         // A game was in progress when the app last closed: straight back into it.
         AllClose();
@@ -98,6 +103,12 @@ void GameMode::Start()
         if (InGame* game = InGame::Instance()) game->SetPlay();
     }
     if (zb::Label* version = m_ver.get()) version->SetText(std::string(GameDefine::GAME_VER));
+}
+
+void GameMode::OnDestroy()
+{
+    SaveData::SetWriteFailureHook(nullptr);
+    Singleton<GameMode>::OnDestroy();
 }
 
 void GameMode::Update()

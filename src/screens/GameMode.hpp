@@ -1,7 +1,8 @@
 #pragma once
 // The screen switcher: the six panels of the scene, one shown at a time. It also starts a saved
 // game straight away on launch, shows the version, keeps the title's pictures of the chosen ball
-// skin and background current, and lights the title's two new-item badges.
+// skin and background current, lights the title's two new-item badges, and tells the player
+// when progress could not be saved.
 #include <array>
 #include <cstdint>
 #include <vector>
@@ -48,8 +49,12 @@ public:
     static void ClearNewData(std::vector<int32_t>& list);
     void CheckNewButton();
 
+    // Told by the save data when progress stops reaching the disk.
+    static constexpr const char* SAVE_FAILED_TEXT = "Progress could not be saved";
+
     void Start() override;
     void Update() override;
+    void OnDestroy() override;
     void VisitRefs(const zb::RefVisitor& v) override;
     const zb::OperationTable& Operations() const override;
 

@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -44,12 +45,14 @@ public:
     zb::Engine& engine() { return *m_engine; }
     const std::filesystem::path& dataDir() const { return m_dataDir; }
 
-    // Closes the app (quit handlers run) and starts it again over the same data folder.
-    void Restart()
+    // Closes the app (quit handlers run) and starts it again over the same data folder;
+    // whileClosed runs in between (to put files in place as another program would).
+    void Restart(const std::function<void()>& whileClosed = {})
     {
         m_engine->Quit();
         m_engine->StepFrame(1.0 / 60.0);
         m_engine.reset();
+        if (whileClosed) whileClosed();
         Start();
     }
 
