@@ -1,0 +1,167 @@
+// The game as separate processes, the way a player's machine runs it: killed with SIGKILL at
+// random moments of play it never leaves a save that does not load, nor coins or a best score
+// lower than a save before; and a second game started on a folder a running game holds exits
+// at once and leaves every file alone.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <random>
+#include <sstream>
+#include <thread>
+
+#include "src/data/SaveXml.hpp"
+#include "src/game/SavedGameCheck.hpp"
+
+extern char** environ;
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+fs::path FreshDir(const std::string& name)
+{
+    fs::path dir = fs::temp_directory_path() / (name + "-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    return dir;
+}
+
+std::string Read(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// The game with these arguments, its output and errors going to files.
+pid_t StartGame(const std::vector<std::string>& args, const fs::path& out, const fs::path& err)
+{
+    std::vector<std::string> all{ZIMBAL_GAME_EXE};
+    all.insert(all.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (std::string& a : all) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t files;
+    posix_spawn_file_actions_init(&files);
+    posix_spawn_file_actions_addopen(&files, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen(&files, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    pid_t pid = -1;
+    const int failed = posix_spawn(&pid, argv[0], &files, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&files);
+    EXPECT_EQ(failed, 0) << "cannot start " << argv[0];
+    return failed ? -1 : pid;
+}
+
+int ExitCode(pid_t pid)
+{
+    int status = 0;
+    if (::waitpid(pid, &status, 0) != pid) return -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+std::map<std::string, std::string> Snapshot(const fs::path& dir)
+{
+    std::map<std::string, std::string> files;
+    for (const auto& entry : fs::recursive_directory_iterator(dir))
+        files[fs::relative(entry.path(), dir).string()] = entry.is_regular_file() ? Read(entry.path()) : "<folder>";
+    return files;
+}
+}  // namespace
+
+TEST(SaveSoak, KilledAtRandomMomentsTheSaveAlwaysLoadsAndNeverGoesBack)
+{
+    const fs::path dir = FreshDir("zimbal-soak");
+    const fs::path save = dir / "lib32" / "system32.dll";
+    std::mt19937 random(13);
+    // Kill moments spread from before the first frame to well into a game.
+    std::uniform_int_distribution<int> wait(2, 260);
+    // In the suite: 150 kills or 20 s. ZIMBAL_SOAK_KILLS=N asks for N kills however long they take.
+    const char* asked = std::getenv("ZIMBAL_SOAK_KILLS");
+    const int wanted = asked ? std::atoi(asked) : 150;
+    const auto deadline = Clock::now() + (asked ? std::chrono::hours(2) : std::chrono::seconds(20));
+
+    int kills = 0, finished = 0, turnsSeen = 0;
+    int32_t coins = 0, best = 0;
+    bool saved = false;
+    while (kills < wanted && Clock::now() < deadline) {
+        const std::string seed = std::to_string(random() % 1000);
+        const pid_t game = StartGame({"--headless", "--autoplay", "--seed", seed, "--data-dir", dir.string()},
+                                     dir / "out.txt", dir / "err.txt");
+        ASSERT_GT(game, 0);
+        std::this_thread::sleep_for(std::chrono::milliseconds(wait(random)));
+        const bool killed = ::kill(game, SIGKILL) == 0;
+        const int code = ExitCode(game);
+        if (code != 128 + SIGKILL) {
+            // It finished its game first; that is a run too.
+            ASSERT_EQ(code, 0) << Read(dir / "err.txt");
+            ++finished;
+        } else {
+            kills += killed ? 1 : 0;
+        }
+
+        if (!fs::exists(save)) {
+            ASSERT_FALSE(saved) << "the save is gone after kill " << kills;
+            continue;
+        }
+        saved = true;
+        SaveRecords::Data data;
+        std::string error;
+        ASSERT_TRUE(SaveXml::Read(Read(save), data, error)) << "kill " << kills << ": " << error;
+        ASSERT_GE(data.user.coin, coins) << "coins went back at kill " << kills;
+        ASSERT_GE(data.user.bestScore, best) << "the best score went back at kill " << kills;
+        if (data.m_isSave) {
+            EXPECT_EQ(SavedGameCheck::Problem(data.data), "") << "kill " << kills;
+            turnsSeen = std::max(turnsSeen, data.data.score);
+        }
+        coins = data.user.coin;
+        best = data.user.bestScore;
+    }
+    std::cout << "soak: " << kills << " kills, " << finished << " games finished before their kill, best " << best
+              << ", coins " << coins << ", longest kept game " << turnsSeen << " rows\n";
+    EXPECT_GE(kills, 20);
+    EXPECT_TRUE(saved);
+    EXPECT_GT(best, 0) << "no turn was ever kept: the kills all came too early to test anything";
+    fs::remove_all(dir);
+}
+
+TEST(SaveSoak, ASecondGameOnTheFolderOfARunningGameLeavesItAlone)
+{
+    const fs::path dir = FreshDir("zimbal-two-games");
+    const fs::path logs = FreshDir("zimbal-two-games-logs");
+    ASSERT_EQ(ExitCode(StartGame({"--headless", "--autoplay", "--turns", "2", "--data-dir", dir.string()},
+                                 logs / "out0.txt", logs / "err0.txt")),
+              0);
+    const auto before = Snapshot(dir);
+
+    // The first game stays on its title screen, holding the folder.
+    const pid_t first = StartGame({"--headless", "--frames", "100000000", "--data-dir", dir.string()},
+                                  logs / "out1.txt", logs / "err1.txt");
+    ASSERT_GT(first, 0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(600));
+    const pid_t second =
+        StartGame({"--headless", "--autoplay", "--data-dir", dir.string()}, logs / "out2.txt", logs / "err2.txt");
+    EXPECT_EQ(ExitCode(second), 3);
+    EXPECT_EQ(Read(logs / "err2.txt"), "zimbal: Zimbal is already running with the data folder " + dir.string() + "\n");
+    EXPECT_EQ(Read(logs / "out2.txt"), "");
+    EXPECT_EQ(Snapshot(dir), before);
+
+    ::kill(first, SIGKILL);
+    ExitCode(first);
+    // Its claim went with it, kill -9 or not.
+    EXPECT_EQ(ExitCode(StartGame({"--headless", "--autoplay", "--turns", "1", "--data-dir", dir.string()},
+                                 logs / "out3.txt", logs / "err3.txt")),
+              0);
+    fs::remove_all(dir);
+    fs::remove_all(logs);
+}
