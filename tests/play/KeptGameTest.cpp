@@ -122,6 +122,12 @@ TEST(KeptGame, AKeptGameTheFieldCannotPlayIsDroppedAndTheRestKept)
         {"firing point above the floor", [](auto& g) { g.arrowY = 200; }, false},
         {"rows not a number", [&](auto& g) { g.boxListPosY = nan; }, false},
         {"rows far from where the turns put them", [](auto& g) { g.boxListPosY += 5000; }, false},
+        {"an empty field far from where the turns put it",
+         [](auto& g) {
+             g.blockList.clear();
+             g.boxListPosY = 40000;
+         },
+         false},
         {"a block not a number", [&](auto& g) { g.blockList[0].x = nan; }, false},
         {"a block at infinity", [&](auto& g) { g.blockList[0].y = -inf; }, false},
         {"a block off the field", [](auto& g) { g.blockList[0].x = 2000; }, false},
