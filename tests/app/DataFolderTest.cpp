@@ -12,6 +12,7 @@
 #include <sstream>
 
 #include "app/LaunchOptions.hpp"
+#include "data/SaveTestFiles.hpp"
 #include "app/ZimbalApp.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/platform/DataFolder.hpp"
@@ -19,13 +20,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-fs::path FreshDir(const std::string& name)
-{
-    fs::path dir = fs::temp_directory_path() / (name + "-" + std::to_string(::getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    return dir;
-}
 
 struct Outcome {
     int code;
@@ -62,8 +56,8 @@ protected:
 
 TEST_F(DataFolderTest, ByDefaultThePerUserFolderWhereverTheGameIsStarted)
 {
-    const fs::path home = FreshDir("zimbal-xdg");
-    const fs::path startA = FreshDir("zimbal-start-a"), startB = FreshDir("zimbal-start-b");
+    const fs::path home = savetest::FreshDir("xdg");
+    const fs::path startA = savetest::FreshDir("start-a"), startB = savetest::FreshDir("start-b");
     const char* oldXdg = std::getenv("XDG_DATA_HOME");
     const std::string keptXdg = oldXdg ? oldXdg : "";
     const fs::path oldCwd = fs::current_path();
@@ -92,7 +86,7 @@ TEST_F(DataFolderTest, ByDefaultThePerUserFolderWhereverTheGameIsStarted)
 
 TEST_F(DataFolderTest, AFolderThatCannotBeUsedStopsTheStartWithOneLine)
 {
-    const fs::path dir = FreshDir("zimbal-unusable");
+    const fs::path dir = savetest::FreshDir("unusable");
     std::ofstream(dir / "a-file") << "x";
     struct Case {
         const char* what;
@@ -122,7 +116,7 @@ TEST_F(DataFolderTest, AFolderThatCannotBeUsedStopsTheStartWithOneLine)
 
 TEST_F(DataFolderTest, ASecondGameOnAFolderInUseTouchesNothingAndSaysSo)
 {
-    const fs::path dir = FreshDir("zimbal-in-use");
+    const fs::path dir = savetest::FreshDir("in-use");
     ASSERT_EQ(Zimbal({"--headless", "--autoplay", "--turns", "1", "--data-dir", dir.string()}).code, 0);
     const auto before = Snapshot(dir);
     {

@@ -19,6 +19,7 @@
 #include <sstream>
 #include <thread>
 
+#include "data/SaveTestFiles.hpp"
 #include "src/data/SaveXml.hpp"
 #include "src/game/SavedGameCheck.hpp"
 
@@ -28,21 +29,6 @@ namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
 namespace {
-fs::path FreshDir(const std::string& name)
-{
-    fs::path dir = fs::temp_directory_path() / (name + "-" + std::to_string(::getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    return dir;
-}
-
-std::string Read(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 // The game with these arguments, its output and errors going to files.
 pid_t StartGame(const std::vector<std::string>& args, const fs::path& out, const fs::path& err)
@@ -74,14 +60,15 @@ std::map<std::string, std::string> Snapshot(const fs::path& dir)
 {
     std::map<std::string, std::string> files;
     for (const auto& entry : fs::recursive_directory_iterator(dir))
-        files[fs::relative(entry.path(), dir).string()] = entry.is_regular_file() ? Read(entry.path()) : "<folder>";
+        files[fs::relative(entry.path(), dir).string()] =
+            entry.is_regular_file() ? savetest::ReadFile(entry.path()) : "<folder>";
     return files;
 }
 }  // namespace
 
 TEST(SaveSoak, KilledAtRandomMomentsTheSaveAlwaysLoadsAndNeverGoesBack)
 {
-    const fs::path dir = FreshDir("zimbal-soak");
+    const fs::path dir = savetest::FreshDir("data");
     const fs::path save = dir / "lib32" / "system32.dll";
     std::mt19937 random(13);
     // Kill moments spread from before the first frame to well into a game.
@@ -104,7 +91,7 @@ TEST(SaveSoak, KilledAtRandomMomentsTheSaveAlwaysLoadsAndNeverGoesBack)
         const int code = ExitCode(game);
         if (code != 128 + SIGKILL) {
             // It finished its game first; that is a run too.
-            ASSERT_EQ(code, 0) << Read(dir / "err.txt");
+            ASSERT_EQ(code, 0) << savetest::ReadFile(dir / "err.txt");
             ++finished;
         } else {
             kills += killed ? 1 : 0;
@@ -117,7 +104,7 @@ TEST(SaveSoak, KilledAtRandomMomentsTheSaveAlwaysLoadsAndNeverGoesBack)
         saved = true;
         SaveRecords::Data data;
         std::string error;
-        ASSERT_TRUE(SaveXml::Read(Read(save), data, error)) << "kill " << kills << ": " << error;
+        ASSERT_TRUE(SaveXml::Read(savetest::ReadFile(save), data, error)) << "kill " << kills << ": " << error;
         ASSERT_GE(data.user.coin, coins) << "coins went back at kill " << kills;
         ASSERT_GE(data.user.bestScore, best) << "the best score went back at kill " << kills;
         if (data.m_isSave) {
@@ -137,8 +124,8 @@ TEST(SaveSoak, KilledAtRandomMomentsTheSaveAlwaysLoadsAndNeverGoesBack)
 
 TEST(SaveSoak, ASecondGameOnTheFolderOfARunningGameLeavesItAlone)
 {
-    const fs::path dir = FreshDir("zimbal-two-games");
-    const fs::path logs = FreshDir("zimbal-two-games-logs");
+    const fs::path dir = savetest::FreshDir("data");
+    const fs::path logs = savetest::FreshDir("logs");
     ASSERT_EQ(ExitCode(StartGame({"--headless", "--autoplay", "--turns", "2", "--data-dir", dir.string()},
                                  logs / "out0.txt", logs / "err0.txt")),
               0);
@@ -152,8 +139,9 @@ TEST(SaveSoak, ASecondGameOnTheFolderOfARunningGameLeavesItAlone)
     const pid_t second =
         StartGame({"--headless", "--autoplay", "--data-dir", dir.string()}, logs / "out2.txt", logs / "err2.txt");
     EXPECT_EQ(ExitCode(second), 3);
-    EXPECT_EQ(Read(logs / "err2.txt"), "zimbal: Zimbal is already running with the data folder " + dir.string() + "\n");
-    EXPECT_EQ(Read(logs / "out2.txt"), "");
+    EXPECT_EQ(savetest::ReadFile(logs / "err2.txt"),
+              "zimbal: Zimbal is already running with the data folder " + dir.string() + "\n");
+    EXPECT_EQ(savetest::ReadFile(logs / "out2.txt"), "");
     EXPECT_EQ(Snapshot(dir), before);
 
     ::kill(first, SIGKILL);

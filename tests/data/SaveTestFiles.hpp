@@ -1,7 +1,8 @@
 #pragma once
-// Save files on disk for the save tests: a private data directory per test and small readers.
+// Files on disk for the tests that keep files: private folders per test and small readers.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -19,6 +20,17 @@ inline std::string FreshDataDir()
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     return dir.string();
+}
+
+// A fresh, empty folder named after the running test and `part`, for a test that needs several.
+inline std::filesystem::path FreshDir(const std::string& part)
+{
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    std::filesystem::path dir = std::filesystem::temp_directory_path() / "zimbal-data-tests" /
+                                (std::string(info->test_suite_name()) + "." + info->name() + "-" + part);
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    return dir;
 }
 
 inline std::string ReadFile(const std::string& path)

@@ -2,39 +2,20 @@
 // version or the other; the temporary files left by a killed writer are found and removed.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <atomic>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <thread>
 
+#include "data/SaveTestFiles.hpp"
 #include "engine/platform/SafeFile.hpp"
 
 namespace fs = std::filesystem;
 
-namespace {
-fs::path FreshDir(const char* name)
-{
-    fs::path dir = fs::temp_directory_path() / (std::string(name) + "-" + std::to_string(::getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    return dir;
-}
-std::string Read(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-}  // namespace
-
 TEST(SafeFile, TwoWritersAtOnceNeverTearTheFile)
 {
-    const fs::path dir = FreshDir("zimbal-safefile-writers");
+    const fs::path dir = savetest::FreshDir("writers");
     const std::string path = (dir / "system32.dll").string();
     const std::string versions[2] = {std::string(48 * 1024, 'a'), std::string(40 * 1024, 'b')};
     std::string error;
@@ -64,9 +45,9 @@ TEST(SafeFile, TwoWritersAtOnceNeverTearTheFile)
 
     EXPECT_EQ(torn, 0) << "torn or missing in " << reads << " reads";
     EXPECT_EQ(failedWrites, 0);
-    const std::string last = Read(path);
+    const std::string last = savetest::ReadFile(path);
     EXPECT_TRUE(last == versions[0] || last == versions[1]);
-    const std::string backup = Read(path + ".bak");
+    const std::string backup = savetest::ReadFile(path + ".bak");
     EXPECT_TRUE(backup == versions[0] || backup == versions[1]);
     // Every writer cleaned up after itself.
     for (const auto& entry : fs::directory_iterator(dir))
@@ -77,7 +58,7 @@ TEST(SafeFile, TwoWritersAtOnceNeverTearTheFile)
 
 TEST(SafeFile, StaleTemporariesOfAKilledWriterAreRemovedAndNothingElse)
 {
-    const fs::path dir = FreshDir("zimbal-safefile-stale");
+    const fs::path dir = savetest::FreshDir("stale");
     const std::string path = (dir / "system32.dll").string();
     for (const char* name : {"system32.dll", "system32.dll.bak", "system32.dll.tmp-1-0-00000000",
                              "system32.dll.bak.tmp-2-5-0badf00d", "other.tmp-1-0-00000000", "system32.dll.damaged-x"})

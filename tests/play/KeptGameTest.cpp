@@ -7,6 +7,7 @@
 #include <functional>
 #include <sstream>
 
+#include "data/SaveTestFiles.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/platform/SafeFile.hpp"
 #include "src/data/SaveData.hpp"
@@ -19,18 +20,11 @@ using namespace steps;
 namespace fs = std::filesystem;
 
 namespace {
-std::string Read(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 SaveData::Data OnDisk(PlayFixture& game)
 {
     SaveData::Data data;
     std::string error;
-    EXPECT_TRUE(SaveXml::Read(Read(game.dataDir() / "lib32" / "system32.dll"), data, error)) << error;
+    EXPECT_TRUE(SaveXml::Read(savetest::ReadFile(game.dataDir() / "lib32" / "system32.dll"), data, error)) << error;
     return data;
 }
 void PutSave(PlayFixture& game, const std::string& bytes)
@@ -187,7 +181,7 @@ TEST(KeptGame, SaveFilesAtTheLimitsPlayWithoutACounterWrapping)
         SCOPED_TRACE(name);
         ++files;
         PlayFixture game;
-        game.Restart([&] { PutSave(game, Read(entry.path())); });
+        game.Restart([&] { PutSave(game, savetest::ReadFile(entry.path())); });
         game.Frames(5);
         SaveData::Data& save = SaveData::Instance()->save;
         const SaveData::Data loaded = save;
