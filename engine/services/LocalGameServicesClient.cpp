@@ -250,7 +250,7 @@ bool LocalGameServicesClient::Store()
             break;
         }
         case OnDisk::COPY_DAMAGED:
-            // The damaged original goes aside once, before our first write replaces it.
+            // The damaged file goes aside once, before our first write replaces it.
             if (!SafeFile::Replace(path + ".damaged", m_damagedText, error)) {
                 Log::Error("Game services: cannot keep the damaged leaderboard file aside (" + error +
                            "); not writing over it");
