@@ -51,7 +51,7 @@ void SaveData::Load()
             break;
         case QvFileUtil::ReadOutcome::NONE:
             if (!hadFile && !SafeFile::Exists(file.GetBackupPath())) return;  // nothing there: keep `save`
-            zb::Log::Error("[SaveData] no readable save or backup; starting from a fresh save");
+            zb::Log::Alert("[SaveData] no readable save or backup; starting from a fresh save");
             save = Data{};
             break;
     }
@@ -64,7 +64,7 @@ bool SaveData::Save()
     QvFileUtil file = MakeFile();
     const bool ok = file.WriteXml(save);
     m_unsaved = !ok;
-    if (!ok) zb::Log::Error("[SaveData] the save file was not written; the change is kept for the next write");
+    if (!ok) zb::Log::Alert("[SaveData] the save file was not written; the change is kept for the next write");
     return ok;
 }
 
