@@ -14,6 +14,7 @@
 #include <initializer_list>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "engine/core/Math.hpp"
@@ -43,6 +44,27 @@ public:
     template <class T>
     struct Entry {
         Operation op;
+        // Operations answering a value are published too; a named call drops the answer.
+        template <class R>
+        Entry(const char* name, R (T::*fn)() const)
+            : op{name, OpParam::None, [fn](Component& c, const OpArgs&) { (void)(static_cast<T&>(c).*fn)(); }}
+        {
+        }
+        template <class R>
+        Entry(const char* name, R (T::*fn)(const std::string&) const)
+            : op{name, OpParam::String, [fn](Component& c, const OpArgs& a) { (void)(static_cast<T&>(c).*fn)(a.text); }}
+        {
+        }
+        template <class R, class = std::enable_if_t<!std::is_void_v<R>>>
+        Entry(const char* name, R (T::*fn)())
+            : op{name, OpParam::None, [fn](Component& c, const OpArgs&) { (void)(static_cast<T&>(c).*fn)(); }}
+        {
+        }
+        template <class R, class = std::enable_if_t<!std::is_void_v<R>>>
+        Entry(const char* name, R (T::*fn)(const std::string&))
+            : op{name, OpParam::String, [fn](Component& c, const OpArgs& a) { (void)(static_cast<T&>(c).*fn)(a.text); }}
+        {
+        }
         Entry(const char* name, void (T::*fn)())
             : op{name, OpParam::None, [fn](Component& c, const OpArgs&) { (static_cast<T&>(c).*fn)(); }}
         {
@@ -97,6 +119,9 @@ public:
     }
 
     const Operation* Find(std::string_view name) const;
+    // The operation of that name taking exactly that parameter list (a class may publish one
+    // name with several lists).
+    const Operation* Find(std::string_view name, OpParam param) const;
     const std::vector<Operation>& all() const { return m_ops; }
     static const OperationTable& Empty();
 
