@@ -6,7 +6,7 @@
 #include <sstream>
 #include <vector>
 
-#include "src/data/XmlText.hpp"
+#include "engine/core/XmlText.hpp"
 
 using namespace SaveRecords;
 
