@@ -19,7 +19,9 @@ const char* LaunchUsage()
     return "usage: zimbal [--headless] [--data-dir DIR] [--assets DIR] [--seed N] [--frames N]\n"
            "              [--autoplay [--turns T]] [--screenshot FILE [--screenshot-frame N]]\n"
            "              [--ads-game-id ID] [--leaderboard-id ID] [--store-url URL] [--ads never-ready|fail]\n"
-           "       zimbal resave IN OUT\n";
+           "              [--log]\n"
+           "       zimbal resave IN OUT\n"
+           "       zimbal effects FILE\n";
 }
 
 ParseResult ParseLaunchOptions(const std::vector<std::string>& args)
@@ -31,6 +33,12 @@ ParseResult ParseLaunchOptions(const std::vector<std::string>& args)
         o.command = LaunchOptions::Command::Resave;
         o.resaveIn = args[1];
         o.resaveOut = args[2];
+        return {o, {}};
+    }
+    if (!args.empty() && args[0] == "effects") {
+        if (args.size() != 2) return fail("effects needs exactly one argument: FILE");
+        o.command = LaunchOptions::Command::Effects;
+        o.effectsFile = args[1];
         return {o, {}};
     }
     for (size_t i = 0; i < args.size(); ++i) {
@@ -45,6 +53,8 @@ ParseResult ParseLaunchOptions(const std::vector<std::string>& args)
             o.command = LaunchOptions::Command::Help;
         } else if (a == "--headless") {
             o.headless = true;
+        } else if (a == "--log") {
+            o.log = true;
         } else if (a == "--autoplay") {
             o.autoplay = true;
         } else if (a == "--data-dir") {
