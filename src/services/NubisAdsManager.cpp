@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "engine/core/Engine.hpp"
+#include "engine/core/ClickDispatcher.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/Random.hpp"
 #include "engine/services/DesktopServices.hpp"
@@ -80,6 +81,8 @@ void NubisAdsManager::ResultGetGold(zb::ShowResult result)
     // Stops at the largest count rather than wrapping round to a negative purse.
     coin = coin > std::numeric_limits<int32_t>::max() - reward ? std::numeric_limits<int32_t>::max() : coin + reward;
     SaveData::m_stime = 3;
+    // The reward is a notification the effect scripts may hook (the game-end screen's coin flight).
+    zb::ClickDispatcher::Ask(gameObject(), "ResultGetGold");
 }
 
 const zb::OperationTable& NubisAdsManager::Operations() const
