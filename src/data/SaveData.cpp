@@ -1,5 +1,7 @@
 #include "src/data/SaveData.hpp"
 
+#include "engine/core/OperationTable.hpp"
+
 #include "engine/core/Engine.hpp"
 #include "engine/core/Log.hpp"
 
@@ -100,4 +102,14 @@ void SaveData::OnDestroy()
 {
     if (instance == this) instance = nullptr;
     Singleton<SaveData>::OnDestroy();
+}
+
+const zb::OperationTable& SaveData::Operations() const
+{
+    static const zb::OperationTable table = zb::OperationTable::Of<SaveData>({
+        {"Load", &SaveData::Load},
+        {"Save", &SaveData::Save},
+        {"WritePending", &SaveData::WritePending},
+    });
+    return table;
 }

@@ -88,7 +88,10 @@ void NubisAdsManager::ResultGetGold(zb::ShowResult result)
 const zb::OperationTable& NubisAdsManager::Operations() const
 {
     static const zb::OperationTable table = zb::OperationTable::Of<NubisAdsManager>({
+        {"CheckAds", &NubisAdsManager::CheckAds},
         {"ShowRewarded", &NubisAdsManager::ShowRewarded},
+        {"ResultOneMore", &NubisAdsManager::ResultOneMore},
+        {"ResultGetGold", &NubisAdsManager::ResultGetGold},
     });
     return table;
 }

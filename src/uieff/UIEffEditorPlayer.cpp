@@ -119,7 +119,7 @@ void UIEffEditorPlayer::ChangeLayersRecursively(GameObject* trans, int32_t num)
 
 void UIEffEditorPlayer::modifyDepth(GameObject* obj, float depth)
 {
-    const int32_t d = UIEffText::Truncate(depth);
+    const int32_t d = zb::TruncateToInt(depth);
     std::vector<zb::Widget*> widgets = obj->GetComponents<zb::Widget>();
     for (auto it = widgets.rbegin(); it != widgets.rend(); ++it)
         if ((*it)->enabled()) (*it)->SetDepth((*it)->depth() + d);
@@ -128,7 +128,7 @@ void UIEffEditorPlayer::modifyDepth(GameObject* obj, float depth)
 
 void UIEffEditorPlayer::insertDepth(GameObject* obj, float depth)
 {
-    const int32_t d = UIEffText::Truncate(depth);
+    const int32_t d = zb::TruncateToInt(depth);
     for (zb::Widget* w : obj->GetComponents<zb::Widget>())
         if (w->enabled()) w->SetDepth(d);
 }
@@ -170,7 +170,7 @@ bool UIEffEditorPlayer::Run(EffPlayListData& track, EffPlay& a, float dt)
             return true;
         case PANEL_MODIFY_DEPTH:
             if (obj)
-                if (auto* panel = obj->GetComponent<zb::Panel>()) panel->SetDepth(UIEffText::Truncate(a.f_value1));
+                if (auto* panel = obj->GetComponent<zb::Panel>()) panel->SetDepth(zb::TruncateToInt(a.f_value1));
             return true;
         case MODIFY_DEPTH:
             if (obj) modifyDepth(obj, a.f_value1);
@@ -214,11 +214,11 @@ bool UIEffEditorPlayer::Run(EffPlayListData& track, EffPlay& a, float dt)
                 if (auto* sprite = obj->GetComponent<zb::Sprite>()) sprite->SetSpriteName(a.funtion_name);
             return true;
         case CHANGE_OBJECT_LAYER:
-            if (obj) ChangeLayersRecursively(obj, UIEffText::Truncate(a.f_value1));
+            if (obj) ChangeLayersRecursively(obj, zb::TruncateToInt(a.f_value1));
             return true;
         case DIRECT_PATH_CHANGE_PANEL_DEPTH:
             if (GameObject* found = FindObjectLink(a.funtion_name))
-                if (auto* panel = found->GetComponent<zb::Panel>()) panel->SetDepth(UIEffText::Truncate(a.f_value1));
+                if (auto* panel = found->GetComponent<zb::Panel>()) panel->SetDepth(zb::TruncateToInt(a.f_value1));
             return true;
         case INSERT_DEPTH:
             if (obj) insertDepth(obj, a.f_value1);

@@ -1,7 +1,5 @@
 #include "src/uieff/UIEffText.hpp"
 
-#include <cmath>
-
 namespace UIEffText {
 
 namespace {
@@ -48,14 +46,6 @@ std::optional<uint32_t> ParseHex(std::string_view text)
         if (value > UINT32_MAX) return std::nullopt;
     }
     return static_cast<uint32_t>(value);
-}
-
-int32_t Truncate(float value)
-{
-    if (std::isnan(value)) return 0;
-    if (value >= 2147483647.0f) return INT32_MAX;
-    if (value <= -2147483648.0f) return INT32_MIN;
-    return static_cast<int32_t>(value);
 }
 
 }  // namespace UIEffText

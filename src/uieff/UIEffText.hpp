@@ -15,7 +15,4 @@ std::string_view Trim(std::string_view text);
 // than eight significant digits.
 std::optional<uint32_t> ParseHex(std::string_view text);
 
-// A whole number toward zero, clamped into the 32-bit range; NaN gives 0.
-int32_t Truncate(float value);
-
 }  // namespace UIEffText
