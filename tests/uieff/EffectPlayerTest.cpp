@@ -235,9 +235,14 @@ TEST_F(EffectFixture, ManagerRemovesOneFinishedPlayerPerFrameAndStepsNewOnesNext
     Sequence("long", {Entry("Box", {Act(Code::NONE_ACTION), Act(Code::NONE_ACTION), Act(Code::NONE_ACTION)})});
     for (const char* name : {"long", "short", "long", "short"}) manager->play(name);
     Step(2);  // both "short" players (indices 1 and 3) find nothing left in step 2
-    ASSERT_EQ(running(), 3u) << "only index 3 goes in that frame";
+    auto names = [&] {
+        std::string out;
+        for (const auto& p : manager->player) out += p->_Play_list->name + " ";
+        return out;
+    };
+    EXPECT_EQ(names(), "long short long ") << "only index 3 goes in that frame";
     Step();
-    EXPECT_EQ(running(), 2u) << "index 1 the next";
+    EXPECT_EQ(names(), "long long ") << "index 1 the next";
 
     // A sequence started by CALL_EVENT takes its first step in the next frame.
     manager->Init();
