@@ -48,12 +48,16 @@ void PlaceAtAnchor(GameObject& obj, const GameObject& anchor, const std::string&
     obj.transform().SetPosition(at);
 }
 
+// The tweens a script adds run on unscaled time: they animate the UI, which must still move while
+// the game is paused (time scale 0), as the pause menu's own opening does.
 template <class TweenT>
 TweenT* FreshTween(GameObject& obj)
 {
     // The old tween goes at once, so it cannot move the value again later in this frame.
     if (TweenT* old = obj.GetComponent<TweenT>()) GameObject::DestroyImmediate(old);
-    return obj.AddComponent<TweenT>();
+    TweenT* tween = obj.AddComponent<TweenT>();
+    tween->ignoreTimeScale = true;
+    return tween;
 }
 
 }  // namespace

@@ -226,6 +226,13 @@ TEST_F(EffectFixture, TweensClonesAndDestroys)
     EXPECT_EQ(copy->transform().localScale(), (zb::Vector3{2, 2, 1}));
     Step(2);
     EXPECT_EQ(GameObject::Find("Source"), nullptr);
+
+    // A script's tween plays on while the game is paused (the pause menu fades in that way).
+    zb::Time::SetTimeScale(0);
+    Play({Entry("Box", {Act(Code::TWEEN_ALPHA_RESET, {0, 1, 0.25f})})});
+    Step(30);
+    EXPECT_EQ(box->GetComponent<zb::Sprite>()->alpha(), 1);
+    zb::Time::SetTimeScale(1);
 }
 
 TEST_F(EffectFixture, ManagerRemovesOneFinishedPlayerPerFrameAndStepsNewOnesNextFrame)
