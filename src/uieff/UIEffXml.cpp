@@ -4,39 +4,16 @@
 #include <optional>
 #include <pugixml.hpp>
 
+#include "engine/core/XmlReader.hpp"
 #include "engine/core/XmlText.hpp"
 
 namespace {
 
 constexpr const char* XSI_NAMESPACE = "http://www.w3.org/2001/XMLSchema-instance";
 
-int LineOf(std::string_view bytes, ptrdiff_t offset)
-{
-    if (offset < 0) return 0;
-    size_t end = std::min(bytes.size(), static_cast<size_t>(offset));
-    return 1 + static_cast<int>(std::count(bytes.begin(), bytes.begin() + static_cast<ptrdiff_t>(end), '\n'));
-}
-
-std::string Shorten(const std::string& text) { return text.size() <= 40 ? text : text.substr(0, 40) + "..."; }
-
-class Reader {
+class Reader : public XmlReader {
 public:
-    explicit Reader(std::string_view bytes) : m_bytes(bytes) {}
-
-    bool failed() const { return !m_error.empty(); }
-    const std::string& error() const { return m_error; }
-
-    void Fail(pugi::xml_node node, const std::string& what)
-    {
-        if (!failed()) m_error = "line " + std::to_string(LineOf(m_bytes, node.offset_debug())) + ": " + what;
-    }
-
-    static pugi::xml_node Child(pugi::xml_node parent, std::string_view name)
-    {
-        for (pugi::xml_node child : parent.children())
-            if (child.type() == pugi::node_element && name == child.name()) return child;
-        return {};
-    }
+    using XmlReader::XmlReader;
 
     // xsi:nil="true", under whatever prefix the file binds the instance namespace to.
     static bool IsNil(pugi::xml_node node)
@@ -53,20 +30,6 @@ public:
         return false;
     }
 
-    std::optional<std::string> Text(pugi::xml_node node)
-    {
-        std::string text;
-        for (pugi::xml_node child : node.children()) {
-            if (child.type() == pugi::node_pcdata || child.type() == pugi::node_cdata) {
-                text += child.value();
-            } else if (child.type() == pugi::node_element) {
-                Fail(child, std::string(node.name()) + ": an element where a value belongs");
-                return std::nullopt;
-            }
-        }
-        return text;
-    }
-
     void String(pugi::xml_node parent, const char* name, std::string& field)
     {
         pugi::xml_node node = Child(parent, name);
@@ -76,29 +39,6 @@ public:
             return;
         }
         if (std::optional<std::string> text = Text(node)) field = std::move(*text);
-    }
-
-    template <class T, class Parse>
-    void Number(pugi::xml_node parent, const char* name, T& field, Parse parse, const char* typeName)
-    {
-        pugi::xml_node node = Child(parent, name);
-        if (!node || failed()) return;
-        std::optional<std::string> text = Text(node);
-        if (!text) return;
-        std::optional<T> value = parse(*text);
-        if (!value) {
-            Fail(node, std::string(name) + ": \"" + Shorten(*text) + "\" is not " + typeName);
-            return;
-        }
-        field = *value;
-    }
-    void Int(pugi::xml_node parent, const char* name, int32_t& field)
-    {
-        Number(parent, name, field, XmlText::ParseInt, "a 32-bit integer");
-    }
-    void Float(pugi::xml_node parent, const char* name, float& field)
-    {
-        Number(parent, name, field, XmlText::ParseFloat, "a float");
     }
 
     // Calls item(node) for every element of the list named after the item type.
@@ -157,9 +97,6 @@ private:
             if (pugi::xml_attribute a = n.attribute(attr.c_str())) return a.value();
         return "";
     }
-
-    std::string_view m_bytes;
-    std::string m_error;
 };
 
 }  // namespace
@@ -171,35 +108,8 @@ bool UIEffXml::Read(std::string_view bytes, UIEffAllSaveData& data, std::string&
         return false;
     }
     pugi::xml_document doc;
-    pugi::xml_parse_result parsed =
-        doc.load_buffer(bytes.data(), bytes.size(), pugi::parse_default, pugi::encoding_auto);
-    if (!parsed) {
-        error = "line " + std::to_string(LineOf(bytes, parsed.offset)) + ": not well-formed XML (" +
-                parsed.description() + ")";
-        return false;
-    }
     pugi::xml_node root;
-    for (pugi::xml_node node : doc.children()) {
-        if (node.type() == pugi::node_pcdata || node.type() == pugi::node_cdata) {
-            error = "line " + std::to_string(LineOf(bytes, node.offset_debug())) + ": text outside the root element";
-            return false;
-        }
-        if (node.type() != pugi::node_element) continue;
-        if (root) {
-            error = "line " + std::to_string(LineOf(bytes, node.offset_debug())) + ": a second root element";
-            return false;
-        }
-        root = node;
-    }
-    if (!root) {
-        error = "no root element";
-        return false;
-    }
-    if (std::string_view(root.name()) != "UIEffAllSaveData") {
-        error = "line " + std::to_string(LineOf(bytes, root.offset_debug())) + ": root element is <" + root.name() +
-                ">, not <UIEffAllSaveData>";
-        return false;
-    }
+    if (!XmlReader::LoadRoot(bytes, doc, "UIEffAllSaveData", root, error)) return false;
 
     Reader reader(bytes);
     UIEffAllSaveData fresh;
