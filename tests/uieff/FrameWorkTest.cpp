@@ -11,10 +11,11 @@ TEST_F(EffectFixture, FrameWorkShowsItsStartObjectsSwitchesTheLogOffAndStepsTheP
     GameObject* shown = GameObject::Create("Shown");
     shown->SetActive(false);
     GameObject* gone = GameObject::Create("Gone");
+    const zb::Ref<GameObject> goneRef(gone);
     GameObject::DestroyImmediate(gone);
     GameObject* rootObject = GameObject::Create("Root");
     rootObject->SetActive(false);
-    rootObject->AddComponent<FrameWork>()->m_startOnObject = {nullptr, shown, gone};
+    rootObject->AddComponent<FrameWork>()->m_startOnObject = {nullptr, shown, goneRef};
     rootObject->SetActive(true);
     EXPECT_TRUE(shown->activeSelf()) << "present entries are shown when the root is created";
     EXPECT_EQ(rootObject->scene(), &engine.persistentScene()) << "kept across scene loads";
