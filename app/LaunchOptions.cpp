@@ -24,7 +24,9 @@ std::string LaunchUsage()
     return "usage: zimbal [--headless] [--data-dir DIR] [--assets DIR] [--seed N] [--frames N]\n"
            "              [--autoplay [--turns T]] [--screenshot FILE [--screenshot-frame N]]\n"
            "              [--ads-game-id ID] [--leaderboard-id ID] [--store-url URL] [--ads never-ready|fail]\n"
+           "              [--log]\n"
            "       zimbal resave IN OUT\n"
+           "       zimbal effects FILE\n"
            "The save is kept in the data folder, by default " +
            folder +
            "\n"
@@ -42,6 +44,12 @@ ParseResult ParseLaunchOptions(const std::vector<std::string>& args)
         o.resaveOut = args[2];
         return {o, {}};
     }
+    if (!args.empty() && args[0] == "effects") {
+        if (args.size() != 2) return fail("effects needs exactly one argument: FILE");
+        o.command = LaunchOptions::Command::Effects;
+        o.effectsFile = args[1];
+        return {o, {}};
+    }
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         auto value = [&](std::string& out) {
@@ -54,6 +62,8 @@ ParseResult ParseLaunchOptions(const std::vector<std::string>& args)
             o.command = LaunchOptions::Command::Help;
         } else if (a == "--headless") {
             o.headless = true;
+        } else if (a == "--log") {
+            o.log = true;
         } else if (a == "--autoplay") {
             o.autoplay = true;
         } else if (a == "--data-dir") {

@@ -5,18 +5,20 @@
 //   zimbal [--headless] [--data-dir DIR] [--assets DIR] [--seed N] [--frames N]
 //          [--autoplay [--turns T]] [--screenshot FILE --screenshot-frame N]
 //          [--ads-game-id ID] [--leaderboard-id ID] [--store-url URL]
-//          [--ads never-ready|fail]
+//          [--ads never-ready|fail] [--log]
 //   zimbal resave IN OUT
+//   zimbal effects FILE
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
 
 struct LaunchOptions {
-    enum class Command { Play, Resave, Help };
+    enum class Command { Play, Resave, Effects, Help };
     Command command = Command::Play;
 
     bool headless = false;
+    bool log = false;  // keep the engine log on after start (for developers)
     std::string dataDir;
     std::string assetsDir;
     std::uint64_t seed = 0;
@@ -34,6 +36,7 @@ struct LaunchOptions {
     std::string adsMode;  // "", "never-ready" or "fail": desktop advert testing
 
     std::string resaveIn, resaveOut;
+    std::string effectsFile;
 };
 
 struct ParseResult {

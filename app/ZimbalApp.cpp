@@ -7,10 +7,12 @@
 #include "app/AutoPlayer.hpp"
 #include "engine/core/Engine.hpp"
 #include "engine/platform/DataFolder.hpp"
+#include "engine/core/Log.hpp"
 #include "engine/platform/ScreenCapture.hpp"
 #include "engine/platform/SdlBackend.hpp"
 #include "engine/services/DesktopServices.hpp"
 #include "scene/ZimbalScene.hpp"
+#include "src/framework/FrameWork.hpp"
 
 namespace {
 // Headless runs without the player program stop by themselves: nobody is there to close them.
@@ -39,6 +41,13 @@ long long FrameLimit(const LaunchOptions& options)
 
 int RunZimbal(const LaunchOptions& options, std::ostream& out, std::ostream& err)
 {
+    // A released game prints only the errors the player must know about; --log keeps the engine
+    // log on for developers (the application root switches it off again at start otherwise).
+    struct LogSwitch {
+        bool before = zb::Log::enabled();
+        ~LogSwitch() { zb::Log::SetEnabled(before); }
+    } restoreOnReturn;
+    zb::Log::SetEnabled(options.log);
     // The data folder is claimed before anything is read or written in it, and kept to the end.
     std::string error;
     const std::string dataDir = options.dataDir.empty() ? zb::DataFolder::DefaultPath(error) : options.dataDir;
@@ -69,6 +78,7 @@ int RunZimbal(const LaunchOptions& options, std::ostream& out, std::ostream& err
     }
     zb::InstallDesktopServices(engine, zb::ServiceSettings::FromFlags(options.adsGameId, options.leaderboardId,
                                                                       options.storeUrl, options.adsMode));
+    FrameWork::SetKeepLog(options.log);
     RegisterZimbalScene(engine);
     if (!engine.LoadScene(ZIMBAL_SCENE_NAME)) {
         err << "zimbal: the game's scene could not be loaded\n";

@@ -1,4 +1,5 @@
-// zimbal: the game in a window, headless for tests and the player program, or the save tool.
+// zimbal: the game in a window, headless for tests and the player program, or the save and
+// effect script tools.
 #include <iostream>
 #include <string>
 #include <vector>
@@ -6,6 +7,7 @@
 #include "app/LaunchOptions.hpp"
 #include "app/ZimbalApp.hpp"
 #include "src/data/ResaveTool.hpp"
+#include "src/uieff/EffectsTool.hpp"
 
 int main(int argc, char** argv)
 {
@@ -22,6 +24,8 @@ int main(int argc, char** argv)
             return 0;
         case LaunchOptions::Command::Resave:
             return RunResaveTool(options.resaveIn, options.resaveOut, std::cerr);
+        case LaunchOptions::Command::Effects:
+            return RunEffectsTool(options.effectsFile, std::cout, std::cerr);
         case LaunchOptions::Command::Play:
             break;
     }

@@ -7,7 +7,9 @@
 #include "engine/ui/Camera.hpp"
 #include "engine/ui/UIRoot.hpp"
 #include "scene/SceneContext.hpp"
+#include "src/framework/FrameWork.hpp"
 #include "src/sound/SoundPlayer.hpp"
+#include "src/uieff/UIEffPlayOnShow.hpp"
 
 namespace {
 
@@ -30,6 +32,9 @@ void BuildZimbalScene(zb::Engine& engine)
     engine.SetLayerName(UI_LAYER, "UI");
     engine.SetLayerName(BALL_LAYER, "ball");
 
+    // The application root: kept across scene loads; it reads the effect scripts and steps them.
+    zb::GameObject::Create("FrameWork")->AddComponent<FrameWork>();
+
     SceneContext ctx;
     ctx.uiRoot = zb::GameObject::Create("UI Root");
     ctx.uiRoot->SetLayer(UI_LAYER);
@@ -50,6 +55,11 @@ void BuildZimbalScene(zb::Engine& engine)
     BuildPlayScreen(ctx);
     BuildPanels(ctx);
     BuildServices(ctx);
+
+    // Each screen's entrance is an effect sequence (assets/effects/EffectToolData.xml).
+    constexpr const char* ENTRANCES[6] = {"TitleEntrance", "GameOpen",  "GameEndOpen",
+                                          "BallShopOpen",  "GachaOpen", "BgShopOpen"};
+    for (int i = 0; i < 6; ++i) ctx.panels[i]->AddComponent<UIEffPlayOnShow>()->m_effName = ENTRANCES[i];
 }
 
 }  // namespace

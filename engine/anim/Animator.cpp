@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/ClickDispatcher.hpp"
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/Time.hpp"
@@ -110,6 +111,8 @@ void Animator::FireEvents(const AnimationClip& clip, float from, float to, bool 
     for (const auto& e : clip.events) {
         bool due = (includeFrom ? e.time >= from : e.time > from) && e.time <= to;
         if (!due) continue;
+        ClickDispatcher::Ask(gameObject(), e.call.operation);
+        if (!self || !isActiveAndEnabled()) return;
         e.call.Invoke();
         if (!self || !isActiveAndEnabled()) return;  // a handler stopped the animator
     }

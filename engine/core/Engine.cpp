@@ -141,9 +141,13 @@ void Engine::MakeLive(Scene& scene)
     scene.m_live = true;
     // Register everything first, then wake: an Awake may look up any object of the scene.
     for (auto& root : scene.m_roots) root->SetSceneRecursive(&scene);
-    for (size_t i = 0; i < scene.m_roots.size(); ++i) {
-        GameObject* root = scene.m_roots[i].get();
-        if (root->activeSelf()) root->PropagateActivation(true);
+    // By id from a list taken first: an Awake may move its root out of the scene (to survive
+    // scene loads) or destroy one, and no other root may be skipped for it.
+    std::vector<ObjectId> roots;
+    for (auto& root : scene.m_roots) roots.push_back(root->Id());
+    for (ObjectId id : roots) {
+        auto* root = static_cast<GameObject*>(Object::Resolve(id));
+        if (root && root->activeSelf()) root->PropagateActivation(true);
     }
 }
 

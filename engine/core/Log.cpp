@@ -19,11 +19,12 @@ LogState& State()
 void Log::Info(std::string_view line) { Write(LogLevel::Info, line); }
 void Log::Warning(std::string_view line) { Write(LogLevel::Warning, line); }
 void Log::Error(std::string_view line) { Write(LogLevel::Error, line); }
+void Log::Alert(std::string_view line) { Write(LogLevel::Alert, line); }
 
 void Log::Write(LogLevel level, std::string_view line)
 {
     LogState& s = State();
-    if (!s.enabled) return;
+    if (!s.enabled && level != LogLevel::Alert) return;
     if (s.sink) {
         s.sink(level, line);
         return;

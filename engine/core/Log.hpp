@@ -7,7 +7,7 @@
 
 namespace zb {
 
-enum class LogLevel { Info, Warning, Error };
+enum class LogLevel { Info, Warning, Error, Alert };
 
 class Log {
 public:
@@ -15,6 +15,9 @@ public:
     static void Info(std::string_view line);
     static void Warning(std::string_view line);
     static void Error(std::string_view line);
+    // An error the player must know about (a save that could not be written): written even
+    // while the log is switched off.
+    static void Alert(std::string_view line);
     static void Write(LogLevel level, std::string_view line);
 
     static bool enabled();

@@ -91,6 +91,15 @@ struct Color {
     static constexpr Color Black() { return {0, 0, 0, 1}; }
 };
 
+// Toward zero, clamped into the int range; NaN gives 0 (a plain cast of those is undefined).
+inline int TruncateToInt(float value)
+{
+    if (std::isnan(value)) return 0;
+    if (value >= 2147483647.0f) return 2147483647;
+    if (value <= -2147483648.0f) return -2147483647 - 1;
+    return static_cast<int>(value);
+}
+
 inline float Clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
 inline float Lerp(float a, float b, float t) { return a + (b - a) * Clamp01(t); }
 

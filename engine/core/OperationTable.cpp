@@ -12,6 +12,13 @@ const Operation* OperationTable::Find(std::string_view name) const
     return nullptr;
 }
 
+const Operation* OperationTable::Find(std::string_view name, OpParam param) const
+{
+    for (auto it = m_ops.rbegin(); it != m_ops.rend(); ++it)
+        if (it->name == name && it->param == param) return &*it;
+    return nullptr;
+}
+
 const OperationTable& OperationTable::Empty()
 {
     static const OperationTable empty;

@@ -1,8 +1,42 @@
 #include "engine/core/Transform.hpp"
 
+#include <cmath>
+
 #include "engine/core/GameObject.hpp"
 
 namespace zb {
+
+namespace {
+// An angle in [0, 360); values a rounding error below 360 read as 0.
+float NormalizeDegrees(float degrees)
+{
+    float a = std::fmod(degrees, 360.0f);
+    if (a < 0) a += 360.0f;
+    if (a >= 360.0f - 1e-4f) a = 0;
+    return a;
+}
+}  // namespace
+
+void Transform::SetLocalEulerAngles(Vector3 degrees)
+{
+    // R = Ry * Rx * Rz, built in double so the angles read back without drift.
+    const double x = double(degrees.x) * DEG2RAD, y = double(degrees.y) * DEG2RAD, z = double(degrees.z) * DEG2RAD;
+    const double cx = std::cos(x), sx = std::sin(x), cy = std::cos(y), sy = std::sin(y), cz = std::cos(z),
+                 sz = std::sin(z);
+    const double r00 = cy * cz + sy * sx * sz, r02 = sy * cx, r10 = cx * sz, r11 = cx * cz, r12 = -sx,
+                 r20 = -sy * cz + cy * sx * sz, r22 = cy * cx;
+    const double ax = std::asin(std::clamp(-r12, -1.0, 1.0));
+    double ay = 0, az = 0;
+    if (std::abs(std::cos(ax)) > 1e-6) {
+        ay = std::atan2(r02, r22);
+        az = std::atan2(r10, r11);
+    } else {
+        ay = std::atan2(-r20, r00);  // looking straight up or down: the turn about z folds into y
+    }
+    m_localEulerX = NormalizeDegrees(static_cast<float>(ax * RAD2DEG));
+    m_localEulerY = NormalizeDegrees(static_cast<float>(ay * RAD2DEG));
+    m_localEulerZ = NormalizeDegrees(static_cast<float>(az * RAD2DEG));
+}
 
 Transform* Transform::parent() const
 {

@@ -18,6 +18,12 @@ public:
     void SetLocalPosition(Vector3 p) { m_localPosition = p; }
     float localEulerZ() const { return m_localEulerZ; }  // degrees, anticlockwise
     void SetLocalEulerZ(float degrees) { m_localEulerZ = degrees; }
+    // The rotation made from three angles in degrees, applied about z first, then x, then y.
+    // Reading back gives the angles of that rotation in the engine's own form: x within
+    // [0, 90] or [270, 360), y and z within [0, 360); so a rotation set as (0, 0, -30) reads
+    // back as (0, 0, 330). Only the angle about z is drawn (the screen is flat); x and y are kept.
+    Vector3 localEulerAngles() const { return {m_localEulerX, m_localEulerY, m_localEulerZ}; }
+    void SetLocalEulerAngles(Vector3 degrees);
     Vector3 localScale() const { return m_localScale; }
     void SetLocalScale(Vector3 s) { m_localScale = s; }
 
@@ -34,6 +40,8 @@ public:
     void CopyLocalFrom(const Transform& o)
     {
         m_localPosition = o.m_localPosition;
+        m_localEulerX = o.m_localEulerX;
+        m_localEulerY = o.m_localEulerY;
         m_localEulerZ = o.m_localEulerZ;
         m_localScale = o.m_localScale;
     }
@@ -41,6 +49,8 @@ public:
 private:
     GameObject* m_owner;
     Vector3 m_localPosition;
+    float m_localEulerX = 0;
+    float m_localEulerY = 0;
     float m_localEulerZ = 0;
     Vector3 m_localScale = Vector3::One();
 };

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/core/ClickDispatcher.hpp"
 #include "engine/core/Engine.hpp"
 #include "engine/ui/TweenSystem.hpp"
 
@@ -120,7 +121,7 @@ void Tween::Finish()
     // Disabled first, so a handler that plays this tween again really restarts it.
     SetEnabled(false);
     auto callbacks = m_callbacks;
-    InvokeAll(onFinished);
+    ClickDispatcher::Notify(gameObject(), "OnFinished", onFinished);
     for (auto& cb : callbacks)
         if (cb) cb();
 }

@@ -15,7 +15,7 @@
 #include "scene/panels/PanelBuild.hpp"
 #include "src/screens/BGChangeManager.hpp"
 #include "src/screens/BGInfo.hpp"
-#include "src/screens/BurstEffect.hpp"
+#include "src/uieff/UIEffPlayOnShow.hpp"
 #include "src/screens/GameMode.hpp"
 #include "src/screens/coverFlowUnit.hpp"
 
@@ -44,38 +44,18 @@ zb::GameObject* BuildBgTile(zb::Panel* listPanel)
     return tile;
 }
 
-// Sparks thrown out from the middle of the list, and a soft glow that fades.
+// Sparks thrown out from the middle of the list, and a soft glow that fades: the effect sequence
+// "PurchaseBurst" plays it from the start every time the object is shown.
 zb::GameObject* BuildPurchaseBurst(zb::GameObject* parent, zb::Vector2 at)
 {
     zb::GameObject* burst = Node("Particle", parent, at);
-    burst->AddComponent<BurstEffect>();
     burst->AddComponent<zb::Panel>()->SetDepth(5);  // above the tiles' clipping panel
-    zb::Sprite* glow = SpriteNode("Glow", burst, {0, 0}, "glow", 420, 420, DEPTH_OVERLAY, GOLD);
-    auto* glowFade = glow->gameObject().AddComponent<zb::TweenAlpha>();
-    glowFade->from = 0.9f;
-    glowFade->to = 0;
-    glowFade->duration = 0.6f;
+    SpriteNode("Glow", burst, {0, 0}, "glow", 420, 420, DEPTH_OVERLAY, GOLD);
     constexpr int SPARKS = 12;
-    for (int i = 0; i < SPARKS; ++i) {
-        float angle = static_cast<float>(i) * 6.2831853f / SPARKS;
-        float reach = (i % 2 == 0) ? 260.0f : 190.0f;
-        zb::Sprite* spark = SpriteNode("Spark" + std::to_string(i), burst, {0, 0}, "spark", 40, 40, DEPTH_OVERLAY + 1,
-                                       i % 3 == 0 ? zb::Color::White() : GOLD);
-        auto* fly = spark->gameObject().AddComponent<zb::TweenPosition>();
-        fly->from = {0, 0, 0};
-        fly->to = {std::cos(angle) * reach, std::sin(angle) * reach, 0};
-        fly->duration = 0.55f;
-        fly->method = zb::Tween::Method::EaseOut;
-        auto* fade = spark->gameObject().AddComponent<zb::TweenAlpha>();
-        fade->from = 1;
-        fade->to = 0;
-        fade->delay = 0.2f;
-        fade->duration = 0.4f;
-        auto* grow = spark->gameObject().AddComponent<zb::TweenScale>();
-        grow->from = {0.4f, 0.4f, 1};
-        grow->to = {1.3f, 1.3f, 1};
-        grow->duration = 0.55f;
-    }
+    for (int i = 0; i < SPARKS; ++i)
+        SpriteNode("Spark" + std::to_string(i), burst, {0, 0}, "spark", 40, 40, DEPTH_OVERLAY + 1,
+                   i % 3 == 0 ? zb::Color::White() : GOLD);
+    burst->AddComponent<UIEffPlayOnShow>()->m_effName = "PurchaseBurst";
     burst->SetActive(false);
     return burst;
 }

@@ -1,6 +1,8 @@
 // The draw: the capsule machine, the coins and the draw button. The machine's animation turns the
 // knob, shakes the machine, drops a capsule that flies to the middle, wobbles and bursts open on
 // the won skin in a fan of light (the reveal event), then settles on the result (the end event).
+// The reveal itself (the prize popping up, the light and the name fading in) is the effect
+// sequence "DrawReveal", started by a hook on the reveal event.
 #include <utility>
 #include <vector>
 
@@ -109,12 +111,9 @@ zb::AnimationClip DrawClip(zb::Component* hooks)
               {Vec(0, 0, -32), Vec(OPEN, 0, -32), Vec(OPEN + 0.3f, 0, -150)}),
         Track("Capsule/Bottom", AnimProperty::WidgetAlpha, {Num(0, 1), Num(OPEN, 1), Num(OPEN + 0.3f, 0)}),
         Track("Rays", AnimProperty::Active, {On(0, false), On(OPEN, true)}),
-        Track("Rays", AnimProperty::WidgetAlpha, {Num(OPEN, 0), Num(OPEN + 0.4f, 0.85f)}),
         Track("Rays", AnimProperty::RotationZ, {Num(OPEN, 0), Num(END, 40)}),
         Track("Prize", AnimProperty::Active, {On(0, false), On(OPEN, true)}),
-        Track("Prize", AnimProperty::LocalScale, {Uni(OPEN, 0), Uni(OPEN + 0.3f, 1.25f), Uni(OPEN + 0.5f, 1)}),
         Track("PrizeName", AnimProperty::Active, {On(0, false), On(OPEN + 0.3f, true)}),
-        Track("PrizeName", AnimProperty::WidgetAlpha, {Num(OPEN + 0.3f, 0), Num(OPEN + 0.6f, 1)}),
     };
     clip.events = {Event(OPEN, hooks, "SetGachaName"), Event(END, hooks, "EndGachaAni")};
     return clip;

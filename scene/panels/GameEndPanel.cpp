@@ -38,6 +38,11 @@ void BuildGameEndPanel(SceneContext& ctx, GameMode& mode)
     PushButton("BgShopButton", panel, {145, -370}, 270, 120, "button_blue", "SCENES", "bg_icon", info,
                "OnButtonOpenBgShop");
 
+    // The coin that flies from the advert button to the purse when the advert's reward comes
+    // (the effect sequence "CoinReward" moves and shows it).
+    zb::Sprite* flyingCoin = SpriteNode("CoinReward", panel, {0, -230}, "coin_icon", 72, 72, DEPTH_OVERLAY);
+    flyingCoin->gameObject().SetActive(false);
+
     RoundButton("TitleButton", panel, {-215, -515}, "round_button", "home_icon", "", &mode, "OnButtonGoTitle");
     PushButton("PlayButton", panel, {70, -515}, 400, 120, "button_green", "PLAY AGAIN", "retry_icon", &mode,
                "OnButtonPlay");

@@ -7,6 +7,7 @@
 #include "scene/panels/PanelBuild.hpp"
 #include "src/screens/GameMode.hpp"
 #include "src/screens/GameSystemMenu.hpp"
+#include "src/uieff/UIEffPlayOnShow.hpp"
 
 namespace panels {
 
@@ -41,6 +42,7 @@ void BuildPauseMenu(SceneContext& ctx)
     PushButton("ResumeButton", card, {0, -60}, 400, 124, "button_green", "RESUME", "play_icon", menu,
                "OnButtonRelease");
     PushButton("TitleButton", card, {0, -205}, 400, 124, "button_red", "TITLE", "home_icon", menu, "OnButtonTitle");
+    open->AddComponent<UIEffPlayOnShow>()->m_effName = "PauseOpen";
     open->SetActive(false);
 }
 

@@ -8,12 +8,14 @@
 #include "src/screens/GameMode.hpp"
 #include "src/services/AndroidShareUsing.hpp"
 #include "src/services/GooglePlayerManager.hpp"
+#include "src/uieff/UIEffPlayOnShow.hpp"
 
 namespace panels {
 
 namespace {
-// A "NEW" badge on a shop button; it fades in whenever the switcher lights it.
-zb::TweenAlpha* Badge(zb::GameObject* button)
+// A "NEW" badge on a shop button; it fades in whenever the switcher lights it, and its effect
+// sequence gives it a pulse.
+zb::TweenAlpha* Badge(zb::GameObject* button, const char* pulse)
 {
     zb::Sprite* badge = SpriteNode("Badge", button, {44, 50}, "new_badge", 80, 44, DEPTH_BADGE);
     badge->SetAlpha(0);
@@ -23,6 +25,7 @@ zb::TweenAlpha* Badge(zb::GameObject* button)
     fade->duration = 0.35f;
     fade->method = zb::Tween::Method::EaseOut;
     fade->SetEnabled(false);
+    badge->gameObject().AddComponent<UIEffPlayOnShow>()->m_effName = pulse;
     badge->gameObject().SetActive(false);
     return fade;
 }
@@ -63,8 +66,8 @@ void BuildTitlePanel(SceneContext& ctx, GameMode& mode)
                                            &mode, "OnButtonChange");
     zb::GameObject* bgShop =
         RoundButton("BgShopButton", title, {-85, -390}, "round_button", "bg_icon", "SCENES", &mode, "OnButtonBgChange");
-    mode.m_new[0] = Badge(ballShop);
-    mode.m_new[1] = Badge(bgShop);
+    mode.m_new[0] = Badge(ballShop, "BadgePulseBall");
+    mode.m_new[1] = Badge(bgShop, "BadgePulseBg");
 
     RoundButton("LeaderboardButton", title, {85, -390}, "round_button_orange", "leaderboard_icon", "RANKING",
                 EnsureManager<GooglePlayerManager>(ctx.managers), "OnShowLeaderBoard");

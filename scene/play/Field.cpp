@@ -60,6 +60,8 @@ FieldParts BuildField(zb::GameObject* panel)
     parts.arrow->SetActive(false);
 
     parts.hand = SpriteNode("Hand", parts.field, {40, -560}, "hint_hand", 84, 96, DEPTH_HINT);
+    // The first game's hint sequence writes its text here.
+    LabelNode("HintText", parts.hand, {-40, 200}, "", 34, DEPTH_HINT);
     parts.hand->SetActive(false);
     return parts;
 }

@@ -3,6 +3,7 @@
 #include "engine/ui/Button.hpp"
 #include "engine/ui/Panel.hpp"
 #include "scene/play/PlayBuild.hpp"
+#include "src/uieff/UIEffPlayOnShow.hpp"
 
 namespace play {
 
@@ -23,6 +24,7 @@ zb::GameObject* BuildGameOverPanel(zb::GameObject* panel)
     LabelNode("Caption", more, {30, 4}, "CONTINUE", 40, 3);
     zb::GameObject* end = SpriteNode("EndButton", over, {0, -110}, "button_red", 400, 110, 2, zb::Color::White(), true);
     LabelNode("Caption", end, {0, 4}, "END GAME", 38, 3);
+    over->AddComponent<UIEffPlayOnShow>()->m_effName = "GameOverOpen";
     over->SetActive(false);
     return over;
 }

@@ -1,5 +1,7 @@
 #include "src/data/SaveData.hpp"
 
+#include "engine/core/OperationTable.hpp"
+
 #include "engine/core/Engine.hpp"
 #include "engine/core/Log.hpp"
 #include "src/framework/GameDefine.hpp"
@@ -73,13 +75,13 @@ void SaveData::Load()
             save = std::move(loaded);
             FixSelections();
             m_savingHeld = true;
-            zb::Log::Error("[SaveData] " + file.GetFilePath() +
+            zb::Log::Alert("[SaveData] " + file.GetFilePath() +
                            " cannot be opened; it is left as it is and this run saves nothing");
             WriteFailed();
             return;
         case QvFileUtil::ReadOutcome::NONE:
             if (!hadFile) return;  // nothing there: keep `save`
-            zb::Log::Error("[SaveData] no readable save or backup; starting from a fresh save");
+            zb::Log::Alert("[SaveData] no readable save or backup; starting from a fresh save");
             save = Data{};
             break;
     }
@@ -112,7 +114,7 @@ bool SaveData::Save()
     QvFileUtil file = MakeFile();
     const bool ok = file.WriteXml(save);
     if (!ok) {
-        zb::Log::Error("[SaveData] the save file was not written; the change is kept for the next write");
+        zb::Log::Alert("[SaveData] the save file was not written; the change is kept for the next write");
         if (!m_unsaved) WriteFailed();
     }
     m_unsaved = !ok;
@@ -159,4 +161,14 @@ void SaveData::OnDestroy()
 {
     if (instance == this) instance = nullptr;
     Singleton<SaveData>::OnDestroy();
+}
+
+const zb::OperationTable& SaveData::Operations() const
+{
+    static const zb::OperationTable table = zb::OperationTable::Of<SaveData>({
+        {"Load", &SaveData::Load},
+        {"Save", &SaveData::Save},
+        {"WritePending", &SaveData::WritePending},
+    });
+    return table;
 }

@@ -32,6 +32,7 @@
 class SaveData : public Singleton<SaveData> {
     ZB_COMPONENT(SaveData)
 public:
+    const zb::OperationTable& Operations() const override;
     using Data = SaveRecords::Data;
     using GameData = SaveRecords::GameData;
     using BlockInfo = SaveRecords::BlockInfo;

@@ -6,7 +6,8 @@
 #include <sstream>
 #include <vector>
 
-#include "src/data/XmlText.hpp"
+#include "engine/core/XmlReader.hpp"
+#include "engine/core/XmlText.hpp"
 
 using namespace SaveRecords;
 
@@ -48,77 +49,10 @@ public:
 
 // ---- Reading
 
-// Line of a byte offset, for messages.
-int LineOf(std::string_view bytes, ptrdiff_t offset)
-{
-    if (offset < 0) return 0;
-    size_t end = std::min(bytes.size(), static_cast<size_t>(offset));
-    return 1 + static_cast<int>(std::count(bytes.begin(), bytes.begin() + static_cast<ptrdiff_t>(end), '\n'));
-}
-
-class Reader {
+class Reader : public XmlReader {
 public:
-    explicit Reader(std::string_view bytes) : m_bytes(bytes) {}
+    using XmlReader::XmlReader;
 
-    bool failed() const { return !m_error.empty(); }
-    const std::string& error() const { return m_error; }
-
-    void Fail(pugi::xml_node node, const std::string& what)
-    {
-        if (failed()) return;
-        m_error = "line " + std::to_string(LineOf(m_bytes, node.offset_debug())) + ": " + what;
-    }
-
-    // The first child element of that name, as the serialiser takes it.
-    static pugi::xml_node Child(pugi::xml_node parent, const char* name)
-    {
-        for (pugi::xml_node child : parent.children()) {
-            if (child.type() == pugi::node_element && std::string_view(child.name()) == name) return child;
-        }
-        return {};
-    }
-
-    // The element's text; an element holding elements where a value belongs is damaged.
-    std::optional<std::string> Text(pugi::xml_node node)
-    {
-        std::string text;
-        for (pugi::xml_node child : node.children()) {
-            if (child.type() == pugi::node_pcdata || child.type() == pugi::node_cdata) {
-                text += child.value();
-            } else if (child.type() == pugi::node_element) {
-                Fail(child, std::string(node.name()) + ": an element where a value belongs");
-                return std::nullopt;
-            }
-        }
-        return text;
-    }
-
-    template <class T, class Parse>
-    void Value(pugi::xml_node parent, const char* name, T& field, Parse parse, const char* typeName)
-    {
-        pugi::xml_node node = Child(parent, name);
-        if (!node || failed()) return;
-        std::optional<std::string> text = Text(node);
-        if (!text) return;
-        std::optional<T> value = parse(*text);
-        if (!value) {
-            Fail(node, std::string(name) + ": \"" + Shorten(*text) + "\" is not " + typeName);
-            return;
-        }
-        field = *value;
-    }
-    void Int(pugi::xml_node parent, const char* name, int32_t& field)
-    {
-        Value(parent, name, field, XmlText::ParseInt, "a 32-bit integer");
-    }
-    void Float(pugi::xml_node parent, const char* name, float& field)
-    {
-        Value(parent, name, field, XmlText::ParseFloat, "a float");
-    }
-    void Bool(pugi::xml_node parent, const char* name, bool& field)
-    {
-        Value(parent, name, field, XmlText::ParseBool, "a bool");
-    }
     void Type(pugi::xml_node parent, const char* name, BLOCK_TYPE& field)
     {
         Value(
@@ -189,15 +123,6 @@ public:
         IntList(node, "bgList", user.bgList);
         IntList(node, "bgListNew", user.bgListNew);
     }
-
-private:
-    static std::string Shorten(const std::string& text)
-    {
-        return text.size() <= 40 ? text : text.substr(0, 40) + "...";
-    }
-
-    std::string_view m_bytes;
-    std::string m_error;
 };
 
 }  // namespace
@@ -259,35 +184,8 @@ bool SaveXml::Read(std::string_view bytes, Data& data, std::string& error)
         return false;
     }
     pugi::xml_document doc;
-    pugi::xml_parse_result parsed =
-        doc.load_buffer(bytes.data(), bytes.size(), pugi::parse_default, pugi::encoding_auto);
-    if (!parsed) {
-        error = "line " + std::to_string(LineOf(bytes, parsed.offset)) + ": not well-formed XML (" +
-                parsed.description() + ")";
-        return false;
-    }
     pugi::xml_node root;
-    for (pugi::xml_node node : doc.children()) {
-        if (node.type() == pugi::node_pcdata || node.type() == pugi::node_cdata) {
-            error = "line " + std::to_string(LineOf(bytes, node.offset_debug())) + ": text outside the root element";
-            return false;
-        }
-        if (node.type() != pugi::node_element) continue;
-        if (root) {
-            error = "line " + std::to_string(LineOf(bytes, node.offset_debug())) + ": a second root element";
-            return false;
-        }
-        root = node;
-    }
-    if (!root) {
-        error = "no root element";
-        return false;
-    }
-    if (std::string_view(root.name()) != "Data") {
-        error = "line " + std::to_string(LineOf(bytes, root.offset_debug())) + ": root element is <" + root.name() +
-                ">, not <Data>";
-        return false;
-    }
+    if (!XmlReader::LoadRoot(bytes, doc, "Data", root, error)) return false;
 
     Reader reader(bytes);
     Data fresh;

@@ -1,5 +1,7 @@
 #include "src/data/TableManager.hpp"
 
+#include "engine/core/OperationTable.hpp"
+
 #include "engine/core/Engine.hpp"
 
 TableManager* TableManager::instance = nullptr;
@@ -24,4 +26,12 @@ void TableManager::Awake()
 void TableManager::OnDestroy()
 {
     if (instance == this) instance = nullptr;
+}
+
+const zb::OperationTable& TableManager::Operations() const
+{
+    static const zb::OperationTable table = zb::OperationTable::Of<TableManager>({
+        {"InitTable", &TableManager::InitTable},
+    });
+    return table;
 }

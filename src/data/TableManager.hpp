@@ -8,6 +8,7 @@
 class TableManager : public zb::Component {
     ZB_COMPONENT(TableManager)
 public:
+    const zb::OperationTable& Operations() const override;
     static constexpr const char* BALL_TABLE = "data/ball";
     static constexpr const char* BG_TABLE = "data/bg";
 

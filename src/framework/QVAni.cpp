@@ -44,6 +44,9 @@ const zb::OperationTable& QVAni::Operations() const
         {"FindAnimation", &QVAni::FindAnimation},
         {"Play", &QVAni::Play},
         {"ResetTriger", &QVAni::ResetTriger},
+        {"GetAniName", &QVAni::GetAniName},
+        {"GetState", &QVAni::GetState},
+        {"CheckAniEnd", &QVAni::CheckAniEnd},
     });
     return table;
 }

@@ -1,5 +1,7 @@
 #include "src/framework/QVEventManager.hpp"
 
+#include "engine/core/OperationTable.hpp"
+
 #include <algorithm>
 #include <string>
 
@@ -77,4 +79,15 @@ size_t QVEventManager::Count(QVEVENT eventType)
     const auto value = static_cast<int32_t>(eventType);
     if (value < 0 || static_cast<size_t>(value) >= EVENT_COUNT) return 0;
     return table[static_cast<size_t>(value)].size();
+}
+
+const zb::OperationTable& QVEventManager::Operations() const
+{
+    static const zb::OperationTable table = zb::OperationTable::Of<QVEventManager>({
+        {"InitMake", &QVEventManager::InitMake},
+        {"Clear", &QVEventManager::Clear},
+        {"Print", &QVEventManager::Print},
+        {"Count", &QVEventManager::Count},
+    });
+    return table;
 }

@@ -15,6 +15,7 @@
 class QVEventManager : public Singleton<QVEventManager> {
     ZB_COMPONENT(QVEventManager)
 public:
+    const zb::OperationTable& Operations() const override;
     // One handler list per event, made on first use; absent until then.
     std::optional<std::vector<std::vector<OnEventCall>>> m_eventList;
 

@@ -1,5 +1,7 @@
 #include "src/framework/RePos.hpp"
 
+#include "engine/core/OperationTable.hpp"
+
 #include "engine/ui/Label.hpp"
 #include "engine/ui/Sprite.hpp"
 #include "engine/ui/Texture.hpp"
@@ -59,4 +61,12 @@ void RePos::fun()
     zb::Vector3 p = target->transform().localPosition();
     p.x += x;
     transform().SetLocalPosition(p);
+}
+
+const zb::OperationTable& RePos::Operations() const
+{
+    static const zb::OperationTable table = zb::OperationTable::Of<RePos>({
+        {"fun", &RePos::fun},
+    });
+    return table;
 }

@@ -17,6 +17,7 @@
 class RePos : public zb::Component {
     ZB_COMPONENT(RePos)
 public:
+    const zb::OperationTable& Operations() const override;
     enum class Dir { NONE = 0, LEFT = 1, RIGHT = 2, CENTER = 3, TOP = 4, BOTTOM = 5 };
     enum class ObjType { NONE = 0, LABEL = 1, SPRITE = 2, TEXTURE = 3 };
 

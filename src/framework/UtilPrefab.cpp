@@ -1,5 +1,7 @@
 #include "src/framework/UtilPrefab.hpp"
 
+#include "engine/core/OperationTable.hpp"
+
 #include "engine/core/Engine.hpp"
 #include "engine/core/Log.hpp"
 
@@ -100,4 +102,12 @@ std::vector<const zb::AtlasSprite*> UtilPrefab::LoadSpriteAll(const std::string&
 std::optional<zb::TextAsset> UtilPrefab::LoadTextAsset(const std::string& path)
 {
     return zb::Resources::LoadTextAsset(path);
+}
+
+const zb::OperationTable& UtilPrefab::Operations() const
+{
+    static const zb::OperationTable table = zb::OperationTable::Of<UtilPrefab>({
+        {"LoadBank", &UtilPrefab::LoadBank},
+    });
+    return table;
 }

@@ -25,6 +25,7 @@
 class UtilPrefab : public Singleton<UtilPrefab> {
     ZB_COMPONENT(UtilPrefab)
 public:
+    const zb::OperationTable& Operations() const override;
     class CashObject {
     public:
         CashObject(std::string path_, zb::GameObject* obj_, int32_t lastTime_)

@@ -166,10 +166,12 @@ void Ball::VisitRefs(const zb::RefVisitor& v)
 const zb::OperationTable& Ball::Operations() const
 {
     static const zb::OperationTable table = zb::OperationTable::Of<Ball>({
+        {"Setting", &Ball::Setting},
         {"Stop", &Ball::Stop},
         {"PushBall", &Ball::PushBall},
         {"ClearBall", &Ball::ClearBall},
-        {"Setting", &Ball::Setting},
+        {"ReturnToPool", &Ball::ReturnToPool},
+        {"Manager", &Ball::Manager},
     });
     return table;
 }

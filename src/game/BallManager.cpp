@@ -160,6 +160,7 @@ const zb::OperationTable& BallManager::Operations() const
 {
     static const zb::OperationTable table = zb::OperationTable::Of<BallManager>({
         {"Init", &BallManager::Init},
+        {"InitSetBall", &BallManager::InitSetBall},
         {"BallCheck", &BallManager::BallCheck},
         {"BallClear", &BallManager::BallClear},
     });

@@ -1,5 +1,7 @@
 #include "src/game/BlockBase.hpp"
 
+#include "engine/core/OperationTable.hpp"
+
 #include <string>
 
 #include "engine/core/Math.hpp"
@@ -238,4 +240,16 @@ void BlockBase::VisitRefs(const zb::RefVisitor& v)
     v(m_particle);
     v(m_addSprite);
     v(m_blockSprite);
+}
+
+const zb::OperationTable& BlockBase::Operations() const
+{
+    static const zb::OperationTable table = zb::OperationTable::Of<BlockBase>({
+        {"HitBox", &BlockBase::HitBox},
+        {"ClearBlock", &BlockBase::ClearBlock},
+        {"IsSolid", &BlockBase::IsSolid},
+        {"ReturnToPool", &BlockBase::ReturnToPool},
+        {"ShowCount", &BlockBase::ShowCount},
+    });
+    return table;
 }

@@ -21,6 +21,7 @@ struct Collision2D;
 
 class BlockBase : public zb::Component {
 public:
+    const zb::OperationTable& Operations() const override;
     using BLOCK_TYPE = ::BLOCK_TYPE;
 
     int32_t m_count = 7;     // hits left

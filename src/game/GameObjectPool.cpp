@@ -59,6 +59,9 @@ const zb::OperationTable& GameObjectPool::Operations() const
 {
     static const zb::OperationTable table = zb::OperationTable::Of<GameObjectPool>({
         {"Init", &GameObjectPool::Init},
+        {"Pop", &GameObjectPool::Pop},
+        {"Push", &GameObjectPool::Push},
+        {"MakeCopy", &GameObjectPool::MakeCopy},
     });
     return table;
 }

@@ -447,8 +447,13 @@ const zb::OperationTable& InGame::Operations() const
         {"OnButtonFast", &InGame::OnButtonFast},
         {"GoMain", &InGame::GoMain},
         {"Init", &InGame::Init},
+        {"SetBallSprite", &InGame::SetBallSprite},
+        {"SetBgSprite", &InGame::SetBgSprite},
         {"SetCharPos", &InGame::SetCharPos},
         {"SaveGame", &InGame::SaveGame},
+        {"SettingSave", &InGame::SettingSave},
+        {"AimAt", &InGame::AimAt},
+        {"IsPaused", &InGame::IsPaused},
     });
     return table;
 }

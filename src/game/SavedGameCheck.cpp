@@ -53,7 +53,7 @@ bool SavedGameCheck::DropUnplayable(SaveRecords::Data& save)
     if (!save.m_isSave) return false;
     const std::string problem = Problem(save.data);
     if (problem.empty()) return false;
-    zb::Log::Error("[SaveData] the saved game in progress cannot be played (" + problem +
+    zb::Log::Alert("[SaveData] the saved game in progress cannot be played (" + problem +
                    "); it is dropped, coins, best score and items are kept");
     save.m_isSave = false;
     save.data = SaveRecords::GameData{};

@@ -1,5 +1,7 @@
 #include "src/game/TouchManager.hpp"
 
+#include "engine/core/OperationTable.hpp"
+
 #include "engine/core/Engine.hpp"
 #include "engine/core/Input.hpp"
 #include "engine/core/Log.hpp"
@@ -96,4 +98,14 @@ void TouchManager::Update()
         isTouchStart = false;
         Notification(RELEASE, oldMousePos.x, oldMousePos.y);
     }
+}
+
+const zb::OperationTable& TouchManager::Operations() const
+{
+    static const zb::OperationTable table = zb::OperationTable::Of<TouchManager>({
+        {"init", &TouchManager::init},
+        {"Notification", &TouchManager::Notification},
+        {"observerCount", &TouchManager::observerCount},
+    });
+    return table;
 }

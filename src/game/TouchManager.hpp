@@ -10,6 +10,7 @@
 class TouchManager : public zb::Component {
     ZB_COMPONENT(TouchManager)
 public:
+    const zb::OperationTable& Operations() const override;
     enum TOUCH_TYPE : int32_t { PRESS = 0, MOVE = 1, RELEASE = 2 };
 
     class TouchData {

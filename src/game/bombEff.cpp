@@ -1,5 +1,7 @@
 #include "src/game/bombEff.hpp"
 
+#include "engine/core/OperationTable.hpp"
+
 #include "engine/core/Time.hpp"
 #include "engine/ui/TweenScale.hpp"
 #include "src/game/GameObjectPool.hpp"
@@ -45,4 +47,12 @@ void bombEff::VisitRefs(const zb::RefVisitor& v)
     v(sscale);
     v(gscale);
     v(m_pool);
+}
+
+const zb::OperationTable& bombEff::Operations() const
+{
+    static const zb::OperationTable table = zb::OperationTable::Of<bombEff>({
+        {"SetPos", &bombEff::SetPos},
+    });
+    return table;
 }

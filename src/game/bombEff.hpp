@@ -14,6 +14,7 @@ class TweenScale;
 class bombEff final : public zb::Component {
     ZB_COMPONENT(bombEff)
 public:
+    const zb::OperationTable& Operations() const override;
     zb::Ref<zb::GameObject> s;  // the beam along the column
     zb::Ref<zb::GameObject> g;  // the beam along the row
     zb::Ref<zb::TweenScale> sscale;

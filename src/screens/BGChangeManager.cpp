@@ -162,6 +162,8 @@ const zb::OperationTable& BGChangeManager::Operations() const
         {"OnButtonBuyBg", &BGChangeManager::OnButtonBuyBg},
         {"OnButtonSelect", &BGChangeManager::OnButtonSelect},
         {"OnButtonBack", &BGChangeManager::OnButtonBack},
+        {"HideParticle", &BGChangeManager::HideParticle},
+        {"LeaveToTitle", &BGChangeManager::LeaveToTitle},
     });
     return table;
 }

@@ -101,6 +101,7 @@ const zb::OperationTable& BallChangeManager::Operations() const
         {"SetData", &BallChangeManager::SetData},
         {"OnButtonSelect", &BallChangeManager::OnButtonSelect},
         {"OnButtonBack", &BallChangeManager::OnButtonBack},
+        {"LeaveToTitle", &BallChangeManager::LeaveToTitle},
     });
     return table;
 }

@@ -140,6 +140,7 @@ const zb::OperationTable& GameMode::Operations() const
 {
     static const zb::OperationTable table = zb::OperationTable::Of<GameMode>({
         {"AllClose", &GameMode::AllClose},
+        {"Show", &GameMode::Show},
         {"OnButtonPlay", &GameMode::OnButtonPlay},
         {"OnButtonChange", &GameMode::OnButtonChange},
         {"OnButtonBgChange", &GameMode::OnButtonBgChange},

@@ -123,6 +123,7 @@ const zb::OperationTable& GameSystemMenu::Operations() const
         {"OnButtonSound", &GameSystemMenu::OnButtonSound},
         {"OnButtonSoundBG", &GameSystemMenu::OnButtonSoundBG},
         {"OnButtonTitle", &GameSystemMenu::OnButtonTitle},
+        {"CloseMenu", &GameSystemMenu::CloseMenu},
     });
     return table;
 }

@@ -223,6 +223,9 @@ const zb::OperationTable& AndroidShareUsing::Operations() const
         {"OnButtonScoreShare", &AndroidShareUsing::OnButtonScoreShare},
         {"OnButtonShareScoreVer24", &AndroidShareUsing::OnButtonShareScoreVer24},
         {"ShareAndroidImageWithText", &AndroidShareUsing::ShareAndroidImageWithText},
+        {"getSDKInt", &AndroidShareUsing::getSDKInt},
+        {"BuildScoreText", &AndroidShareUsing::BuildScoreText},
+        {"WriteScreenshot", &AndroidShareUsing::WriteScreenshot},
     });
     return table;
 }

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "engine/core/Engine.hpp"
+#include "engine/core/ClickDispatcher.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/Math.hpp"
 #include "engine/core/Random.hpp"
@@ -80,12 +81,17 @@ void NubisAdsManager::ResultGetGold(zb::ShowResult result)
     // Stops at the largest count rather than wrapping round to a negative purse.
     coin = zb::AddSaturated(coin, reward);
     SaveData::m_stime = 3;
+    // The reward is a notification the effect scripts may hook (the game-end screen's coin flight).
+    zb::ClickDispatcher::Ask(gameObject(), "ResultGetGold");
 }
 
 const zb::OperationTable& NubisAdsManager::Operations() const
 {
     static const zb::OperationTable table = zb::OperationTable::Of<NubisAdsManager>({
+        {"CheckAds", &NubisAdsManager::CheckAds},
         {"ShowRewarded", &NubisAdsManager::ShowRewarded},
+        {"ResultOneMore", &NubisAdsManager::ResultOneMore},
+        {"ResultGetGold", &NubisAdsManager::ResultGetGold},
     });
     return table;
 }

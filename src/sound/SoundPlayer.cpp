@@ -1,5 +1,7 @@
 #include "src/sound/SoundPlayer.hpp"
 
+#include "engine/core/OperationTable.hpp"
+
 #include "engine/audio/SoundEffectPlugin.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/Time.hpp"
@@ -64,4 +66,15 @@ void SoundPlayer::VisitRefs(const zb::RefVisitor& v)
 {
     v(m_nubisPlayerBG);
     v(m_nubisPlayerEff);
+}
+
+const zb::OperationTable& SoundPlayer::Operations() const
+{
+    static const zb::OperationTable table = zb::OperationTable::Of<SoundPlayer>({
+        {"PlayEff", &SoundPlayer::PlayEff},
+        {"NubisEffPlay", &SoundPlayer::NubisEffPlay},
+        {"PlayBg", &SoundPlayer::PlayBg},
+        {"StopBg", &SoundPlayer::StopBg},
+    });
+    return table;
 }

@@ -26,6 +26,7 @@
 class SoundPlayer : public Singleton<SoundPlayer> {
     ZB_COMPONENT(SoundPlayer)
 public:
+    const zb::OperationTable& Operations() const override;
     // Set when the scene is authored.
     zb::AudioClip m_bg;                         // music; nothing plays it
     zb::Ref<zb::AudioSource> m_nubisPlayerBG;   // music source; nothing plays through it

@@ -61,3 +61,25 @@ TEST(AutoPlayer, SameSeedSameGameAndAStoppedGameResumes)
     std::filesystem::remove_all(b);
     zb::Log::SetEnabled(true);
 }
+
+TEST(AutoPlayer, ARunPrintsNoLogLinesUnlessAskedAndAlertsAlways)
+{
+    const auto dir = FreshDir("zimbal_quiet_");
+    std::vector<std::string> lines;
+    zb::Log::SetSink([&](zb::LogLevel, std::string_view line) { lines.emplace_back(line); });
+    for (bool log : {false, true}) {
+        lines.clear();
+        std::vector<std::string> args{"--headless", "--frames", "30", "--data-dir", dir.string()};
+        if (log) args.push_back("--log");
+        std::ostringstream out, err;
+        EXPECT_EQ(RunZimbal(*ParseLaunchOptions(args).options, out, err), 0);
+        EXPECT_EQ(lines.empty(), !log) << "--log " << log << ": " << (lines.empty() ? "" : lines.front());
+    }
+    zb::Log::SetEnabled(false);
+    lines.clear();
+    zb::Log::Alert("the save file was not written");
+    EXPECT_EQ(lines, std::vector<std::string>{"the save file was not written"});
+    zb::Log::SetEnabled(true);
+    zb::Log::SetSink(nullptr);
+    std::filesystem::remove_all(dir);
+}

@@ -23,6 +23,18 @@ TEST(LaunchOptions, ResaveTakesExactlyTwoFiles)
     EXPECT_FALSE(ParseLaunchOptions({"resave", "in.xml"}).options);
 }
 
+TEST(LaunchOptions, EffectsTakesOneFileAndLogIsOffUnlessAsked)
+{
+    ParseResult r = ParseLaunchOptions({"effects", "scripts.xml"});
+    ASSERT_TRUE(r.options);
+    EXPECT_EQ(r.options->command, LaunchOptions::Command::Effects);
+    EXPECT_EQ(r.options->effectsFile, "scripts.xml");
+    EXPECT_FALSE(ParseLaunchOptions({"effects"}).options);
+    EXPECT_FALSE(ParseLaunchOptions({"effects", "a.xml", "b.xml"}).options);
+    EXPECT_FALSE(ParseLaunchOptions({}).options->log);
+    EXPECT_TRUE(ParseLaunchOptions({"--log"}).options->log);
+}
+
 TEST(LaunchOptions, BadFlagsAreRefusedWithAMessage)
 {
     struct Case {

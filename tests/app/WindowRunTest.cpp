@@ -404,15 +404,17 @@ TEST_F(WindowTour, EverySixScreensReachedWithTheMouse)
     Click(GACHA + "/DoneButton");
     Click(GACHA + "/BackButton");
     ASSERT_TRUE(FramesUntil([&] { return ShownPanels() == "GameEnd"; }, 60)) << ShownPanels();
+    Frames(45);  // the screen's buttons rise into place before the next click
 
     Click(GAME_END + "/BgShopButton");
     Screenshot(BG_SHOP, "bg-shop.png");
     Click(BG_SHOP + "/BackButton");
     ASSERT_TRUE(FramesUntil([&] { return ShownPanels() == "GameEnd"; }, 60)) << ShownPanels();
+    Frames(45);  // the screen's buttons rise into place before the next click
 
     Click(GAME_END + "/TitleButton");
     ASSERT_TRUE(FramesUntil([&] { return ShownPanels() == "Title"; }, 60)) << ShownPanels();
-    Frames(20);
+    Frames(45);  // the title's entrance ends
     Click(TITLE + "/BallShopButton");
     Screenshot(BALL_SHOP, "ball-shop.png");
     Click(BALL_SHOP + "/BackButton");

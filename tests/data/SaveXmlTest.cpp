@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "src/data/SaveXml.hpp"
-#include "src/data/XmlText.hpp"
+#include "engine/core/XmlText.hpp"
 
 using namespace SaveRecords;
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/ClickDispatcher.hpp"
@@ -121,18 +122,18 @@ TEST_F(UiButton, TopmostButtonTakesTheTouch)
     EXPECT_EQ(m_lines, (Lines{"press under", "release under", "click under"}));
 }
 
-TEST_F(UiButton, HookClaimsEventsBeforeTheBindings)
+TEST_F(UiButton, HookIsAskedBeforeEveryBindingAndNeverSwallowsIt)
 {
-    Button* b = MakeButton("ok", 0, 0, 0);
-    std::vector<ClickKind> asked;
-    ClickDispatcher::SetHookQuery([&](GameObject& source, ClickKind kind) {
-        EXPECT_EQ(&source, &b->gameObject());
-        asked.push_back(kind);
-        return kind == ClickKind::Click;
+    MakeButton("ok", 0, 0, 0);
+    std::vector<std::string> asked;
+    ClickDispatcher::SetHookQuery([&](std::string_view object, std::string_view event) {
+        asked.push_back(std::string(object) + " " + std::string(event) + " (" + std::to_string(m_lines.size()) + ")");
+        return true;
     });
     Tap(0, 0);
-    EXPECT_EQ(asked, (std::vector<ClickKind>{ClickKind::Press, ClickKind::Release, ClickKind::Click}));
-    EXPECT_EQ(m_lines, (Lines{"press ok", "release ok"})) << "the claimed click runs no binding";
+    // Each question comes before its own binding runs; a true answer still lets it run.
+    EXPECT_EQ(asked, (std::vector<std::string>{"ok OnPress (0)", "ok OnRelease (1)", "ok OnClick (2)"}));
+    EXPECT_EQ(m_lines, (Lines{"press ok", "release ok", "click ok"}));
 }
 
 TEST_F(UiButton, DisabledButtonRunsNothingAndShieldsWhatIsBelow)

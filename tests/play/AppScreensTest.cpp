@@ -504,3 +504,72 @@ TEST_F(AppScreens, PauseMenuSoundSwitchesFlipTheirIconsAndTheKeptFlags)
 }
 
 }  // namespace
+
+TEST_F(AppScreens, TitleEntranceAndTheFirstGamesHintAreEffectScripts)
+{
+    // Launch left two frames: the buttons are still below the screen, the logo faint.
+    const std::string play = TITLE + "/PlayButton";
+    EXPECT_LT(game.Object(play)->transform().localPosition().y, -600);
+    EXPECT_LT(game.Find<zb::Sprite>(TITLE + "/Logo")->alpha(), 0.3f);
+    game.Seconds(2);
+    EXPECT_EQ(game.Object(play)->transform().localPosition(), (zb::Vector3{0, -170, 0}));
+    EXPECT_EQ(game.Object(TITLE + "/ShareButton")->transform().localPosition(), (zb::Vector3{255, -390, 0}));
+    EXPECT_EQ(game.Find<zb::Sprite>(TITLE + "/Logo")->alpha(), 1);
+    EXPECT_EQ(game.Object(TITLE + "/Logo")->transform().localScale(), zb::Vector3::One());
+
+    // The first game of a run shows the aiming hint until the first touch; the next one does not.
+    const std::string hand = GAME + "/Field/Hand";
+    auto hintAfterPlay = [&] {
+        game.Click(play);
+        game.Seconds(1);
+        return Shown(hand);
+    };
+    ASSERT_TRUE(hintAfterPlay());
+    EXPECT_EQ(Text(hand + "/HintText"), "DRAG TO AIM");
+    game.Seconds(0.5f);
+    Shoot(150);
+    EXPECT_FALSE(Shown(hand)) << "the touch puts the hint away";
+    game.Click(MENU + "/PauseButton");
+    game.Click(MENU_CARD + "/TitleButton");
+    game.Seconds(1.5f);
+    ASSERT_EQ(ShownPanel(), "Title");
+    EXPECT_FALSE(hintAfterPlay()) << "once a run";
+    Launch(true);
+    game.Seconds(1.5f);
+    EXPECT_TRUE(hintAfterPlay()) << "a new run hints again";
+}
+
+TEST_F(AppScreens, CoinRewardAndDrawRevealStartFromTheirHooks)
+{
+    ASSERT_NO_FATAL_FAILURE(ReachGameEnd());
+    game.Seconds(1);
+    const std::string coin = GAME_END + "/CoinReward";
+    EXPECT_FALSE(Shown(coin));
+    game.Click(GAME_END + "/CoinAdButton");
+    ASSERT_TRUE(ads->Answer(zb::ShowResult::Finished));
+    game.Frames(2);
+    ASSERT_TRUE(Shown(coin)) << "the reward notification started the coin's flight";
+    const zb::Vector3 purse = game.Object(GAME_END + "/Card/Coins/Icon")->transform().position();
+    float closest = 1e9f;
+    for (int i = 0; i < 150 && Shown(coin); ++i) {
+        const zb::Vector3 at = game.Object(coin)->transform().position();
+        closest = std::min(closest, std::hypot(at.x - purse.x, at.y - purse.y));
+        game.Frames(1);
+    }
+    EXPECT_LT(closest, 1) << "it reaches the purse";
+    EXPECT_FALSE(Shown(coin)) << "and goes";
+
+    // The draw: the reveal event's hook pops the prize up past its size and settles it.
+    User().coin = 150;
+    game.Click(GAME_END + "/GachaButton");
+    game.Seconds(0.5f);
+    game.Click(GACHA + "/DrawButton");
+    const std::string prize = GACHA + "/Machine/Prize";
+    ASSERT_TRUE(game.FramesUntil([&] { return Shown(prize); }, 4));
+    float largest = 0;
+    for (int i = 0; i < 40; ++i) {
+        game.Frames(1);
+        largest = std::max(largest, game.Object(prize)->transform().localScale().x);
+    }
+    EXPECT_NEAR(largest, 1.25f, 0.01f);
+}

@@ -41,7 +41,7 @@ public:
     ErrorLines()
     {
         zb::Log::SetSink([this](zb::LogLevel level, std::string_view line) {
-            if (level == zb::LogLevel::Error) m_lines.emplace_back(line);
+            if (level == zb::LogLevel::Error || level == zb::LogLevel::Alert) m_lines.emplace_back(line);
         });
     }
     ~ErrorLines() { zb::Log::SetSink({}); }

@@ -1,4 +1,4 @@
-#include "src/data/XmlText.hpp"
+#include "engine/core/XmlText.hpp"
 
 #include <charconv>
 #include <cmath>

@@ -1,0 +1,102 @@
+#include "src/uieff/EffectsTool.hpp"
+
+#include <bit>
+#include <cerrno>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+
+#include "src/uieff/UIEffXml.hpp"
+
+namespace {
+
+std::string Quoted(std::string_view text)
+{
+    std::string out = "\"";
+    for (char c : text) {
+        switch (c) {
+            case '\\':
+                out += "\\\\";
+                break;
+            case '"':
+                out += "\\\"";
+                break;
+            case '\n':
+                out += "\\n";
+                break;
+            case '\r':
+                out += "\\r";
+                break;
+            case '\t':
+                out += "\\t";
+                break;
+            default:
+                out += c;
+        }
+    }
+    return out + "\"";
+}
+
+std::string Bits(float value)
+{
+    if (std::isnan(value)) return "nan";
+    char buf[9];
+    std::snprintf(buf, sizeof buf, "%08x", static_cast<unsigned>(std::bit_cast<uint32_t>(value)));
+    return buf;
+}
+
+}  // namespace
+
+std::string DescribeEffects(const UIEffAllSaveData& data)
+{
+    std::ostringstream out;
+    out << "sequences " << data._Save_list.size() << "\n";
+    for (const auto& sequence : data._Save_list) {
+        out << "sequence " << Quoted(sequence->name) << " objects " << sequence->eff_list.size() << "\n";
+        for (const EffListData& entry : sequence->eff_list) {
+            out << "  object " << Quoted(entry.obj_path) << " name " << Quoted(entry.name) << " type " << entry.objType
+                << " actions " << entry.action_list.size() << "\n";
+            for (const EffPlayInfo& a : entry.action_list) {
+                out << "    action " << a.action << " values";
+                for (int i = 1; i <= 9; ++i) out << " " << Bits(a.Value(i));
+                out << " text " << Quoted(a.funtion_name) << " " << Quoted(a.funtion_name2) << " curve "
+                    << (a.curve ? "empty" : "none") << "\n";
+            }
+        }
+    }
+    return out.str();
+}
+
+int RunEffectsTool(std::string_view file, std::ostream& out, std::ostream& err)
+{
+    const std::string path(file);
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        err << "zimbal effects: " << path << ": cannot be read (" << std::strerror(errno) << ")\n";
+        return 1;
+    }
+    std::string bytes;
+    char chunk[65536];
+    while (in.read(chunk, sizeof chunk) || in.gcount() > 0) {
+        bytes.append(chunk, static_cast<size_t>(in.gcount()));
+        if (bytes.size() > UIEffXml::MAX_FILE_BYTES) {
+            err << "zimbal effects: " << path << ": larger than " << UIEffXml::MAX_FILE_BYTES << " bytes\n";
+            return 1;
+        }
+    }
+    if (in.bad()) {
+        err << "zimbal effects: " << path << ": cannot be read\n";
+        return 1;
+    }
+    UIEffAllSaveData data;
+    std::string error;
+    if (!UIEffXml::Read(bytes, data, error)) {
+        err << "zimbal effects: " << path << ": " << error << "\n";
+        return 1;
+    }
+    out << DescribeEffects(data);
+    return 0;
+}
