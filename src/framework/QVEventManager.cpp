@@ -50,12 +50,15 @@ bool QVEventManager::CallEvent(QVEVENT eventType, const std::any& param1, const 
     Table();
     if (!InRange(eventType, "CallEvent")) return false;
     const auto e = static_cast<size_t>(eventType);
-    const size_t n = (*m_eventList)[e].size();
-    for (size_t i = 0; i < n; ++i) {
-        // Looked up afresh each time: a handler may shorten the list or remake the whole table.
-        if (!m_eventList || i >= (*m_eventList)[e].size()) break;
-        // A copy, so a handler that removes itself does not destroy the function it runs in.
-        OnEventCall handler = (*m_eventList)[e][i];
+    // The handlers of this call are the ones registered now, taken as they stand: a handler added
+    // by a handler (even into the place of one that removed itself) waits for the next call.
+    const std::vector<OnEventCall> registered = (*m_eventList)[e];
+    for (const OnEventCall& handler : registered) {
+        // One removed by an earlier handler is skipped. Looked up afresh each time: a handler may
+        // shorten the list or remake the whole table.
+        if (!m_eventList) break;
+        const std::vector<OnEventCall>& now = (*m_eventList)[e];
+        if (std::find(now.begin(), now.end(), handler) == now.end()) continue;
         handler(eventType, param1, param2);
     }
     return true;

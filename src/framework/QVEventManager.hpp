@@ -25,9 +25,8 @@ public:
     bool AddEvent(QVEVENT eventType, const OnEventCall& eventCall);
     // Removes every registration equal to eventCall, keeping the others' order.
     bool RemoveEvent(QVEVENT eventType, const OnEventCall& eventCall);
-    // Calls the handlers registered when the call starts. Handlers added meanwhile wait for the
-    // next call; when a handler removes registrations, the call stops at the end of the shorter
-    // list instead of reading past it.
+    // Calls the handlers registered when the call starts, in order. Handlers added meanwhile wait
+    // for the next call; a handler removed meanwhile by an earlier one is not called.
     bool CallEvent(QVEVENT eventType, const std::any& param1 = {}, const std::any& param2 = {});
     void Clear();
     // One log line per event: "SET_DAMAGE=>2".

@@ -30,6 +30,13 @@ struct Listener {
         bus->RemoveEvent(e, OnEventCall(this, &Listener::RemoveSelfAndNext));
         if (next) bus->RemoveEvent(e, OnEventCall(next, &Listener::OnEvent));
     }
+    // Gives its place to the next listener while the event runs.
+    void SwapForNext(QVEVENT e, const std::any& a, const std::any& b)
+    {
+        OnEvent(e, a, b);
+        bus->RemoveEvent(e, OnEventCall(this, &Listener::SwapForNext));
+        bus->AddEvent(e, OnEventCall(next, &Listener::OnEvent));
+    }
     void AddAnother(QVEVENT e, const std::any& a, const std::any& b)
     {
         OnEvent(e, a, b);
@@ -114,9 +121,24 @@ TEST_F(QVEventManagerTest, HandlersChangingTheListDuringACall)
     bus->AddEvent(QVEVENT::SET_EXP, OnEventCall(&victim, &Listener::OnEvent));
     bus->AddEvent(QVEVENT::SET_EXP, OnEventCall(&last, &Listener::OnEvent));
     bus->CallEvent(QVEVENT::SET_EXP);
-    // The count was 3 at the start; the list shrank to 1, and the call stops at its end.
-    EXPECT_EQ(g_calls, (std::vector<std::string>{"r:3"}));
+    // The removed one is skipped; the one still registered from the start is still called.
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"r:3", "l:3"}));
     EXPECT_EQ(bus->Count(QVEVENT::SET_EXP), 1u);
+
+    // A handler that removes itself and adds another: the list is as long as at the start, but
+    // the newcomer waits for the next call and the one behind the remover is not skipped.
+    g_calls.clear();
+    Listener swapper{"s"}, newcomer{"n"};
+    swapper.bus = bus;
+    swapper.next = &newcomer;
+    bus->Clear();
+    bus->AddEvent(QVEVENT::SET_EXP, OnEventCall(&swapper, &Listener::SwapForNext));
+    bus->AddEvent(QVEVENT::SET_EXP, OnEventCall(&last, &Listener::OnEvent));
+    bus->CallEvent(QVEVENT::SET_EXP);
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"s:3", "l:3"}));
+    g_calls.clear();
+    bus->CallEvent(QVEVENT::SET_EXP);
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"l:3", "n:3"}));
 
     g_calls.clear();
     Listener adder{"add"};
