@@ -19,7 +19,7 @@ void BallManager::Awake()
 
 void BallManager::SetBall(zb::Vector3 start, zb::Vector2 dir)
 {
-    if (m_isStart) return;
+    if (m_isStart || m_isTurnEnding) return;
     if (GameObjectPool* pool = m_pool.get())
         if (zb::GameObject* resting = m_firstGameobj.get(); resting && resting->activeSelf()) pool->Push(resting);
     m_isStart = true;
@@ -64,6 +64,7 @@ void BallManager::BallCheck()
 zb::Routine BallManager::InitState()
 {
     m_isStart = false;
+    m_isTurnEnding = true;
     co_await zb::WaitForSeconds{0.2f};
     m_checkCount = 0;
     m_isFirstDown = false;
@@ -73,6 +74,7 @@ zb::Routine BallManager::InitState()
     }
     m_allCount = m_count;
     if (BlockManager* blocks = BlockManager::Instance()) blocks->MakeNewLine();
+    m_isTurnEnding = false;
     co_await zb::NextFrame{};
 }
 
@@ -124,6 +126,7 @@ void BallManager::InitSetBall(zb::Vector3 start)
 void BallManager::Init()
 {
     m_isStart = false;
+    m_isTurnEnding = false;
     m_isFirstDown = false;
     m_count = 1;
     m_allCount = 1;

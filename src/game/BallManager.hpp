@@ -25,6 +25,10 @@ public:
     int32_t m_addCount = 0;    // balls collected this turn
     int32_t m_checkCount = 0;  // balls of this volley counted home
     bool m_isStart = false;    // a volley is running
+    // From the last ball home until the new row is made and the collected balls are added: the
+    // turn is still ending, and no shot may start (it would fire the old count into a field that
+    // is about to move).
+    bool m_isTurnEnding = false;
     bool m_isFirstDown = false;
     zb::Vector3 m_firstPos;                  // the firing point
     zb::Ref<zb::GameObject> m_firstGameobj;  // the ball resting at the firing point

@@ -212,7 +212,9 @@ zb::Vector2 InGame::ArrowScreenPosition() const
 void InGame::OnTouchEvent(const TouchManager::TouchData& tdata)
 {
     BallManager* balls = BallManager::Instance();
-    if (!balls || balls->m_isStart || m_mode != PLAY) return;
+    // A turn ends 0.2 s after the last ball is home, with the new row and the collected balls:
+    // until then aiming waits, as it does while the volley flies.
+    if (!balls || balls->m_isStart || balls->m_isTurnEnding || m_mode != PLAY) return;
     if (IsPaused()) {
         m_touch = false;
         return;

@@ -75,6 +75,29 @@ TEST(GamePlay, ATurnEndsWithANewRowAndTheFieldOneRowLower)
     EXPECT_LE(std::abs(next.x), 300);
 }
 
+TEST(GamePlay, AShotInTheMomentBetweenTheLastBallHomeAndTheNewRowIsRefused)
+{
+    PlayFixture game;
+    StartGame(game);
+    game.Seconds(0.6f);
+    BallManager& balls = *BallManager::Instance();
+    Fire(game, {-120, 400});
+    // The volley is home but the turn has not ended: no new row, no collected balls added yet.
+    ASSERT_TRUE(game.FramesUntil([&] { return balls.m_isStart && FlyingBalls(game) > 0; }, 2.0f));
+    ASSERT_TRUE(game.FramesUntil([&] { return FlyingBalls(game) == 0; }, 20.0f));
+    ASSERT_EQ(BlockManager::Instance()->makeCount, 1);
+    Fire(game, {150, 400});  // 8 frames: well inside the 0.2 s before the row comes
+    EXPECT_FALSE(balls.m_isStart);
+    game.Frames(4);
+    EXPECT_EQ(FlyingBalls(game), 0);
+
+    // Once the row is made the next shot goes, with the turn's own ball count.
+    ASSERT_TRUE(game.FramesUntil([] { return BlockManager::Instance()->makeCount == 2; }, 1.0f));
+    game.Seconds(0.6f);
+    EXPECT_TRUE(PlayTurn(game));
+    EXPECT_EQ(BlockManager::Instance()->makeCount, 3);
+}
+
 TEST(GamePlay, ABlockAtTheBottomLineEndsTheGame)
 {
     PlayFixture game;
