@@ -573,3 +573,32 @@ TEST_F(AppScreens, CoinRewardAndDrawRevealStartFromTheirHooks)
     }
     EXPECT_NEAR(largest, 1.25f, 0.01f);
 }
+
+TEST_F(AppScreens, TheWayBackThroughThePauseMenuRefreshesTheTitleBadges)
+{
+    struct Case {
+        std::vector<int32_t> SaveData::UserData::*marks;
+        std::string shows, hides;
+    };
+    const Case cases[] = {
+        {&SaveData::UserData::ballListNew, "/BallShopButton/Badge", "/BgShopButton/Badge"},
+        {&SaveData::UserData::bgListNew, "/BgShopButton/Badge", "/BallShopButton/Badge"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.shows);
+        game.Seconds(0.3f);
+        game.Click(TITLE + "/PlayButton");
+        game.Seconds(0.5f);
+        // Won while away from the title (a draw or a purchase on the game-end screen).
+        std::fill(User().ballListNew.begin(), User().ballListNew.end(), 0);
+        std::fill(User().bgListNew.begin(), User().bgListNew.end(), 0);
+        (User().*c.marks)[3] = 1;
+        game.Click(MENU + "/PauseButton");
+        game.Frames(3);
+        game.Click(MENU_CARD + "/TitleButton");
+        game.Seconds(0.3f);
+        ASSERT_EQ(ShownPanel(), "Title");
+        EXPECT_TRUE(Shown(TITLE + c.shows));
+        EXPECT_FALSE(Shown(TITLE + c.hides));
+    }
+}
