@@ -1,5 +1,6 @@
 #include "engine/platform/SdlBackend.hpp"
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -24,6 +25,8 @@ std::unique_ptr<SdlBackend> SdlBackend::Create(Engine& engine, const SdlBackendO
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
         return nullptr;
     }
+    if (options.minWidth > 0 && options.minHeight > 0)
+        SDL_SetWindowMinimumSize(b->m_window, options.minWidth, options.minHeight);
     Uint32 vsync = options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
     if (options.hardware) b->m_sdlRenderer = SDL_CreateRenderer(b->m_window, -1, SDL_RENDERER_ACCELERATED | vsync);
     if (!b->m_sdlRenderer) {
@@ -93,6 +96,12 @@ bool SdlBackend::PumpEvents(Engine& engine)
                 break;
             case SDL_WINDOWEVENT:
                 if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+                    // The minimum size is a hint to the window manager; one that ignores it (or
+                    // none at all) still gets the window back to the smallest readable size.
+                    int minW = 0, minH = 0;
+                    SDL_GetWindowMinimumSize(m_window, &minW, &minH);
+                    if (e.window.data1 < minW || e.window.data2 < minH)
+                        SDL_SetWindowSize(m_window, std::max(e.window.data1, minW), std::max(e.window.data2, minH));
                     UpdateScreenSize(engine);
                     SDL_GetRendererOutputSize(m_sdlRenderer, &pw, &ph);
                 } else if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) {

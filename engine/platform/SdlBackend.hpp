@@ -19,6 +19,10 @@ class Texture2D;
 struct SdlBackendOptions {
     int width = 405;  // window size in screen points
     int height = 720;
+    // The smallest size the player can drag the window to, in screen points: below it the 9:16
+    // screen letterboxed inside would be too small to read (0: no limit).
+    int minWidth = 270;
+    int minHeight = 480;
     std::string title = "Zimbal";
     bool vsync = true;
     bool hardware = true;  // false: the software renderer from the start

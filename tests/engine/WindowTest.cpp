@@ -136,3 +136,19 @@ TEST_F(Window, MouseBackgroundAndCloseReachTheEngine)
 }
 
 }  // namespace
+
+TEST_F(Window, CannotShrinkBelowAReadableSize)
+{
+    struct Case {
+        int w, h, expectW, expectH;
+    };
+    const SdlBackendOptions limits;
+    for (Case c : {Case{150, 100, limits.minWidth, limits.minHeight}, Case{200, 900, limits.minWidth, 900},
+                   Case{600, 300, 600, limits.minHeight}, Case{540, 960, 540, 960}}) {
+        SDL_SetWindowSize(m_backend->window(), c.w, c.h);
+        int w = 0, h = 0;
+        SDL_GetWindowSize(m_backend->window(), &w, &h);
+        EXPECT_EQ(w, c.expectW) << c.w << " x " << c.h;
+        EXPECT_EQ(h, c.expectH) << c.w << " x " << c.h;
+    }
+}
