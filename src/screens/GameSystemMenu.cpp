@@ -1,5 +1,7 @@
 #include "src/screens/GameSystemMenu.hpp"
 
+#include <vector>
+
 #include "engine/core/Time.hpp"
 #include "engine/ui/Sprite.hpp"
 #include "src/game/InGame.hpp"
@@ -28,10 +30,23 @@ void GameSystemMenu::OnEnable()
 
 void GameSystemMenu::Update()
 {
+    InGame* game = InGame::Instance();
+    DimPauseButton(game && game->m_gameOver && game->m_gameOver->activeSelf());
     if (m_pauseTime > 0) {
         --m_pauseTime;
         if (m_pauseTime == 0) zb::Time::SetTimeScale(0);
     }
+}
+
+void GameSystemMenu::DimPauseButton(bool dimmed)
+{
+    if (dimmed == m_pauseDimmed) return;
+    m_pauseDimmed = dimmed;
+    zb::GameObject* button = m_close.get();
+    if (!button) return;
+    std::vector<zb::Sprite*> sprites;
+    button->GetComponentsInChildren<zb::Sprite>(sprites, true);
+    for (zb::Sprite* sprite : sprites) sprite->SetColor(dimmed ? PAUSE_DIMMED : zb::Color::White());
 }
 
 void GameSystemMenu::OnButtonPause()

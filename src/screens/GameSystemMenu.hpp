@@ -36,6 +36,12 @@ public:
     void VisitRefs(const zb::RefVisitor& v) override;
     const zb::OperationTable& Operations() const override;
 
+    // The pause button's tint while the game-over panel's dimmer covers the field: it cannot be
+    // used then, so it is dimmed with the rest instead of standing out above the dimming.
+    static constexpr zb::Color PAUSE_DIMMED = {0.33f, 0.34f, 0.38f, 1};
+
 private:
     void CloseMenu();
+    void DimPauseButton(bool dimmed);
+    bool m_pauseDimmed = false;
 };

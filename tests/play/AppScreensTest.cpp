@@ -20,6 +20,7 @@
 #include "src/game/InGame.hpp"
 #include "src/screens/BGChangeManager.hpp"
 #include "src/screens/BallChangeManager.hpp"
+#include "src/screens/GameSystemMenu.hpp"
 #include "src/screens/ScreenCalls.hpp"
 
 namespace {
@@ -601,4 +602,18 @@ TEST_F(AppScreens, TheWayBackThroughThePauseMenuRefreshesTheTitleBadges)
         EXPECT_TRUE(Shown(TITLE + c.shows));
         EXPECT_FALSE(Shown(TITLE + c.hides));
     }
+}
+
+TEST_F(AppScreens, ThePauseButtonIsDimmedWithTheFieldWhileItCannotBeUsed)
+{
+    auto tint = [&] { return game.Find<zb::Sprite>(MENU + "/PauseButton/Icon")->color(); };
+    EXPECT_EQ(tint(), zb::Color::White());
+    ASSERT_NO_FATAL_FAILURE(LoseAGame());
+    game.Frames(1);
+    EXPECT_EQ(tint(), GameSystemMenu::PAUSE_DIMMED);
+    EXPECT_EQ(game.Find<zb::Sprite>(MENU + "/PauseButton")->color(), GameSystemMenu::PAUSE_DIMMED);
+    game.Click(GAME + "/GameOver/OneMoreButton");
+    ASSERT_TRUE(ads->Answer(zb::ShowResult::Finished));
+    game.Frames(2);
+    EXPECT_EQ(tint(), zb::Color::White());
 }
