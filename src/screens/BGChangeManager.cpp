@@ -44,6 +44,7 @@ void BGChangeManager::SetData(bool isTitle)
     // Backgrounds show in colour, owned or not.
     FillShopTiles<BGInfo>(*tile, *parent, {m_ballCount, &user->bgListNew, &ScreenCalls::BgRow, nullptr}, m_ballinfo,
                           m_grid.get(), m_ta.get());
+    OpenShopAt(m_sp.get(), user->bgSelectIndex);
 }
 
 void BGChangeManager::Update()

@@ -30,6 +30,7 @@ void BallChangeManager::SetData()
     // A skin not owned yet is its own silhouette.
     FillShopTiles<BallInfo>(*tile, *parent, {m_ballCount, &user->ballListNew, &ScreenCalls::BallRow, &user->ballList},
                             m_ballinfo, m_grid.get(), m_ta.get());
+    OpenShopAt(m_sp.get(), user->selectIndex);
 }
 
 void BallChangeManager::Update()

@@ -8,6 +8,7 @@
 
 #include "engine/core/GameObject.hpp"
 #include "engine/ui/Grid.hpp"
+#include "engine/ui/ScrollView.hpp"
 #include "engine/ui/Sprite.hpp"
 #include "engine/ui/TweenAlpha.hpp"
 #include "src/data/SaveRecords.hpp"
@@ -48,4 +49,12 @@ void FillShopTiles(zb::GameObject& tile, zb::GameObject& list, const ShopTileSou
         fade->ResetToBeginning();
         fade->PlayForward();
     }
+}
+
+// A shop opens at the player's current choice, not wherever the list was last left (a tile of the
+// other mode's visit, say): the list jumps to centre that item's tile.
+inline void OpenShopAt(zb::GameObject* list, int32_t item)
+{
+    zb::ScrollView* scroll = list ? list->GetComponent<zb::ScrollView>() : nullptr;
+    if (scroll && item >= 0) scroll->CenterOn(item, true);
 }
