@@ -6,8 +6,10 @@
 #include "engine/core/Engine.hpp"
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Time.hpp"
+#include "engine/ui/Button.hpp"
 #include "engine/ui/Camera.hpp"
 #include "engine/ui/Panel.hpp"
+#include "engine/ui/UIEventSystem.hpp"
 
 namespace zb {
 
@@ -95,6 +97,13 @@ int ScrollView::NearestChildIndex() const
     return index;
 }
 
+int ScrollView::RestChildIndex() const
+{
+    int index = -1;
+    NearestRestOffset(m_settling ? m_target : scrollOffset(), &index);
+    return index;
+}
+
 void ScrollView::CenterOn(int childIndex, bool instant)
 {
     GameObject* items = content.get();
@@ -118,6 +127,18 @@ bool ScrollView::ScreenToParent(Vector2 screen, Vector3& out) const
     Vector3 world = camera->ScreenToWorldPoint(Vector3{screen.x, screen.y, 0});
     Transform* parent = transform().parent();
     out = parent ? parent->InverseTransformPoint(world) : world;
+    return true;
+}
+
+bool ScrollView::OnButtonAbove(Vector2 screen) const
+{
+    // The list's own items may be buttons (a shop's tiles are pressed and dragged alike); any other
+    // button drawn over the list, such as an arrow beside it, keeps its touch for itself.
+    Button* button = UIEventSystem::ButtonAt(screen);
+    if (!button) return false;
+    const GameObject* items = content.get();
+    for (const Transform* t = &button->transform(); t; t = t->parent())
+        if (items && &t->gameObject() == items) return false;
     return true;
 }
 
@@ -148,7 +169,8 @@ void ScrollView::Update()
         Vector3 pointer;
         switch (touch->phase) {
             case TouchPhase::Began:
-                if (HitsDragArea(touch->position) && ScreenToParent(touch->position, pointer)) {
+                if (HitsDragArea(touch->position) && !OnButtonAbove(touch->position) &&
+                    ScreenToParent(touch->position, pointer)) {
                     m_dragging = true;
                     m_settling = false;
                     m_velocity = 0;

@@ -9,7 +9,8 @@
 // this object (a Grid usually lays the children out).
 //
 // A drag starts when the first touch begins inside the panel's clip region (or the explicit
-// drag area when the panel does not clip). When the finger lets go the list keeps some of its
+// drag area when the panel does not clip), unless it begins on a button drawn over the list
+// that is not one of the list's own items (an arrow beside it keeps its tap). When the finger lets go the list keeps some of its
 // speed, then settles on the child nearest to where it would have come to rest. It runs on
 // unscaled time: shops and menus scroll even while game time stands still.
 #include "engine/core/Component.hpp"
@@ -42,6 +43,8 @@ public:
     void CenterOn(int childIndex, bool instant);
     // The active child whose centre is nearest to the middle of the view; -1 without children.
     int NearestChildIndex() const;
+    // The child the list rests on, or is settling towards (so two quick steps go two children on).
+    int RestChildIndex() const;
     bool isDragging() const { return m_dragging; }
     bool isMoving() const { return m_dragging || m_settling; }
 
@@ -54,6 +57,8 @@ private:
     float Axis(Vector3 v) const { return movement == Movement::Horizontal ? v.x : v.y; }
     Panel* ClipPanel() const;
     bool HitsDragArea(Vector2 screen) const;
+    // A touch that starts on a button drawn over the list, other than one of its own items.
+    bool OnButtonAbove(Vector2 screen) const;
     bool ScreenToParent(Vector2 screen, Vector3& out) const;
     void SetScrollOffset(float offset);
     // The scroll offsets that centre each active child of the content, in sibling order.

@@ -51,10 +51,9 @@ void BuildBallShopPanel(SceneContext& ctx)
 
     // The gold rim behind whichever tile rests in the middle.
     SpriteNode("Centre", panel, {0, 90}, "tile_frame_select", 236, 296, DEPTH_DECOR, zb::Color::White(), true);
-    SpriteNode("Left", panel, {-322, 90}, "arrow_left_icon", 56, 56, DEPTH_DECOR, Rgb(255, 255, 255, 120));
-    SpriteNode("Right", panel, {322, 90}, "arrow_right_icon", 56, 56, DEPTH_DECOR, Rgb(255, 255, 255, 120));
 
     ScrollList list = BuildScrollList(panel, {0, 90}, VIEW, CELL, 2);
+    ShopArrowButtons(panel, list, 2);
     auto* fade = list.list->AddComponent<zb::TweenAlpha>();
     fade->from = 0;
     fade->to = 1;

@@ -81,10 +81,9 @@ void BuildBgShopPanel(SceneContext& ctx)
     flash->duration = 0.6f;
     flash->method = zb::Tween::Method::EaseOut;
     flash->SetEnabled(false);
-    SpriteNode("Left", panel, {-322, 60}, "arrow_left_icon", 56, 56, DEPTH_DECOR, Rgb(255, 255, 255, 120));
-    SpriteNode("Right", panel, {322, 60}, "arrow_right_icon", 56, 56, DEPTH_DECOR, Rgb(255, 255, 255, 120));
 
     ScrollList list = BuildScrollList(panel, {0, 60}, VIEW, CELL, 2);
+    ShopArrowButtons(panel, list, 2);
     auto* fade = list.list->AddComponent<zb::TweenAlpha>();
     fade->from = 0;
     fade->to = 1;

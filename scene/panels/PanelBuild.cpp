@@ -5,6 +5,7 @@
 #include "engine/ui/Panel.hpp"
 #include "engine/ui/ScrollView.hpp"
 #include "scene/SceneContext.hpp"
+#include "src/screens/ShopArrows.hpp"
 
 namespace panels {
 
@@ -90,6 +91,25 @@ ScrollList BuildScrollList(zb::GameObject* parent, zb::Vector2 at, zb::Vector2 v
     scroll->movement = zb::ScrollView::Movement::Horizontal;
     scroll->content = out.grid;
     return out;
+}
+
+void ShopArrowButtons(zb::GameObject* parent, const ScrollList& list, int listPanelDepth)
+{
+    constexpr float x = 306;  // the buttons' outer edge stays on the screen
+    constexpr int size = 88;
+    zb::GameObject* row = Node("Arrows", parent, {0, list.list->transform().localPosition().y});
+    row->AddComponent<zb::Panel>()->SetDepth(listPanelDepth + 1);
+    auto* arrows = row->AddComponent<ShopArrows>();
+    arrows->m_list = list.list->GetComponent<zb::ScrollView>();
+    auto arrow = [&](const char* name, float at, const char* icon, const char* operation) {
+        zb::GameObject* button =
+            &SpriteNode(name, row, {at, 0}, "round_button_dark", size, size, DEPTH_BUTTON)->gameObject();
+        SpriteNode("Icon", button, {0, 2}, icon, 56, 56, DEPTH_BUTTON_ICON);
+        BindClick(button, arrows, operation);
+        return button;
+    };
+    arrows->m_left = arrow("Left", -x, "arrow_left_icon", "OnButtonLeft");
+    arrows->m_right = arrow("Right", x, "arrow_right_icon", "OnButtonRight");
 }
 
 }  // namespace panels

@@ -72,6 +72,9 @@ struct ScrollList {
 };
 ScrollList BuildScrollList(zb::GameObject* parent, zb::Vector2 at, zb::Vector2 viewSize, float cellWidth,
                            int panelDepth);
+// The two arrow buttons beside such a list, at its height, in a panel one above the list's so the
+// tiles never cover them; each moves the list one tile and shows only while there is a tile its way.
+void ShopArrowButtons(zb::GameObject* parent, const ScrollList& list, int listPanelDepth);
 
 // The manager of type T on the managers object, added there when no builder has put it there yet
 // (the service builder keeps one it finds, so the builders may run in either order).

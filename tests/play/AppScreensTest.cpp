@@ -9,6 +9,7 @@
 #include "engine/services/ScriptedAdvertisingService.hpp"
 #include "engine/services/ScriptedServices.hpp"
 #include "engine/ui/Label.hpp"
+#include "engine/ui/ScrollView.hpp"
 #include "engine/ui/Sprite.hpp"
 #include "play/PlayFixture.hpp"
 #include "play/ScreenPaths.hpp"
@@ -616,4 +617,41 @@ TEST_F(AppScreens, ThePauseButtonIsDimmedWithTheFieldWhileItCannotBeUsed)
     ASSERT_TRUE(ads->Answer(zb::ShowResult::Finished));
     game.Frames(2);
     EXPECT_EQ(tint(), zb::Color::White());
+}
+
+TEST_F(AppScreens, ShopArrowsStepOneTileAndShowOnlyWhereThereIsOne)
+{
+    struct Case {
+        std::string openButton, shop;
+        int tiles;
+    };
+    for (const Case& c : {Case{TITLE + "/BallShopButton", BALL_SHOP, 23}, Case{TITLE + "/BgShopButton", BG_SHOP, 29}}) {
+        SCOPED_TRACE(c.shop);
+        game.Click(c.openButton);
+        game.Seconds(0.5f);
+        auto* list = game.Find<zb::ScrollView>(c.shop + "/List");
+        ASSERT_EQ(list->RestChildIndex(), 0);
+        EXPECT_FALSE(Shown(c.shop + "/Arrows/Left"));
+        EXPECT_TRUE(Shown(c.shop + "/Arrows/Right"));
+        // Tapped where they are drawn: above the tiles, so the touch is theirs and not the list's.
+        game.Tap(c.shop + "/Arrows/Right");
+        game.Tap(c.shop + "/Arrows/Right");
+        game.Seconds(0.6f);
+        EXPECT_EQ(list->RestChildIndex(), 2);
+        EXPECT_TRUE(Shown(c.shop + "/Arrows/Left"));
+        game.Tap(c.shop + "/Arrows/Left");
+        game.Seconds(0.6f);
+        EXPECT_EQ(list->RestChildIndex(), 1);
+        list->CenterOn(c.tiles - 1, true);
+        game.Frames(1);
+        EXPECT_TRUE(Shown(c.shop + "/Arrows/Left"));
+        EXPECT_FALSE(Shown(c.shop + "/Arrows/Right"));
+        game.Click(c.shop + "/BackButton");
+        // Opened again, the shop starts at the current choice, not where it was left.
+        game.Click(c.openButton);
+        game.Frames(2);
+        EXPECT_EQ(list->RestChildIndex(), 0);
+        game.Click(c.shop + "/BackButton");
+        game.Frames(2);
+    }
 }
