@@ -103,6 +103,8 @@ void BuildBgShopPanel(SceneContext& ctx)
                                       "check_icon", shop, "OnButtonSelect");
     shop->m_buttonBuy = PushButton("BuyButton", panel, {0, -400}, 360, 130, "button_orange", "BUY 100", "coin_icon",
                                    shop, "OnButtonBuyBg");
+    PriceRule(shop->m_buttonBuy.get(), "button_orange", shop->m_coin.get(),
+              "A scene costs 100 coins: you need more than 100");
     shop->m_buttonSelect->SetActive(false);
     shop->m_buttonBuy->SetActive(false);
     RoundButton("BackButton", panel, {-280, 540}, "round_button", "back_icon", "", shop, "OnButtonBack");

@@ -5,6 +5,7 @@
 #include "engine/ui/Panel.hpp"
 #include "engine/ui/ScrollView.hpp"
 #include "scene/SceneContext.hpp"
+#include "src/screens/PriceTag.hpp"
 #include "src/screens/ShopArrows.hpp"
 
 namespace panels {
@@ -91,6 +92,18 @@ ScrollList BuildScrollList(zb::GameObject* parent, zb::Vector2 at, zb::Vector2 v
     scroll->movement = zb::ScrollView::Movement::Horizontal;
     scroll->content = out.grid;
     return out;
+}
+
+void PriceRule(zb::GameObject* button, const std::string& face, zb::Label* coins, const std::string& note)
+{
+    auto* tag = button->AddComponent<PriceTag>();
+    tag->m_face = face;
+    tag->m_coins = coins ? &coins->transform().parent()->gameObject() : nullptr;
+    // Above the button: the notice of a refused press comes up below it.
+    const float above = static_cast<float>(button->GetComponent<zb::Sprite>()->height()) / 2 + 28;
+    zb::Label* text = LabelNode("PriceRule", button, {0, above}, note, 26, DEPTH_BUTTON_TEXT, Rgb(255, 255, 255, 170));
+    text->SetOverflow(zb::Label::Overflow::ShrinkContent);
+    text->SetDimensions(640, 40);
 }
 
 void ShopArrowButtons(zb::GameObject* parent, const ScrollList& list, int listPanelDepth)

@@ -86,6 +86,10 @@ T* EnsureManager(zb::GameObject* managers)
     return existing ? existing : managers->AddComponent<T>();
 }
 
+// Greys a spending button while the coins are not enough, and tells the price rule above it
+// (note: what the player reads there). A refused press shakes `coins` (the counter's row).
+void PriceRule(zb::GameObject* button, const std::string& face, zb::Label* coins, const std::string& note);
+
 // The screens.
 void BuildTitlePanel(SceneContext& ctx, GameMode& mode);
 void BuildGameEndPanel(SceneContext& ctx, GameMode& mode);

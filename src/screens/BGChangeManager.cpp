@@ -13,6 +13,7 @@
 #include "src/framework/QVUtil.hpp"
 #include "src/screens/BGInfo.hpp"
 #include "src/screens/GameMode.hpp"
+#include "src/screens/PriceTag.hpp"
 #include "src/screens/ScreenCalls.hpp"
 #include "src/screens/ShopTiles.hpp"
 #include "src/screens/TitleCheckNew.hpp"
@@ -90,11 +91,15 @@ void BGChangeManager::Update()
 void BGChangeManager::OnButtonBuyBg()
 {
     SaveRecords::UserData* user = ScreenCalls::User();
-    if (!user || user->coin <= PRICE) return;  // more than 100 coins needed, not 100
+    if (!user) return;
     // Coins buy only a real choice not owned yet: a press that races the list settling (no
     // choice) or lands on an owned background must not take the player's coins for nothing.
     if (m_isTitle || m_nowSelect < 0 || m_nowSelect >= m_ballCount) return;
     if (SaveRecords::UserData::ItemFlag(user->bgList, m_nowSelect) == 1) return;
+    if (user->coin <= PRICE) {  // more than 100 coins needed, not 100
+        if (PriceTag* tag = PriceTag::On(m_buttonBuy.get())) tag->Refuse();
+        return;
+    }
 
     user->coin -= PRICE;
     SaveRecords::UserData::SetItemFlag(user->bgList, m_nowSelect, 1);

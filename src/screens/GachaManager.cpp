@@ -9,6 +9,7 @@
 #include "src/screens/BallChangeManager.hpp"
 #include "src/screens/GachaAnimation.hpp"
 #include "src/screens/GameMode.hpp"
+#include "src/screens/PriceTag.hpp"
 #include "src/screens/ScreenCalls.hpp"
 
 namespace {
@@ -42,7 +43,11 @@ void GachaManager::OnButtonStartGacha()
 {
     ScreenCalls::ButtonSound();
     SaveRecords::UserData* user = ScreenCalls::User();
-    if (!user || user->coin <= PRICE) return;  // 101 coins or more, not 100
+    if (!user) return;
+    if (user->coin <= PRICE) {  // 101 coins or more, not 100
+        if (PriceTag* tag = PriceTag::On(m_buttonGet.get()); tag && !m_isStart) tag->Refuse();
+        return;
+    }
     // A draw under way (or its result not yet confirmed) hides the draw button; a stray call then
     // must not take another 100 coins for a result the player never sees.
     if (m_isStart) return;

@@ -21,8 +21,11 @@
 #include "src/game/InGame.hpp"
 #include "src/screens/BGChangeManager.hpp"
 #include "src/screens/BallChangeManager.hpp"
+#include "src/screens/GameMode.hpp"
 #include "src/screens/GameSystemMenu.hpp"
+#include "src/screens/PriceTag.hpp"
 #include "src/screens/ScreenCalls.hpp"
+#include "src/screens/ToastNotice.hpp"
 
 namespace {
 
@@ -653,5 +656,34 @@ TEST_F(AppScreens, ShopArrowsStepOneTileAndShowOnlyWhereThereIsOne)
         EXPECT_EQ(list->RestChildIndex(), 0);
         game.Click(c.shop + "/BackButton");
         game.Frames(2);
+    }
+}
+
+TEST_F(AppScreens, SpendingButtonsAreGreyAndSaySoWithoutMoreThanThePrice)
+{
+    struct Case {
+        int32_t coins;
+        bool enough;
+    };
+    ScreenCalls::ShowOnly(GameMode::GACHA);
+    const std::string draw = GACHA + "/DrawButton";
+    for (Case c : {Case{0, false}, Case{100, false}, Case{101, true}}) {
+        SCOPED_TRACE(c.coins);
+        User().coin = c.coins;
+        game.Frames(1);
+        EXPECT_EQ(game.Find<zb::Sprite>(draw)->spriteName(), c.enough ? "button_orange" : PriceTag::GREY_FACE);
+        if (ToastNotice* old = ToastNotice::Current()) old->gameObject().SetActive(false);
+        const float rest = game.Object(GACHA + "/Coins")->transform().localPosition().x;
+        game.Click(draw);
+        game.Frames(1);
+        ToastNotice* notice = ToastNotice::Current();
+        EXPECT_EQ(notice && notice->showing() && notice->text() == PriceTag::REFUSED_TEXT, !c.enough);
+        EXPECT_EQ(User().coin, c.enough ? c.coins - 100 : c.coins);
+        if (!c.enough) {
+            game.Frames(3);
+            EXPECT_NE(game.Object(GACHA + "/Coins")->transform().localPosition().x, rest);  // the counter shakes
+            game.Seconds(PriceTag::SHAKE_SECONDS);
+            EXPECT_EQ(game.Object(GACHA + "/Coins")->transform().localPosition().x, rest);
+        }
     }
 }

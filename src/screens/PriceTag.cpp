@@ -1,0 +1,47 @@
+#include "src/screens/PriceTag.hpp"
+
+#include <cmath>
+
+#include "engine/core/GameObject.hpp"
+#include "engine/core/Time.hpp"
+#include "engine/ui/Sprite.hpp"
+#include "src/screens/ScreenCalls.hpp"
+#include "src/screens/ToastNotice.hpp"
+
+namespace {
+constexpr float SHAKE_UNITS = 14;  // how far the counter swings either side at first
+constexpr float SHAKE_HZ = 9;
+}  // namespace
+
+PriceTag* PriceTag::On(zb::GameObject* button) { return button ? button->GetComponent<PriceTag>() : nullptr; }
+
+void PriceTag::Refuse()
+{
+    ToastNotice::Show(REFUSED_TEXT);
+    zb::GameObject* coins = m_coins.get();
+    if (!coins) return;
+    if (m_shake <= 0) m_coinsRest = coins->transform().localPosition();
+    m_shake = SHAKE_SECONDS;
+}
+
+void PriceTag::Update()
+{
+    SaveRecords::UserData* user = ScreenCalls::User();
+    if (zb::Sprite* face = gameObject().GetComponent<zb::Sprite>(); face && user && !m_face.empty())
+        face->SetSpriteName(Affordable(user->coin, m_price) ? m_face : GREY_FACE);
+
+    if (m_shake <= 0) return;
+    zb::GameObject* coins = m_coins.get();
+    // Real time: the shops and the draw are used while no game runs, whatever the time scale.
+    m_shake -= zb::Time::unscaledDeltaTime();
+    if (!coins) return;
+    zb::Vector3 at = m_coinsRest;
+    if (m_shake > 0) {
+        float left = m_shake / SHAKE_SECONDS;  // 1 at the start, 0 at the end
+        float phase = (SHAKE_SECONDS - m_shake) * SHAKE_HZ * 6.2831853f;
+        at.x += std::sin(phase) * SHAKE_UNITS * left;
+    }
+    coins->transform().SetLocalPosition(at);
+}
+
+void PriceTag::VisitRefs(const zb::RefVisitor& v) { v(m_coins); }
