@@ -88,12 +88,18 @@ std::shared_ptr<Texture2D> Texture2D::LoadFile(const std::string& path)
     return FromSurface(IMG_Load(path.c_str()), path);
 }
 
-bool Texture2D::EncodePng(std::vector<uint8_t>& out) const
+bool Texture2D::EncodePng(std::vector<uint8_t>& out, bool opaque) const
 {
     out.clear();
     // SDL reads the surface without copying; the pixels stay ours and are not written to.
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(m_pixels.data()), m_width, m_height, 32,
                                                         m_width * 4, SDL_PIXELFORMAT_RGBA32);
+    if (s && opaque) {
+        // A surface without an alpha mask is written as PNG colour type 2 (8-bit RGB).
+        SDL_Surface* rgb = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGB24, 0);
+        SDL_FreeSurface(s);
+        s = rgb;
+    }
     if (!s) {
         Log::Error(std::string("Texture2D: cannot wrap pixels (") + SDL_GetError() + ")");
         return false;

@@ -30,7 +30,9 @@ public:
     uint64_t version() const { return m_version; }
     uint64_t uniqueId() const { return m_uniqueId; }
 
-    bool EncodePng(std::vector<uint8_t>& out) const;
+    // The pixels as a PNG: RGBA (32-bit), or with opaque = true 24-bit RGB without an alpha channel
+    // (a picture meant to be shown on its own, such as a shared screenshot).
+    bool EncodePng(std::vector<uint8_t>& out, bool opaque = false) const;
     bool SavePng(const std::string& path) const;
 
 private:

@@ -38,6 +38,10 @@ public:
     virtual JavaValue Call(JavaHandle object, const std::string& method, const std::vector<JavaValue>& args) = 0;
     virtual JavaHandle CurrentActivity() = 0;
     virtual void Release(JavaHandle handle) = 0;
+    // What the last started share did, in words for the player, when the platform shows no share
+    // sheet of its own to tell them (the desktop copies to the clipboard); taking it clears it.
+    // Empty on a phone: the chooser on screen is the answer there.
+    virtual std::string TakeShareNotice() { return {}; }
 };
 
 }  // namespace zb

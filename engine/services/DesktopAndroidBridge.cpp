@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <system_error>
+#include <utility>
 
 namespace zb {
 
@@ -77,6 +78,8 @@ std::string DesktopAndroidBridge::Describe(const JavaValue& value)
 }
 
 void DesktopAndroidBridge::OnCall(const std::string&) {}
+
+std::string DesktopAndroidBridge::TakeShareNotice() { return std::exchange(m_shareNotice, {}); }
 
 void DesktopAndroidBridge::Record(std::string line) { m_calls.push_back(std::move(line)); }
 
@@ -244,7 +247,7 @@ JavaValue DesktopAndroidBridge::Call(JavaHandle object, const std::string& metho
             if (share.action != IntentConstants().at("ACTION_SEND"))
                 throw AndroidBridgeError("startActivity: no activity handles action " + share.action);
             Record(line);
-            if (m_onShare) m_onShare(share);
+            m_shareNotice = m_onShare ? m_onShare(share) : std::string();
             return result;
         } else {
             throw AndroidBridgeError("no such method: " + method + ArgList(args));

@@ -33,7 +33,8 @@ struct SharedIntent {
 
 class DesktopAndroidBridge : public AndroidBridge {
 public:
-    using ShareHandler = std::function<void(const SharedIntent&)>;
+    // Carries a share out; returns what it did in words for the player ("" for nothing to say).
+    using ShareHandler = std::function<std::string(const SharedIntent&)>;
     // sdkInt: the API level Build$VERSION.SDK_INT reports.
     explicit DesktopAndroidBridge(ShareHandler onShare, int sdkInt = 33);
 
@@ -44,6 +45,7 @@ public:
     JavaValue Call(JavaHandle object, const std::string& method, const std::vector<JavaValue>& args) override;
     JavaHandle CurrentActivity() override;
     void Release(JavaHandle handle) override;
+    std::string TakeShareNotice() override;
 
     int sdkInt() const { return m_sdkInt; }
     void SetSdkInt(int sdkInt) { m_sdkInt = sdkInt; }
@@ -75,6 +77,7 @@ private:
     auto Guarded(const std::string& line, F&& act);
 
     ShareHandler m_onShare;
+    std::string m_shareNotice;  // from the last share carried out, until taken
     int m_sdkInt;
     int32_t m_nextId = 1;
     int32_t m_nextWrapped = 1;

@@ -113,10 +113,17 @@ void InstallDesktopServices(Engine& engine, const ServiceSettings& settings)
     engine.SetService<GameServicesClient>(
         std::make_unique<LocalGameServicesClient>(engine, engine.persistentDataPath(), LocalPlayerName()));
     engine.SetService<AndroidBridge>(std::make_unique<DesktopAndroidBridge>([](const SharedIntent& share) {
-        // The desktop's nearest thing to a share sheet: the text lands on the clipboard, ready to paste.
-        if (!share.text.empty()) Clipboard::SetText(share.text);
+        // The desktop's nearest thing to a share sheet: the text lands on the clipboard, ready to
+        // paste; a screenshot share's picture stays where the game wrote it.
         if (!share.streamPath.empty()) Log::Info("Share: the screenshot is at " + share.streamPath);
+        if (share.text.empty()) return std::string(share.streamPath.empty() ? "" : "Screenshot saved");
+        if (!Clipboard::SetText(share.text)) {
+            Log::Warning("Share: the clipboard refused '" + share.subject + "'");
+            return std::string("Could not copy to the clipboard");
+        }
         Log::Info("Share: '" + share.subject + "' (" + share.type + ") copied to the clipboard");
+        return std::string(share.streamPath.empty() ? "Copied to the clipboard"
+                                                    : "Copied to the clipboard, screenshot saved");
     }));
 }
 

@@ -3,7 +3,12 @@
 namespace zb {
 
 RecordingAndroidBridge::RecordingAndroidBridge(int sdkInt)
-    : DesktopAndroidBridge([this](const SharedIntent& share) { m_shares.push_back(share); }, sdkInt)
+    : DesktopAndroidBridge(
+          [this](const SharedIntent& share) {
+              m_shares.push_back(share);
+              return std::string();
+          },
+          sdkInt)
 {
 }
 

@@ -12,6 +12,7 @@
 #include "engine/services/DesktopServices.hpp"
 #include "engine/platform/SafeFile.hpp"
 #include "src/data/SaveData.hpp"
+#include "src/screens/ToastNotice.hpp"
 
 namespace {
 
@@ -92,6 +93,14 @@ void AndroidShareUsing::ShareText(const std::string& shareSubject, const std::st
     } catch (const zb::AndroidBridgeError& e) {
         zb::Log::Error(std::string("Share: the text share failed: ") + e.what());
     }
+    TellShareOutcome(*bridge);
+}
+
+void AndroidShareUsing::TellShareOutcome(zb::AndroidBridge& bridge)
+{
+    // Where no share sheet comes up (the desktop), a short notice says what became of the share.
+    const std::string notice = bridge.TakeShareNotice();
+    if (!notice.empty()) ToastNotice::Show(notice);
 }
 
 void AndroidShareUsing::OnButtonShare() { ShareText(subject, body); }
@@ -163,13 +172,8 @@ bool AndroidShareUsing::WriteScreenshot(const std::string& path)
     if (!shot) {
         failure = "the screen could not be captured";
     } else {
-        // The shared picture is opaque (24-bit RGB): whatever alpha the frame carried is dropped.
-        auto opaque = zb::Texture2D::FromRgba(shot->width(), shot->height(), shot->pixels());
-        if (opaque) {
-            std::vector<uint8_t>& px = opaque->MutablePixels();
-            for (size_t i = 3; i < px.size(); i += 4) px[i] = 255;
-        }
-        if (!opaque || !opaque->EncodePng(png)) failure = "the screenshot could not be encoded";
+        // The shared picture is 24-bit RGB: whatever alpha the frame carried is dropped.
+        if (!shot->EncodePng(png, true)) failure = "the screenshot could not be encoded";
     }
     if (failure.empty()) {
         std::string error;
@@ -214,6 +218,7 @@ void AndroidShareUsing::ShareAndroidImageWithText()
     } catch (const zb::AndroidBridgeError& e) {
         zb::Log::Error(std::string("Share: the screenshot share failed: ") + e.what());
     }
+    TellShareOutcome(*bridge);
 }
 
 const zb::OperationTable& AndroidShareUsing::Operations() const

@@ -54,5 +54,6 @@ private:
     // Captures the screen into ShareImage.png; false (logged, an older file removed) on failure.
     bool WriteScreenshot(const std::string& path);
     static int32_t ReadSdkInt(zb::AndroidBridge& bridge);
+    static void TellShareOutcome(zb::AndroidBridge& bridge);
     static zb::AndroidBridge* Bridge();
 };

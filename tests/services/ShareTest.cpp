@@ -1,8 +1,14 @@
 // Sharing through the Android bridge: the calls and their order as a phone would see them, the
 // score text, the choice by API level, and a failing call.
 #include <filesystem>
+#include <fstream>
 
 #include "ServiceFixture.hpp"
+#include "engine/platform/Clipboard.hpp"
+#include "engine/services/DesktopAndroidBridge.hpp"
+#include "engine/services/DesktopServices.hpp"
+#include "engine/ui/UIRoot.hpp"
+#include "src/screens/ToastNotice.hpp"
 #include "src/services/AndroidShareUsing.hpp"
 
 using Calls = std::vector<std::string>;
@@ -161,5 +167,40 @@ TEST_F(ShareTest, AFailingCallEndsTheShareAndReleasesEverything)
         ASSERT_FALSE(log.empty());
         EXPECT_EQ(log.back().first, zb::LogLevel::Error);
         EXPECT_NE(log.back().second.find("Share: "), std::string::npos) << log.back().second;
+    }
+}
+
+TEST_F(ShareTest, OnTheDesktopAShareSaysWhatItDidAndThePictureIsRgb)
+{
+    zb::GameObject::Create("UI Root")->AddComponent<zb::UIRoot>();  // where the notice shows
+    zb::InstallDesktopServices(*m_engine, zb::ServiceSettings::Defaults());
+    auto* desktop = dynamic_cast<zb::DesktopAndroidBridge*>(m_engine->GetService<zb::AndroidBridge>());
+    ASSERT_NE(desktop, nullptr);
+    User().bestScore = 12;
+    struct Case {
+        int sdkInt;
+        const char* notice;
+        bool picture;
+    };
+    for (Case c :
+         {Case{33, "Copied to the clipboard", false}, Case{23, "Copied to the clipboard, screenshot saved", true}}) {
+        SCOPED_TRACE(c.sdkInt);
+        std::filesystem::remove(AndroidShareUsing::ShareImagePath());
+        desktop->SetSdkInt(c.sdkInt);
+        m_share->OnButtonScoreShare();
+        ToastNotice* toast = ToastNotice::Current();
+        ASSERT_NE(toast, nullptr);
+        EXPECT_TRUE(toast->showing());
+        EXPECT_EQ(toast->text(), c.notice);
+        EXPECT_EQ(zb::Clipboard::text(),
+                  "My highest score is 12 and you?\n" + std::string(zb::ServiceSettings::FAKE_STORE_URL));
+        std::ifstream png(AndroidShareUsing::ShareImagePath(), std::ios::binary);
+        EXPECT_EQ(png.is_open(), c.picture);
+        if (!png.is_open()) continue;
+        // The PNG header: bit depth 8 and colour type 2 (RGB, no alpha channel) right after the size.
+        std::vector<unsigned char> head(26);
+        png.read(reinterpret_cast<char*>(head.data()), 26);
+        EXPECT_EQ(head[24], 8);
+        EXPECT_EQ(head[25], 2);
     }
 }
