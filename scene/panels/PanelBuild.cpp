@@ -10,6 +10,11 @@
 
 namespace panels {
 
+namespace {
+// Room kept clear of text at each end of a push button: its rounded end and lip.
+constexpr float BUTTON_SIDE_MARGIN = 22;
+}  // namespace
+
 zb::Sprite* SpriteNode(const std::string& name, zb::GameObject* parent, zb::Vector2 at, const std::string& sprite,
                        int w, int h, int depth, zb::Color color, bool sliced)
 {
@@ -47,10 +52,24 @@ zb::GameObject* PushButton(const std::string& name, zb::GameObject* parent, zb::
     zb::GameObject* button = &face->gameObject();
     int fontSize = h >= 110 ? 46 : 36;
     zb::Label* label = caption.empty() ? nullptr : LabelNode("Caption", button, {0, 6}, caption, fontSize, depth + 4);
+    float iconSize = icon.empty() ? 0 : h * 0.62f;
+    float gap = label && !icon.empty() ? 14 : 0;
+    if (label) {
+        // A caption too long for its button (with the icon beside it) fits inside the button's
+        // rounded ends instead of running out of it: first the icon draws smaller, then the
+        // caption shrinks.
+        auto room = [&] { return static_cast<float>(w) - 2 * BUTTON_SIDE_MARGIN - iconSize - gap; };
+        if (iconSize > 0 && label->printedSize().x > room()) {
+            iconSize = h * 0.48f;
+            gap = 8;
+        }
+        if (label->printedSize().x > room()) {
+            label->SetOverflow(zb::Label::Overflow::ShrinkContent);
+            label->SetDimensions(static_cast<int>(room()), fontSize + 12);
+        }
+    }
     if (!icon.empty()) {
         // Icon and caption side by side, the pair centred on the button by the caption's printed width.
-        float iconSize = h * 0.62f;
-        float gap = label ? 14 : 0;
         float captionWidth = label ? label->printedSize().x : 0;
         float total = iconSize + gap + captionWidth;
         float iconX = -total / 2 + iconSize / 2;

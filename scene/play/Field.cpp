@@ -13,6 +13,10 @@ inline constexpr float FIELD_HALF_WIDTH = 350;
 inline constexpr float TOP_Y = 450;        // lower edge of the top line
 inline constexpr float FLOOR_Y = -478;     // upper edge of the floor; balls rest above it at -450
 inline constexpr float END_LINE_Y = -440;  // centre of the bottom line's band (-450 .. -430)
+// Where the aiming hint's hand rests: in the field above the launcher. The hint's effect script
+// (Data/EffectToolData, the Hand sway) moves it at the same height.
+inline constexpr float HAND_X = 40;
+inline constexpr float HAND_Y = -362;
 
 FieldParts BuildField(zb::GameObject* panel)
 {
@@ -59,7 +63,9 @@ FieldParts BuildField(zb::GameObject* panel)
     shaft->GetComponent<zb::Sprite>()->SetPivot(zb::Widget::Pivot::Bottom);
     parts.arrow->SetActive(false);
 
-    parts.hand = SpriteNode("Hand", parts.field, {40, -560}, "hint_hand", 84, 96, DEPTH_HINT);
+    // The "drag to aim" hand points up into the field beside the launcher, clear of the ball count
+    // in the row below the floor (the hint's script sweeps it sideways at this height).
+    parts.hand = SpriteNode("Hand", parts.field, {HAND_X, HAND_Y}, "hint_hand", 84, 96, DEPTH_HINT);
     // The first game's hint sequence writes its text here.
     LabelNode("HintText", parts.hand, {-40, 200}, "", 34, DEPTH_HINT);
     parts.hand->SetActive(false);

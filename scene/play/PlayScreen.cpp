@@ -24,6 +24,8 @@
 using namespace play;
 
 namespace {
+// The widest the ball count may print, from just right of the skin to short of the speed button.
+constexpr int BALL_COUNT_WIDTH = 250;
 template <class T>
 T* Ensure(zb::GameObject& managers)
 {
@@ -72,7 +74,13 @@ void BuildPlayScreen(SceneContext& ctx)
     SpriteNode("CoinIcon", hud, {175, 500}, "coin_icon", 40, 40, DEPTH_HUD);
     zb::Label* coin = LabelNode("Coin", hud, {246, 502}, "x0", 30, DEPTH_HUD);
     zb::GameObject* skinIcon = SpriteNode("BallSkin", hud, {-60, -515}, "ball01", 34, 34, DEPTH_HUD);
-    zb::Label* balls = LabelNode("BallCount", hud, {10, -515}, "x1", 34, DEPTH_HUD);
+    // The count grows to the right of the skin ("x1000 +1000" at most) and shrinks before it would
+    // reach the speed button.
+    zb::Label* balls = LabelNode("BallCount", hud, {-32, -515}, "x1", 34, DEPTH_HUD);
+    balls->SetPivot(zb::Widget::Pivot::Left);
+    balls->SetAlignment(zb::Label::Alignment::Left);
+    balls->SetOverflow(zb::Label::Overflow::ShrinkContent);
+    balls->SetDimensions(BALL_COUNT_WIDTH, 44);
 
     zb::GameObject* fast = SpriteNode("FastButton", hud, {290, -575}, "round_button_dark", 100, 100, DEPTH_HUD);
     zb::GameObject* fastIcon = SpriteNode("Icon", fast, {0, 0}, "play2_icon", 64, 64, DEPTH_HUD + 1);

@@ -687,3 +687,56 @@ TEST_F(AppScreens, SpendingButtonsAreGreyAndSaySoWithoutMoreThanThePrice)
         }
     }
 }
+
+TEST_F(AppScreens, LabelsThatGrowStayInsideTheirBoxes)
+{
+    // Left and right edges in UI units of a widget drawn about its pivot.
+    auto span = [&](const std::string& path, float width) {
+        zb::GameObject* o = game.Object(path);
+        const float x = o->transform().position().x;
+        const zb::Widget* w = o->GetComponent<zb::Widget>();
+        const float left = x - zb::Widget::PivotFraction(w->pivot()).x * width;
+        return std::pair<float, float>{left, left + width};
+    };
+    auto printedWidth = [&](const std::string& path) { return game.Find<zb::Label>(path)->printedSize().x; };
+
+    game.Click(TITLE + "/PlayButton");
+    game.Seconds(1.5f);
+    BallManager& balls = *BallManager::Instance();
+    const std::string count = GAME + "/Hud/BallCount";
+    const float iconRight = span(GAME + "/Hud/BallSkin", 34).second;
+    const float speedLeft = span(GAME + "/Hud/FastButton", 100).first;
+    const float handLeft = span(GAME + "/Field/Hand", 84).first, handRight = span(GAME + "/Field/Hand", 84).second;
+    const float handBottom = game.Object(GAME + "/Field/Hand")->transform().position().y - 48;
+    struct Count {
+        int all, add;
+    };
+    for (Count c : {Count{1, 0}, Count{10, 0}, Count{100, 0}, Count{1000, 0}, Count{1, 1}, Count{10, 10},
+                    Count{100, 100}, Count{1000, 1000}}) {
+        SCOPED_TRACE(std::to_string(c.all) + " +" + std::to_string(c.add));
+        balls.m_allCount = c.all;
+        balls.m_addCount = c.add;
+        game.Frames(1);
+        ASSERT_EQ(Text(count), BallManager::CounterText(c.all, c.add));
+        auto [left, right] = span(count, printedWidth(count));
+        EXPECT_GE(left, iconRight);
+        EXPECT_LE(right, speedLeft);
+        // The first game's hand hint stands clear of the count.
+        const float countTop = game.Object(count)->transform().position().y + 22;
+        EXPECT_TRUE(handBottom > countTop || handLeft > right || handRight < left);
+    }
+
+    // Push buttons: the icon and the caption stay inside the button's rounded ends.
+    for (const std::string& button : {GAME_END + "/GachaButton", GAME_END + "/BgShopButton", GAME_END + "/PlayButton",
+                                      GAME_END + "/CoinAdButton"}) {
+        SCOPED_TRACE(button);
+        const float w = static_cast<float>(game.Find<zb::Sprite>(button)->width());
+        auto [bl, br] = span(button, w);
+        const float iconW = static_cast<float>(game.Find<zb::Sprite>(button + "/Icon")->width());
+        auto [il, ir] = span(button + "/Icon", iconW);
+        auto [cl, cr] = span(button + "/Caption", printedWidth(button + "/Caption"));
+        EXPECT_GE(std::min(il, cl), bl + 20);
+        EXPECT_LE(std::max(ir, cr), br - 20);
+        EXPECT_LE(ir, cl);  // side by side, not on top of each other
+    }
+}
