@@ -479,6 +479,15 @@ void Renderer::DrawSprite(const Sprite& sprite, Color tint, const Camera* camera
 {
     const AtlasSprite* s = sprite.atlasSprite();
     if (!s) return;
+    auto corners = sprite.LocalCorners();
+    DrawAtlasSprite(*s, sprite.type() == Sprite::Type::Sliced, MapOf(sprite, camera), corners[0], corners[2],
+                    ToSdl(tint));
+}
+
+void Renderer::DrawAtlasSprite(const AtlasSprite& sprite, bool sliced, const PixelMap& map, Vector2 lo, Vector2 hi,
+                               SDL_Color c)
+{
+    const AtlasSprite* s = &sprite;
     if (!m_atlas) {
         // Looked up once a frame, by the first sprite drawn.
         m_atlas = &Atlas::Main();
@@ -489,11 +498,7 @@ void Renderer::DrawSprite(const Sprite& sprite, Color tint, const Camera* camera
     source.alpha = s->alpha;
     Source centre = source;
     centre.alpha = s->centreAlpha;
-    PixelMap map = MapOf(sprite, camera);
-    SDL_Color c = ToSdl(tint);
-    auto corners = sprite.LocalCorners();
-    Vector2 lo = corners[0], hi = corners[2];
-    if (sprite.type() != Sprite::Type::Sliced || !s->hasBorder) {
+    if (!sliced || !s->hasBorder) {
         Quad(map, source, lo, hi, {float(s->x), float(s->y), float(s->w), float(s->h)}, c);
         return;
     }
@@ -603,11 +608,13 @@ void Renderer::FillRect(SDL_FRect r, Color c)
     SDL_RenderFillRectF(m_renderer, &r);
 }
 
-Renderer::TextEntry* Renderer::GuiTextTexture(const std::string& text, int pixelSize, int wrapWidth)
+Renderer::TextEntry* Renderer::GuiTextTexture(const std::string& text, const std::string& fontName, int pixelSize,
+                                              int wrapWidth)
 {
-    TextKey key{text, "main_regular", pixelSize, 0, wrapWidth};
+    const std::string name = fontName.empty() ? "main_regular" : fontName;
+    TextKey key{text, name, pixelSize, 0, wrapWidth};
     if (TextEntry* kept = FindText(key)) return kept;
-    TTF_Font* font = FontCache::Get("main_regular", pixelSize);
+    TTF_Font* font = FontCache::Get(name, pixelSize);
     if (!font) font = FontCache::Get("main", pixelSize);
     if (!font) return nullptr;
     // Long texts wrap at the rectangle's width, and '\n' breaks lines.
@@ -615,19 +622,39 @@ Renderer::TextEntry* Renderer::GuiTextTexture(const std::string& text, int pixel
                                                                    Uint32(std::max(1, wrapWidth))));
 }
 
-void Renderer::GuiText(const std::string& text, int size, SDL_FRect r, bool centre)
+void Renderer::GuiText(const GuiCommand& c, SDL_FRect r, TextAlign align)
 {
-    if (text.empty()) return;
+    if (c.text.empty()) return;
     float scale = m_viewport.height / float(UIRoot::kVirtualHeight);
-    int px = std::clamp(int(std::lround(float(size) * scale)), 1, 512);
-    TextEntry* e = GuiTextTexture(text, px, int(std::max(1.0f, r.w)));
+    int px = std::clamp(int(std::lround(float(c.fontSize) * scale)), 1, 512);
+    TextEntry* e = GuiTextTexture(c.text, c.font, px, int(std::max(1.0f, r.w)));
     if (!e) return;
     float w = float(e->w), h = float(e->h);
-    SDL_FRect dst{centre ? r.x + (r.w - w) * 0.5f : r.x, centre ? r.y + (r.h - h) * 0.5f : r.y, w, h};
+    float x = align == TextAlign::Left ? r.x : align == TextAlign::Right ? r.x + r.w - w : r.x + (r.w - w) * 0.5f;
+    // Labels read from the top of their rectangle; boxes and buttons centre their text.
+    float y = c.kind == GuiCommand::Kind::Label ? r.y : r.y + (r.h - h) * 0.5f;
+    SDL_FRect dst{x, y, w, h};
     SDL_Rect clip{int(r.x), int(r.y), int(std::ceil(r.w)), int(std::ceil(r.h))};
+    SDL_Color tint = ToSdl(c.color);
+    SDL_SetTextureColorMod(e->texture, tint.r, tint.g, tint.b);
+    SDL_SetTextureAlphaMod(e->texture, tint.a);
     SDL_RenderSetClipRect(m_renderer, &clip);
     SDL_RenderCopyF(m_renderer, e->texture, nullptr, &dst);
     SDL_RenderSetClipRect(m_renderer, nullptr);
+    SDL_SetTextureColorMod(e->texture, 255, 255, 255);
+    SDL_SetTextureAlphaMod(e->texture, 255);
+}
+
+void Renderer::GuiSprite(const std::string& name, SDL_FRect r, Color tint)
+{
+    const AtlasSprite* s = Atlas::Main().Find(name);
+    if (!s) return;
+    // GUI rectangles run down from their top left; the sprite's local space runs up from the
+    // rectangle's lower left in GUI units, so nine-slice borders scale with the screen as the UI's do.
+    const float scale = m_viewport.height / float(UIRoot::kVirtualHeight);
+    if (scale <= 0) return;
+    PixelMap map{{r.x, r.y + r.h}, {scale, 0}, {0, -scale}};
+    DrawAtlasSprite(*s, true, map, {0, 0}, {r.w / scale, r.h / scale}, ToSdl(tint));
 }
 
 void Renderer::DrawGui(const std::vector<GuiCommand>& commands)
@@ -637,23 +664,35 @@ void Renderer::DrawGui(const std::vector<GuiCommand>& commands)
     m_viewport = UIRoot::ViewportRect(m_outW, m_outH);
     float scale = m_viewport.height / float(UIRoot::kVirtualHeight);
     float top = float(m_outH) - (m_viewport.y + m_viewport.height);
+    m_atlas = nullptr;
     for (const auto& c : commands) {
         SDL_FRect r{m_viewport.x + c.rect.x * scale, top + c.rect.y * scale, c.rect.width * scale,
                     c.rect.height * scale};
         switch (c.kind) {
             case GuiCommand::Kind::Box:
                 FillRect(r, {0, 0, 0, 0.6f});
-                GuiText(c.text, c.fontSize, {r.x, r.y, r.w, std::min(r.h, float(c.fontSize) * 1.4f * scale)}, true);
+                GuiText(c, {r.x, r.y, r.w, std::min(r.h, float(c.fontSize) * 1.4f * scale)}, TextAlign::Center);
                 break;
             case GuiCommand::Kind::Button:
-                FillRect(r, c.hot ? Color{0.45f, 0.45f, 0.5f, 0.9f} : Color{0.25f, 0.25f, 0.3f, 0.85f});
-                GuiText(c.text, c.fontSize, r, true);
+                if (c.sprite.empty())
+                    FillRect(r, c.hot ? Color{0.45f, 0.45f, 0.5f, 0.9f} : Color{0.25f, 0.25f, 0.3f, 0.85f});
+                else
+                    GuiSprite(c.sprite, r, c.hot ? Color{0.8f, 0.8f, 0.8f, 1} : Color::White());
+                GuiText(c, r, TextAlign::Center);
                 break;
             case GuiCommand::Kind::Label:
-                GuiText(c.text, c.fontSize, r, false);
+                GuiText(c, r, c.align);
+                break;
+            case GuiCommand::Kind::Fill:
+                FillRect(r, c.color);
+                break;
+            case GuiCommand::Kind::Sprite:
+                GuiSprite(c.sprite, r, c.color);
                 break;
         }
     }
+    SDL_RenderSetClipRect(m_renderer, nullptr);
+    m_atlas = nullptr;
 }
 
 }  // namespace zb

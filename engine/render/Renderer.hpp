@@ -24,6 +24,7 @@
 namespace zb {
 
 class Atlas;
+struct AtlasSprite;
 class Engine;
 class Camera;
 class Texture2D;
@@ -137,6 +138,10 @@ private:
     bool Bake(SDL_Texture* target, const SDL_Rect& at, const Source& source, const SDL_Rect& from, SDL_Color tint);
     void DrawItem(const UIDrawItem& item, const Camera* camera);
     void DrawSprite(const Sprite& sprite, Color tint, const Camera* camera);
+    // An atlas sprite between local corners lo and hi of a pixel map, nine-sliced when asked and
+    // the sprite has borders.
+    void DrawAtlasSprite(const AtlasSprite& sprite, bool sliced, const PixelMap& map, Vector2 lo, Vector2 hi,
+                         SDL_Color tint);
     void DrawLabel(const Label& label, Color tint, const Camera* camera);
     // A textured quad between local corners lo and hi of the widget, showing the source's pixel
     // rectangle src (x, y from the top left of the picture, sizes in pixels).
@@ -148,8 +153,10 @@ private:
     void FillRect(SDL_FRect r, Color c);
     // The GUI pass's texts are kept like the labels' so an overlay shown for many frames (the
     // banner advert) renders its text once.
-    TextEntry* GuiTextTexture(const std::string& text, int pixelSize, int wrapWidth);
-    void GuiText(const std::string& text, int size, SDL_FRect r, bool centre);
+    TextEntry* GuiTextTexture(const std::string& text, const std::string& font, int pixelSize, int wrapWidth);
+    // The command's text in its colour and font, placed in the output rectangle r.
+    void GuiText(const GuiCommand& c, SDL_FRect r, TextAlign align);
+    void GuiSprite(const std::string& name, SDL_FRect r, Color tint);
 
     SDL_Renderer* m_renderer;
     int m_outW = 0, m_outH = 0;

@@ -1,6 +1,8 @@
 #pragma once
-// Adverts on the desktop: a rewarded advert is an overlay over the game with a countdown and a
-// close button. Watched to the end it reports Finished; closed early, Skipped. A placement is
+// Adverts on the desktop: a rewarded advert is an opaque screen over the whole game, a pretend
+// advert of the game's own art (ServiceOverlayLook) with a countdown, a progress bar and a close
+// button from the first frame. Closed early it reports Skipped; watched to the end it says what
+// was earned and reports Finished when the player collects it. A placement is
 // ready loadSeconds after Initialize and again loadSeconds after each advert it showed. The
 // banner is a strip drawn at its position (top centre for the game). Time here is real time: an
 // advert plays on while the game's time scale is 0.
@@ -17,6 +19,7 @@
 namespace zb {
 
 class Engine;
+struct ServiceOverlayLook;
 
 struct DesktopAdvertisingOptions {
     enum class Behaviour {
@@ -57,8 +60,10 @@ public:
     bool advertShowing() const { return m_advert.has_value(); }
     const std::string& advertPlacement() const;
     float advertSecondsLeft() const { return m_advert ? m_advert->secondsLeft : 0.0f; }
-    // The overlay's close button: Skipped while the countdown runs.
+    // The overlay's close button: Skipped while the countdown runs, Finished once it has run out.
     void CloseAdvert();
+    // The countdown has run out and the advert waits to be collected.
+    bool advertWatched() const { return m_advert && m_advert->secondsLeft <= 0; }
 
     bool bannerShowing() const { return m_bannerShown; }
     const std::string& bannerPlacement() const { return m_bannerPlacement; }
@@ -76,6 +81,7 @@ private:
         ShowResult result;
     };
     void Finish(ShowResult result);
+    void DrawAdvert(const ServiceOverlayLook& look);
 
     Engine& m_engine;
     DesktopAdvertisingOptions m_options;

@@ -16,6 +16,18 @@ struct GuiState {
     std::vector<GuiCommand> commands;
     std::vector<Vector2> groups;  // absolute offsets of the open groups
     int fontSize = 24;
+    Color contentColor = Color::White();
+    TextAlign align = TextAlign::Left;
+    std::string buttonSprite;
+    std::string font;
+    void ResetStyle()
+    {
+        fontSize = 24;
+        contentColor = Color::White();
+        align = TextAlign::Left;
+        buttonSprite.clear();
+        font.clear();
+    }
 };
 GuiState& State()
 {
@@ -27,7 +39,7 @@ GuiState& State()
         // Cleared rather than replaced: the lists keep their room from frame to frame.
         state.commands.clear();
         state.groups.clear();
-        state.fontSize = 24;
+        state.ResetStyle();
         state.frame = frame;
         state.engine = e;
     }
@@ -42,10 +54,21 @@ Rect Absolute(Rect r)
     }
     return r;
 }
-void Record(GuiCommand::Kind kind, Rect r, std::string_view text, bool hot = false)
+GuiCommand& Record(GuiCommand::Kind kind, Rect r, std::string_view text, bool hot = false)
 {
     GuiState& s = State();
-    s.commands.push_back({kind, Absolute(r), std::string(text), s.fontSize, hot});
+    GuiCommand c;
+    c.kind = kind;
+    c.rect = Absolute(r);
+    c.text = std::string(text);
+    c.fontSize = s.fontSize;
+    c.hot = hot;
+    c.color = s.contentColor;
+    c.align = kind == GuiCommand::Kind::Label ? s.align : TextAlign::Center;
+    c.font = s.font;
+    if (kind == GuiCommand::Kind::Button) c.sprite = s.buttonSprite;
+    s.commands.push_back(std::move(c));
+    return s.commands.back();
 }
 }  // namespace
 
@@ -56,7 +79,7 @@ void BeginPass()
     GuiState& s = State();
     s.commands.clear();
     s.groups.clear();
-    s.fontSize = 24;
+    s.ResetStyle();
 }
 
 void BeginGroup(Rect r)
@@ -94,7 +117,24 @@ bool Button(Rect r, std::string_view text)
 
 void Label(Rect r, std::string_view text) { Record(GuiCommand::Kind::Label, r, text); }
 
+void DrawRect(Rect r, Color color) { Record(GuiCommand::Kind::Fill, r, {}).color = color; }
+
+void DrawSprite(Rect r, std::string_view sprite, Color tint)
+{
+    GuiCommand& c = Record(GuiCommand::Kind::Sprite, r, {});
+    c.sprite = std::string(sprite);
+    c.color = tint;
+}
+
 void SetFontSize(int size) { State().fontSize = std::clamp(size, 1, 512); }
+
+void SetContentColor(Color color) { State().contentColor = color; }
+
+void SetAlignment(TextAlign align) { State().align = align; }
+
+void SetButtonSprite(std::string_view sprite) { State().buttonSprite = std::string(sprite); }
+
+void SetFont(std::string_view font) { State().font = std::string(font); }
 
 int fontSize() { return State().fontSize; }
 

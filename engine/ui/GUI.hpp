@@ -16,14 +16,21 @@ struct Rect {
     bool Contains(Vector2 p) const { return p.x >= x && p.x < x + width && p.y >= y && p.y < y + height; }
 };
 
+enum class TextAlign { Left, Center, Right };
+
 // One thing the GUI pass asked to draw, in GUI space (groups already applied).
 struct GuiCommand {
-    enum class Kind { Box, Button, Label };
+    enum class Kind { Box, Button, Label, Fill, Sprite };
     Kind kind = Kind::Box;
     Rect rect;
     std::string text;
     int fontSize = 24;
     bool hot = false;  // a button under the held touch
+    // Fill: the colour; Sprite: the tint; Box, Button and Label: the colour of the text.
+    Color color = Color::White();
+    TextAlign align = TextAlign::Center;  // where a label's text sits in its rectangle
+    std::string sprite;                   // Sprite: the atlas sprite; Button: its face ("": a plain box)
+    std::string font;                     // the text's font ("": the plain GUI font)
 };
 
 namespace GUI {
@@ -32,13 +39,27 @@ void EndGroup();
 void Box(Rect r, std::string_view text);
 bool Button(Rect r, std::string_view text);
 void Label(Rect r, std::string_view text);
+// A rectangle of one colour (opaque when its alpha is 1).
+void DrawRect(Rect r, Color color);
+// A sprite of the UI atlas stretched over the rectangle and tinted; a sprite with nine-slice
+// borders keeps its corners. An unknown name draws nothing.
+void DrawSprite(Rect r, std::string_view sprite, Color tint = Color::White());
 void SetFontSize(int size);
 int fontSize();
+// The state below applies to what is recorded after it, until changed or the next pass.
+// Text colour of labels, boxes and buttons (white by default).
+void SetContentColor(Color color);
+// Where a label's text sits in its rectangle (left by default; boxes and buttons centre theirs).
+void SetAlignment(TextAlign align);
+// The face of later buttons: an atlas sprite drawn sliced, darkened while held ("": a plain box).
+void SetButtonSprite(std::string_view sprite);
+// The font of later texts, by asset name ("": the plain GUI font).
+void SetFont(std::string_view font);
 
 // The commands recorded in the current frame's GUI pass (the renderer draws them).
 const std::vector<GuiCommand>& Commands();
-// Starts a new pass: commands, groups and font size start over. Backends call it before
-// Engine::RunOnGUI; a pass of a later frame also starts over by itself.
+// Starts a new pass: commands, groups, font size and the state above start over. Backends call
+// it before Engine::RunOnGUI; a pass of a later frame also starts over by itself.
 void BeginPass();
 }  // namespace GUI
 

@@ -2,10 +2,13 @@
 // answers true on the frame a scripted touch ends inside it.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <vector>
 
 #include "engine/core/Engine.hpp"
 #include "engine/core/GameObject.hpp"
+#include "engine/platform/ScreenCapture.hpp"
+#include "engine/render/Texture2D.hpp"
 #include "engine/ui/GUI.hpp"
 #include "engine/ui/UIRoot.hpp"
 
@@ -74,3 +77,57 @@ TEST(UiGui, GuiAndScreenPointsConvertThroughTheLetterbox)
 }
 
 }  // namespace
+
+namespace {
+class Painter : public Component {
+    ZB_COMPONENT(Painter)
+public:
+    bool styled = true;
+    std::vector<GuiCommand> seen;
+    void OnGUI() override
+    {
+        if (styled) {
+            GUI::SetContentColor({1, 0, 0, 1});
+            GUI::SetAlignment(TextAlign::Right);
+            GUI::SetButtonSprite("button_green");
+            GUI::SetFont("main");
+        }
+        GUI::DrawRect({0, 0, 720, 640}, {0, 0, 1, 1});
+        GUI::DrawSprite({0, 640, 720, 640}, "white", {0, 1, 0, 1});
+        GUI::Label({0, 0, 100, 40}, "x");
+        GUI::Button({0, 0, 100, 40}, "y");
+        seen = GUI::Commands();
+    }
+};
+}  // namespace
+
+TEST(UiGui, FillsSpritesAndStyleAreDrawnAndStartOverEachPass)
+{
+    Engine engine;
+    auto* painter = GameObject::Create("Painter")->AddComponent<Painter>();
+    engine.StepFrame(1.0 / 60);
+    ASSERT_EQ(painter->seen.size(), 4u);
+    EXPECT_EQ(painter->seen[0].kind, GuiCommand::Kind::Fill);
+    EXPECT_EQ(painter->seen[1].sprite, "white");
+    EXPECT_EQ(painter->seen[2].color, (Color{1, 0, 0, 1}));
+    EXPECT_EQ(painter->seen[2].align, TextAlign::Right);
+    EXPECT_EQ(painter->seen[3].sprite, "button_green");
+    EXPECT_EQ(painter->seen[3].font, "main");
+
+    // What the pass asked for is what the picture shows: blue above, the green-tinted sprite below.
+    auto shot = ScreenCapture::CaptureTexture();
+    ASSERT_TRUE(shot);
+    auto pixel = [&](int x, int y) {
+        const auto& px = shot->pixels();
+        size_t i = (size_t(y) * size_t(shot->width()) + size_t(x)) * 4;
+        return std::array<int, 3>{px[i], px[i + 1], px[i + 2]};
+    };
+    EXPECT_EQ(pixel(shot->width() / 2, shot->height() / 4), (std::array<int, 3>{0, 0, 255}));
+    EXPECT_EQ(pixel(shot->width() / 2, shot->height() * 3 / 4), (std::array<int, 3>{0, 255, 0}));
+
+    painter->styled = false;
+    engine.StepFrame(1.0 / 60);
+    EXPECT_EQ(painter->seen[2].color, Color::White()) << "a later pass starts with the plain style";
+    EXPECT_EQ(painter->seen[2].align, TextAlign::Left);
+    EXPECT_EQ(painter->seen[3].sprite, "");
+}

@@ -100,6 +100,11 @@ TEST_F(DesktopAdvertisingServiceTest, TheAdvertPlaysOnWhileGameTimeIsStopped)
     std::optional<ShowResult> result;
     ads.Show("GetGold", [&](ShowResult r) { result = r; });
     Frames(5 * 60 + 2);
+    // Watched to the end: the advert says what was earned and waits to be collected.
+    EXPECT_TRUE(ads.advertWatched());
+    EXPECT_FALSE(result.has_value());
+    ads.CloseAdvert();
+    Frames(2);
     EXPECT_EQ(result, ShowResult::Finished);
 }
 
@@ -140,4 +145,27 @@ TEST_F(DesktopAdvertisingServiceTest, WhileAnAdvertShowsTouchesReachNoGameButton
     ads.CloseAdvert();
     Frames(2);
     EXPECT_EQ(zb::UIEventSystem::ButtonAt(centre), button);
+}
+
+TEST_F(DesktopAdvertisingServiceTest, TheAdvertCoversTheWholeGameOpaquelyWithACloseButtonAtOnce)
+{
+    auto& ads = Make(Behaviour::NORMAL);
+    ads.Initialize("1234567");
+    Frames(70);
+    ads.Show("GetGold", {});
+    Frames(1);
+    const auto& drawn = zb::GUI::Commands();
+    ASSERT_FALSE(drawn.empty());
+    EXPECT_EQ(drawn[0].kind, zb::GuiCommand::Kind::Fill);
+    EXPECT_EQ(drawn[0].rect.width, 720);
+    EXPECT_EQ(drawn[0].rect.height, 1280);
+    EXPECT_EQ(drawn[0].color.a, 1.0f);
+    auto button = [&](const std::string& text) {
+        for (const zb::GuiCommand& c : zb::GUI::Commands())
+            if (c.kind == zb::GuiCommand::Kind::Button && c.text == text) return true;
+        return false;
+    };
+    EXPECT_TRUE(button("CLOSE"));
+    Frames(5 * 60 + 2);
+    EXPECT_TRUE(button("COLLECT"));
 }
