@@ -11,6 +11,7 @@
 #include "engine/core/Log.hpp"
 #include "engine/platform/SafeFile.hpp"
 #include "engine/services/PlatformOverlay.hpp"
+#include "engine/services/ServiceOverlayLook.hpp"
 #include "engine/ui/GUI.hpp"
 
 namespace zb {
@@ -118,14 +119,32 @@ void LocalGameServicesClient::Update()
 void LocalGameServicesClient::DrawOverlay()
 {
     if (!m_viewOpen) return;
-    const int size = GUI::fontSize();
-    constexpr float left = 60, width = 600, row = 56, top = 240;
-    constexpr int maxRows = 14;  // what fits between the title and the close button
-    GUI::SetFontSize(40);
-    GUI::Box({left - 20, 120, width + 40, 1040}, "");
-    GUI::Label({left, 140, width, 70}, "Leaderboard");
-    GUI::SetFontSize(30);
-    // Best first within each board, as entries() keeps them; the rank starts again on each board.
+    const ServiceOverlayLook& look = ServiceOverlayLook::Current();
+    auto text = [&](Rect r, const std::string& words, int size, Color color, TextAlign align, bool bold) {
+        GUI::SetFontSize(size);
+        GUI::SetContentColor(color);
+        GUI::SetAlignment(align);
+        GUI::SetFont(bold ? look.font : std::string());
+        GUI::Label(r, words);
+    };
+    const Color faint{look.ink.r, look.ink.g, look.ink.b, 0.55f};
+
+    // Opaque over the whole game: nothing of the title shows through or can be pressed.
+    GUI::DrawRect({0, 0, 720, 1280}, look.backdrop);
+    const Rect card{40, 170, 640, 980};
+    GUI::DrawSprite(card, look.card);
+    if (look.card.empty()) GUI::DrawRect(card, Color{0.93f, 0.94f, 0.97f, 1});
+    const Rect ribbon{120, 120, 480, 100};
+    GUI::DrawSprite(ribbon, look.ribbon, look.heading);
+    text({ribbon.x, ribbon.y + 24, ribbon.width, 56}, "LEADERBOARD", 40, Color::White(), TextAlign::Center, true);
+
+    // Columns: rank, player, score. Best first within each board, as entries() keeps them; the
+    // rank starts again on each board.
+    constexpr float rankX = 80, nameX = 180, scoreRight = 640, rowH = 58, top = 300;
+    constexpr int maxRows = 12;  // what fits between the heading and the close button
+    text({rankX, 250, 90, 36}, "RANK", 24, faint, TextAlign::Left, true);
+    text({nameX, 250, 300, 36}, "PLAYER", 24, faint, TextAlign::Left, true);
+    text({420, 250, scoreRight - 420, 36}, "SCORE", 24, faint, TextAlign::Right, true);
     int shown = 0, rank = 0;
     const std::string* board = nullptr;
     for (const Entry& e : m_entries) {
@@ -135,15 +154,32 @@ void LocalGameServicesClient::DrawOverlay()
             rank = 0;
         }
         ++rank;
-        std::string you = e.player == m_playerName ? "  (you)" : "";
-        GUI::Label({left, top + row * float(shown), width, row},
-                   std::to_string(rank) + ".  " + e.player + you + "   " + std::to_string(e.score));
+        const float y = top + rowH * float(shown);
+        const bool you = e.player == m_playerName;
+        if (you)
+            GUI::DrawRect({64, y, 592, rowH - 6}, Color{look.accent.r, look.accent.g, look.accent.b, 0.45f});
+        else if (shown % 2 == 1)
+            GUI::DrawRect({64, y, 592, rowH - 6}, Color{look.ink.r, look.ink.g, look.ink.b, 0.06f});
+        const float textY = y + 8;
+        text({rankX, textY, 90, 44}, std::to_string(rank), 32, look.ink, TextAlign::Left, true);
+        text({nameX, textY, 300, 44}, you ? e.player + "  (you)" : e.player, 30, look.ink, TextAlign::Left, you);
+        text({420, textY, scoreRight - 420, 44}, std::to_string(e.score), 32, look.ink, TextAlign::Right, true);
         ++shown;
     }
-    if (m_entries.empty()) GUI::Label({left, top, width, row}, "No scores yet");
+    if (m_entries.empty()) {
+        text({60, 520, 600, 60}, "No scores yet", 44, look.ink, TextAlign::Center, true);
+        text({60, 600, 600, 44}, "Finish a game to set the first one", 28, faint, TextAlign::Center, false);
+    }
+
+    GUI::SetFont(look.font);
     GUI::SetFontSize(40);
-    if (GUI::Button({left + 150, 1060, 300, 80}, "Close")) m_viewOpen = false;
-    GUI::SetFontSize(size);
+    GUI::SetContentColor(Color::White());
+    GUI::SetButtonSprite(look.button);
+    if (GUI::Button({210, 1020, 300, 100}, "CLOSE")) m_viewOpen = false;
+    GUI::SetFontSize(24);
+    GUI::SetAlignment(TextAlign::Left);
+    GUI::SetButtonSprite("");
+    GUI::SetFont("");
 }
 
 std::vector<LocalGameServicesClient::Entry> LocalGameServicesClient::Parse(const std::string& text, int& damaged)

@@ -18,6 +18,7 @@ struct ServiceOverlayLook {
     Color text = Color::White();             // on the backdrop
     Color ink{0.08f, 0.1f, 0.2f, 1};         // on cards
     Color accent{1, 0.79f, 0.16f, 1};        // rewards, the player's own row
+    Color heading{1, 0.62f, 0.11f, 1};       // the tint of a screen's heading ribbon
     std::string font;                        // titles and buttons ("": the plain GUI font)
     // Atlas sprites ("": a plain rectangle). Cards, ribbons, buttons and bars are drawn sliced.
     std::string card;

@@ -1,6 +1,7 @@
 #include "engine/ui/GUI.hpp"
 
 #include <algorithm>
+#include <optional>
 
 #include "engine/core/Engine.hpp"
 #include "engine/core/Input.hpp"
@@ -20,6 +21,10 @@ struct GuiState {
     TextAlign align = TextAlign::Left;
     std::string buttonSprite;
     std::string font;
+    // The button the current touch went down on (drawn in the frame the touch began); only a
+    // touch that began on a button clicks it when it ends there.
+    bool pressed = false;
+    Rect pressedRect;
     void ResetStyle()
     {
         fontSize = 24;
@@ -42,6 +47,8 @@ GuiState& State()
         state.ResetStyle();
         state.frame = frame;
         state.engine = e;
+        const auto& touch = e ? e->input().touch() : std::nullopt;
+        if (!touch || touch->phase == TouchPhase::Began) state.pressed = false;
     }
     return state;
 }
@@ -102,11 +109,21 @@ void Box(Rect r, std::string_view text) { Record(GuiCommand::Kind::Box, r, text)
 
 bool Button(Rect r, std::string_view text)
 {
+    GuiState& s = State();
     Rect a = Absolute(r);
     bool clicked = false, hot = false;
     if (Engine* e = Engine::CurrentOrNull()) {
         const auto& t = e->input().touch();
-        if (t && a.Contains(UIRoot::ScreenToGui(t->position))) {
+        const bool inside = t && a.Contains(UIRoot::ScreenToGui(t->position));
+        if (inside && t->phase == TouchPhase::Began) {
+            s.pressed = true;
+            s.pressedRect = a;
+        }
+        // The same button in a later frame: one drawn at the same place. A touch that began
+        // elsewhere (on the game button that opened this overlay, say) clicks nothing.
+        const bool mine = s.pressed && s.pressedRect.x == a.x && s.pressedRect.y == a.y &&
+                          s.pressedRect.width == a.width && s.pressedRect.height == a.height;
+        if (inside && mine) {
             clicked = t->phase == TouchPhase::Ended;
             hot = !clicked && t->phase != TouchPhase::Canceled;
         }

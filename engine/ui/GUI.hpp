@@ -2,7 +2,8 @@
 // Immediate-mode drawing for tools and overlays, valid inside Component::OnGUI. Rectangles are
 // in GUI space: virtual 720 x 1280 units with the origin at the top left. What is called during
 // a frame's GUI pass is drawn on top of the UI by the window backend; headless runs still run the
-// pass, and a Button there answers true when the frame's touch ended inside it.
+// pass, and a Button there answers true when the frame's touch ended inside it, having begun
+// inside it too (on the same button drawn in the frame the touch began).
 #include <string>
 #include <string_view>
 #include <vector>

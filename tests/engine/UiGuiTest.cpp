@@ -58,6 +58,10 @@ TEST(UiGui, GroupsAndButtonsInAHeadlessRun)
     touch(PointerEventKind::Up, {200, 100});  // outside the button
     ASSERT_EQ(menu->clickedFrames.size(), 1u);
     EXPECT_EQ(menu->clickedFrames[0], 3) << "the third frame, the one the touch ended in";
+    // Down elsewhere (the game button that opened an overlay), up on the button: no click.
+    touch(PointerEventKind::Down, {200, 100});
+    touch(PointerEventKind::Up, {200, 340});
+    EXPECT_EQ(menu->clickedFrames.size(), 1u);
 }
 
 TEST(UiGui, GuiAndScreenPointsConvertThroughTheLetterbox)

@@ -1,10 +1,13 @@
 // The offline game services of the desktop: the local player, the leaderboard file and its
 // damaged forms.
+#include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <optional>
 
 #include "ServiceFixture.hpp"
 #include "engine/services/LocalGameServicesClient.hpp"
+#include "engine/ui/GUI.hpp"
 
 using Entry = zb::LocalGameServicesClient::Entry;
 
@@ -134,4 +137,42 @@ TEST_F(LocalGameServicesClientTest, LinksPlantedBesideTheFileAreNeverWrittenThro
         EXPECT_EQ(SignedIn("Ana").entries(), (std::vector<Entry>{{"FAKE-LEADERBOARD01", "Ana", 31}}));
     }
     std::filesystem::remove(outside);
+}
+
+TEST_F(LocalGameServicesClientTest, TheViewIsAnOpaquePanelWithMarkedRowsAnEmptyStateAndAClose)
+{
+    auto labels = [] {
+        std::vector<std::string> out;
+        for (const zb::GuiCommand& c : zb::GUI::Commands())
+            if (c.kind == zb::GuiCommand::Kind::Label || c.kind == zb::GuiCommand::Kind::Button) out.push_back(c.text);
+        return out;
+    };
+    auto has = [&](const std::string& text) {
+        auto all = labels();
+        return std::find(all.begin(), all.end(), text) != all.end();
+    };
+    struct Case {
+        std::vector<std::pair<std::string, int>> scores;  // player, score; Ana is the local player
+        std::vector<std::string> shown;
+    };
+    const Case cases[] = {
+        {{}, {"No scores yet", "CLOSE"}},
+        {{{"Ana", 15}, {"Max", 31}}, {"1", "Max", "31", "2", "Ana  (you)", "15", "CLOSE"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.scores.size());
+        std::filesystem::remove(File());
+        for (const auto& [player, score] : c.scores) Report(SignedIn(player), score);
+        auto& view = SignedIn("Ana");
+        view.ShowLeaderboardUI();
+        Frames(1);
+        const auto& drawn = zb::GUI::Commands();
+        ASSERT_FALSE(drawn.empty());
+        EXPECT_EQ(drawn[0].kind, zb::GuiCommand::Kind::Fill);  // the whole game, opaquely
+        EXPECT_EQ(drawn[0].rect.width, 720);
+        EXPECT_EQ(drawn[0].color.a, 1.0f);
+        for (const std::string& text : c.shown) EXPECT_TRUE(has(text)) << text;
+        EXPECT_EQ(has("No scores yet"), c.scores.empty());
+        view.CloseLeaderboard();
+    }
 }
