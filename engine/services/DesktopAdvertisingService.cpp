@@ -163,17 +163,10 @@ void DesktopAdvertisingService::DrawAdvert(const ServiceOverlayLook& look)
 {
     const bool watched = m_advert->secondsLeft <= 0;
     const std::string reward = look.RewardOf(m_advert->placement);
-    auto text = [&](Rect r, const std::string& words, int size, Color color, TextAlign align, bool bold) {
-        GUI::SetFontSize(size);
-        GUI::SetContentColor(color);
-        GUI::SetAlignment(align);
-        GUI::SetFont(bold ? look.font : std::string());
-        GUI::Label(r, words);
-    };
 
     // The whole game area, opaque, as a phone's advert player takes the screen.
     GUI::DrawRect({0, 0, 720, 1280}, look.backdrop);
-    text({40, 62, 340, 44}, "SAMPLE ADVERT", 28, look.accent, TextAlign::Left, true);
+    look.Text({40, 62, 340, 44}, "SAMPLE ADVERT", 28, look.accent, TextAlign::Left, true);
 
     // The close button is there from the first frame; before the end it says what closing costs.
     GUI::SetFont(look.font);
@@ -181,28 +174,29 @@ void DesktopAdvertisingService::DrawAdvert(const ServiceOverlayLook& look)
     GUI::SetContentColor(watched ? Color::White() : look.ink);
     GUI::SetButtonSprite(watched ? look.button : look.quietButton);
     if (GUI::Button({440, 40, 240, 90}, watched ? "COLLECT" : "CLOSE")) CloseAdvert();
-    if (!watched) text({300, 136, 380, 36}, "Closing now gives no reward", 24, look.text, TextAlign::Right, false);
+    if (!watched) look.Text({300, 136, 380, 36}, "Closing now gives no reward", 24, look.text, TextAlign::Right, false);
 
     // A pretend advert of the game's own art: nothing is sold and nothing leaves the machine.
     GUI::DrawSprite({60, 200, 600, 720}, look.card);
     if (look.card.empty()) GUI::DrawRect({60, 200, 600, 720}, Color{0.93f, 0.94f, 0.97f, 1});
     GUI::DrawSprite({160, 230, 400, 400}, look.glow, Color{look.accent.r, look.accent.g, look.accent.b, 0.8f});
     GUI::DrawSprite({250, 320, 220, 220}, look.advertPicture);
-    text({60, 640, 600, 80}, "BOUNCE FIZZ", 64, look.ink, TextAlign::Center, true);
-    text({60, 730, 600, 44}, "The soda that never stops bouncing", 30, look.ink, TextAlign::Center, false);
-    text({60, 850, 600, 36}, "A pretend product, drawn for this game", 22,
-         Color{look.ink.r, look.ink.g, look.ink.b, 0.6f}, TextAlign::Center, false);
+    look.Text({60, 640, 600, 80}, "BOUNCE FIZZ", 64, look.ink, TextAlign::Center, true);
+    look.Text({60, 730, 600, 44}, "The soda that never stops bouncing", 30, look.ink, TextAlign::Center, false);
+    look.Text({60, 850, 600, 36}, "A pretend product, drawn for this game", 22,
+              Color{look.ink.r, look.ink.g, look.ink.b, 0.6f}, TextAlign::Center, false);
 
     // The countdown and its bar; at the end, what was earned.
     const float total = std::max(0.01f, m_options.advertSeconds);
     const float done = std::clamp(1.0f - m_advert->secondsLeft / total, 0.0f, 1.0f);
     if (watched) {
-        text({60, 950, 600, 56}, "Reward earned!", 40, look.accent, TextAlign::Center, true);
-        text({60, 1100, 600, 44}, "You get " + reward, 32, look.text, TextAlign::Center, true);
+        look.Text({60, 950, 600, 56}, "Reward earned!", 40, look.accent, TextAlign::Center, true);
+        look.Text({60, 1100, 600, 44}, "You get " + reward, 32, look.text, TextAlign::Center, true);
     } else {
         int seconds = static_cast<int>(std::ceil(m_advert->secondsLeft));
-        text({60, 960, 600, 50}, "Reward in " + std::to_string(seconds) + " s", 36, look.text, TextAlign::Center, true);
-        text({60, 1100, 600, 40}, "Watch to the end for: " + reward, 28, look.accent, TextAlign::Center, false);
+        look.Text({60, 960, 600, 50}, "Reward in " + std::to_string(seconds) + " s", 36, look.text, TextAlign::Center,
+                  true);
+        look.Text({60, 1100, 600, 40}, "Watch to the end for: " + reward, 28, look.accent, TextAlign::Center, false);
     }
     const Rect track{110, 1036, 500, 36};
     GUI::DrawSprite(track, look.barTrack);

@@ -120,13 +120,6 @@ void LocalGameServicesClient::DrawOverlay()
 {
     if (!m_viewOpen) return;
     const ServiceOverlayLook& look = ServiceOverlayLook::Current();
-    auto text = [&](Rect r, const std::string& words, int size, Color color, TextAlign align, bool bold) {
-        GUI::SetFontSize(size);
-        GUI::SetContentColor(color);
-        GUI::SetAlignment(align);
-        GUI::SetFont(bold ? look.font : std::string());
-        GUI::Label(r, words);
-    };
     const Color faint{look.ink.r, look.ink.g, look.ink.b, 0.55f};
 
     // Opaque over the whole game: nothing of the title shows through or can be pressed.
@@ -136,15 +129,15 @@ void LocalGameServicesClient::DrawOverlay()
     if (look.card.empty()) GUI::DrawRect(card, Color{0.93f, 0.94f, 0.97f, 1});
     const Rect ribbon{120, 120, 480, 100};
     GUI::DrawSprite(ribbon, look.ribbon, look.heading);
-    text({ribbon.x, ribbon.y + 24, ribbon.width, 56}, "LEADERBOARD", 40, Color::White(), TextAlign::Center, true);
+    look.Text({ribbon.x, ribbon.y + 24, ribbon.width, 56}, "LEADERBOARD", 40, Color::White(), TextAlign::Center, true);
 
     // Columns: rank, player, score. Best first within each board, as entries() keeps them; the
     // rank starts again on each board.
     constexpr float rankX = 80, nameX = 180, scoreRight = 640, rowH = 58, top = 300;
     constexpr int maxRows = 12;  // what fits between the heading and the close button
-    text({rankX, 250, 90, 36}, "RANK", 24, faint, TextAlign::Left, true);
-    text({nameX, 250, 300, 36}, "PLAYER", 24, faint, TextAlign::Left, true);
-    text({420, 250, scoreRight - 420, 36}, "SCORE", 24, faint, TextAlign::Right, true);
+    look.Text({rankX, 250, 90, 36}, "RANK", 24, faint, TextAlign::Left, true);
+    look.Text({nameX, 250, 300, 36}, "PLAYER", 24, faint, TextAlign::Left, true);
+    look.Text({420, 250, scoreRight - 420, 36}, "SCORE", 24, faint, TextAlign::Right, true);
     int shown = 0, rank = 0;
     const std::string* board = nullptr;
     for (const Entry& e : m_entries) {
@@ -161,14 +154,14 @@ void LocalGameServicesClient::DrawOverlay()
         else if (shown % 2 == 1)
             GUI::DrawRect({64, y, 592, rowH - 6}, Color{look.ink.r, look.ink.g, look.ink.b, 0.06f});
         const float textY = y + 8;
-        text({rankX, textY, 90, 44}, std::to_string(rank), 32, look.ink, TextAlign::Left, true);
-        text({nameX, textY, 300, 44}, you ? e.player + "  (you)" : e.player, 30, look.ink, TextAlign::Left, you);
-        text({420, textY, scoreRight - 420, 44}, std::to_string(e.score), 32, look.ink, TextAlign::Right, true);
+        look.Text({rankX, textY, 90, 44}, std::to_string(rank), 32, look.ink, TextAlign::Left, true);
+        look.Text({nameX, textY, 300, 44}, you ? e.player + "  (you)" : e.player, 30, look.ink, TextAlign::Left, you);
+        look.Text({420, textY, scoreRight - 420, 44}, std::to_string(e.score), 32, look.ink, TextAlign::Right, true);
         ++shown;
     }
     if (m_entries.empty()) {
-        text({60, 520, 600, 60}, "No scores yet", 44, look.ink, TextAlign::Center, true);
-        text({60, 600, 600, 44}, "Finish a game to set the first one", 28, faint, TextAlign::Center, false);
+        look.Text({60, 520, 600, 60}, "No scores yet", 44, look.ink, TextAlign::Center, true);
+        look.Text({60, 600, 600, 44}, "Finish a game to set the first one", 28, faint, TextAlign::Center, false);
     }
 
     GUI::SetFont(look.font);

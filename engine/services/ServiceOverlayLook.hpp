@@ -10,6 +10,7 @@
 #include <string>
 
 #include "engine/core/Math.hpp"
+#include "engine/ui/GUI.hpp"
 
 namespace zb {
 
@@ -32,6 +33,8 @@ struct ServiceOverlayLook {
     std::map<std::string, std::string> rewards;
 
     std::string RewardOf(const std::string& placement) const;
+    // One line of text in this look, inside a GUI pass: bold texts take the look's font.
+    void Text(Rect r, const std::string& words, int size, Color color, TextAlign align, bool bold) const;
     // The look every desktop service screen uses.
     static ServiceOverlayLook& Current();
 };
