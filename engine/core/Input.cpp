@@ -6,6 +6,13 @@ namespace zb {
 
 void InputState::BeginFrame()
 {
+    m_keyPressed = {};
+    for (const KeyEvent& k : m_keyQueue) {
+        if (k.down && !m_keyHeld[Index(k.key)]) m_keyPressed[Index(k.key)] = true;
+        m_keyHeld[Index(k.key)] = k.down;
+    }
+    m_keyQueue.clear();
+
     if (m_touch && (m_touch->phase == TouchPhase::Ended || m_touch->phase == TouchPhase::Canceled)) m_touch.reset();
     bool changed = false;
     while (!m_queue.empty()) {
@@ -41,6 +48,10 @@ void InputState::BeginFrame()
     }
     if (!changed && m_touch) m_touch->phase = TouchPhase::Stationary;
 }
+
+bool Input::GetKey(Key key) { return Engine::Current().input().keyHeld(key); }
+
+bool Input::GetKeyDown(Key key) { return Engine::Current().input().keyPressed(key); }
 
 int Input::touchCount() { return Engine::Current().input().touch() ? 1 : 0; }
 

@@ -1318,6 +1318,38 @@ std::optional<RayHit> World::RayCastClosest(Vec2 origin, Vec2 direction, float m
     return hits.front();
 }
 
+std::optional<RayHit> World::CircleCastClosest(Vec2 origin, float radius, Vec2 direction, float maxDistance,
+                                               const QueryFilter& filter) const
+{
+    const float dirLen = Length(direction);
+    if (!Finite(origin) || !Finite(direction) || !Finite(radius) || !(radius > 0.0f) || !(dirLen > 0.0f) ||
+        !(maxDistance > 0.0f)) {
+        return std::nullopt;
+    }
+    if (m_dynamicListDirty) {
+        RebuildDynamicList();
+    }
+    const float length = Finite(maxDistance) ? maxDistance : RayReach(origin);
+    const Vec2 d = direction * (length / dirLen);
+    const Vec2 end = origin + d;
+    const Aabb box{{std::min(origin.x, end.x) - radius, std::min(origin.y, end.y) - radius},
+                   {std::max(origin.x, end.x) + radius, std::max(origin.y, end.y) + radius}};
+    QueryFilter solids = filter;
+    solids.includeSensors = false;
+    std::optional<RayHit> best;
+    ForEachQueryCandidate(box, solids, [&](std::uint32_t k, const ShapeSlot& s) {
+        SweepHit hit;
+        const bool met = s.isBox ? SweepCircleBox(origin, radius, d, s.world, hit)
+                                 : SweepCircleCircle(origin, radius, d, s.world.center, s.radius, hit);
+        // Candidates come by shape index, so a tie keeps the lower index, as the step does.
+        if (met && (!best || hit.t * length < best->distance)) {
+            best = RayHit{ShapeIdOf(k), origin + d * hit.t, hit.normal, Finite(maxDistance) ? hit.t : 0.0f,
+                          hit.t * length};
+        }
+    });
+    return best;
+}
+
 void World::OverlapBox(Vec2 center, Vec2 halfExtents, float angleRadians, const QueryFilter& filter,
                        std::vector<ShapeId>& out) const
 {

@@ -153,6 +153,14 @@ public:
     void RayCastAll(Vec2 origin, Vec2 direction, float maxDistance, const QueryFilter& filter,
                     std::vector<RayHit>& out) const;
 
+    // The first solid shape that a circle of the given radius meets when it moves from origin along
+    // direction (any non-zero length) within maxDistance units, by the same sweep the step moves
+    // circles with: point is the circle's centre at contact, normal the surface normal there
+    // (towards the circle). Sensors are never hit; a shape the circle already overlaps at the
+    // start is hit at distance 0 only when the move goes into it.
+    std::optional<RayHit> CircleCastClosest(Vec2 origin, float radius, Vec2 direction, float maxDistance,
+                                            const QueryFilter& filter = {}) const;
+
     // Shapes overlapping a box or circle (strict overlap), by shape index. Clear out first.
     void OverlapBox(Vec2 center, Vec2 halfExtents, float angleRadians, const QueryFilter& filter,
                     std::vector<ShapeId>& out) const;

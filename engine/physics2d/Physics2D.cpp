@@ -56,6 +56,22 @@ RaycastHit2D Physics2D::Raycast(Vector2 origin, Vector2 direction, float distanc
     return hit ? ToHit(*hit) : RaycastHit2D{};
 }
 
+RaycastHit2D Physics2D::CircleCast(Vector2 origin, float radius, Vector2 direction, float distance, int layerMask)
+{
+    if (direction.SqrMagnitude() == 0) return {};
+    auto hit = W().CircleCastClosest({origin.x, origin.y}, radius, {direction.x, direction.y}, DistanceOf(distance),
+                                     FilterOf(layerMask));
+    return hit ? ToHit(*hit) : RaycastHit2D{};
+}
+
+int Physics2D::CollisionMask(int layer)
+{
+    std::uint32_t mask = 0;
+    for (int other = 0; other < 32; ++other)
+        if (!GetIgnoreLayerCollision(layer, other)) mask |= 1u << other;
+    return static_cast<int>(mask);
+}
+
 std::vector<RaycastHit2D> Physics2D::RaycastAll(Vector2 origin, Vector2 direction, float distance, int layerMask)
 {
     std::vector<RaycastHit2D> out;

@@ -27,6 +27,12 @@ public:
     // Nearest collider along the ray within distance (infinite by default); colliders that
     // contain the origin are not hit.
     static RaycastHit2D Raycast(Vector2 origin, Vector2 direction, float distance = -1, int layerMask = ALL_LAYERS);
+    // The first solid collider a moving circle of that radius meets, swept the way the physics
+    // step moves circles; point is the circle's centre at contact. Triggers are never hit.
+    static RaycastHit2D CircleCast(Vector2 origin, float radius, Vector2 direction, float distance = -1,
+                                   int layerMask = ALL_LAYERS);
+    // The layers that a shape on `layer` collides with, as a mask.
+    static int CollisionMask(int layer);
     static std::vector<RaycastHit2D> RaycastAll(Vector2 origin, Vector2 direction, float distance = -1,
                                                 int layerMask = ALL_LAYERS);
     static std::vector<Collider2D*> OverlapBoxAll(Vector2 center, Vector2 size, float angleDegrees,

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 #include <vector>
 
 #include "engine/core/Engine.hpp"
@@ -9,6 +10,35 @@
 #include "engine/render/Texture2D.hpp"
 
 namespace zb {
+
+namespace {
+std::optional<Key> KeyOf(SDL_Keycode code)
+{
+    switch (code) {
+        case SDLK_LEFT:
+            return Key::Left;
+        case SDLK_RIGHT:
+            return Key::Right;
+        case SDLK_a:
+            return Key::A;
+        case SDLK_d:
+            return Key::D;
+        case SDLK_SPACE:
+            return Key::Space;
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER:
+            return Key::Enter;
+        case SDLK_ESCAPE:
+            return Key::Escape;
+        case SDLK_f:
+            return Key::F;
+        case SDLK_r:
+            return Key::R;
+        default:
+            return std::nullopt;
+    }
+}
+}  // namespace
 
 std::unique_ptr<SdlBackend> SdlBackend::Create(Engine& engine, const SdlBackendOptions& options)
 {
@@ -146,6 +176,12 @@ bool SdlBackend::PumpEvents(Engine& engine)
                     engine.input().Queue(
                         {PointerEventKind::Up, {e.tfinger.x * float(pw), (1 - e.tfinger.y) * float(ph)}});
                 }
+                break;
+            case SDL_KEYDOWN:
+            case SDL_KEYUP:
+                if (e.type == SDL_KEYDOWN && e.key.repeat) break;
+                if (std::optional<Key> key = KeyOf(e.key.keysym.sym))
+                    engine.input().QueueKey(*key, e.type == SDL_KEYDOWN);
                 break;
             default:
                 break;
