@@ -26,22 +26,23 @@ void BuildPauseMenu(SceneContext& ctx)
     zb::Sprite* shade = Backdrop("Shade", open, Rgb(0, 0, 0, 150), DEPTH_BACKDROP);
     shade->gameObject().AddComponent<zb::Button>();  // takes every touch outside the menu's own buttons
 
-    zb::GameObject* card = Node("Card", open, {0, 40});
-    SpriteNode("Frame", card, {0, 0}, "panel", 540, 660, DEPTH_CARD, zb::Color::White(), true);
-    Ribbon(card, {0, 330}, "PAUSED", Rgb(47, 140, 255), 380, DEPTH_CONTENT);  // over the card's top edge
+    zb::GameObject* card = Node("Card", open, {0, 20});
+    SpriteNode("Frame", card, {0, 0}, "panel", 560, 800, DEPTH_CARD, zb::Color::White(), true);
+    Ribbon(card, {0, 400}, "PAUSED", Rgb(47, 140, 255), 380, DEPTH_CONTENT);  // over the card's top edge
 
-    zb::GameObject* effects =
-        RoundButton("SoundButton", card, {-120, 150}, "round_button", "sound_icon1", "", menu, "OnButtonSound");
-    LabelNode("Caption", effects, {0, -84}, "EFFECTS", 26, DEPTH_BUTTON_TEXT, INK);
-    menu->m_sound = effects->FindChild("Icon")->GetComponent<zb::Sprite>();
-    zb::GameObject* music =
-        RoundButton("MusicButton", card, {120, 150}, "round_button", "sound_icon", "", menu, "OnButtonSoundBG");
-    LabelNode("Caption", music, {0, -84}, "MUSIC", 26, DEPTH_BUTTON_TEXT, INK);
-    menu->m_soundBG = music->FindChild("Icon")->GetComponent<zb::Sprite>();
+    // The switches, two rows of two: sound, then how the field is shown.
+    auto addSwitch = [&](const char* name, zb::Vector2 at, const char* icon, const char* caption, const char* op) {
+        zb::GameObject* button = RoundButton(name, card, at, "round_button", icon, "", menu, op);
+        LabelNode("Caption", button, {0, -76}, caption, 26, DEPTH_BUTTON_TEXT, INK);
+        return button->FindChild("Icon")->GetComponent<zb::Sprite>();
+    };
+    menu->m_sound = addSwitch("SoundButton", {-120, 250}, "sound_icon1", "EFFECTS", "OnButtonSound");
+    menu->m_soundBG = addSwitch("MusicButton", {120, 250}, "sound_icon", "MUSIC", "OnButtonSoundBG");
+    menu->m_aimGuide = addSwitch("AimGuideButton", {-120, 70}, "aim_icon", "AIM GUIDE", "OnButtonAimGuide");
 
-    PushButton("ResumeButton", card, {0, -60}, 400, 124, "button_green", "RESUME", "play_icon", menu,
+    PushButton("ResumeButton", card, {0, -130}, 400, 124, "button_green", "RESUME", "play_icon", menu,
                "OnButtonRelease");
-    PushButton("TitleButton", card, {0, -205}, 400, 124, "button_red", "TITLE", "home_icon", menu, "OnButtonTitle");
+    PushButton("TitleButton", card, {0, -275}, 400, 124, "button_red", "TITLE", "home_icon", menu, "OnButtonTitle");
     open->AddComponent<UIEffPlayOnShow>()->m_effName = "PauseOpen";
     open->SetActive(false);
 }

@@ -78,6 +78,11 @@ void BuildTitlePanel(SceneContext& ctx, GameMode& mode)
     version->SetPivot(zb::Widget::Pivot::Right);
     version->SetAlignment(zb::Label::Alignment::Right);
     mode.m_ver = version;
+
+    zb::GameObject* quitHint = Node("QuitHint", title, {0, -520});
+    SpriteNode("Frame", quitHint, {0, 0}, "score_frame", 440, 60, DEPTH_OVERLAY, NAVY_LIGHT, true);
+    LabelNode("Text", quitHint, {0, 2}, "Press Esc again to quit", 28, DEPTH_OVERLAY_CONTENT);
+    quitHint->SetActive(false);
 }
 
 }  // namespace panels

@@ -12,7 +12,6 @@ namespace play {
 // The launch is one fixed step of the force 800 x aim: speed = 800 x 0.02 s / mass. At 1/150 the
 // ball flies 2,400 units a second and crosses the 930-unit field in about 0.4 s.
 inline constexpr float BALL_MASS = 1.0f / 150.0f;
-inline constexpr float BALL_RADIUS = 12.0f;
 
 zb::GameObject* BuildBallTemplate()
 {

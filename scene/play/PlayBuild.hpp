@@ -18,6 +18,8 @@ namespace play {
 // so that the collision matrix can keep balls out of the blast beams.
 inline constexpr int BLOCK_LAYER = 9;
 inline constexpr int BLAST_LAYER = 10;
+// The ball's collision circle (the aim guide sweeps the same circle).
+inline constexpr float BALL_RADIUS = 12.0f;
 
 // Draw order inside the game panel, back to front.
 enum Depth : int {

@@ -10,13 +10,16 @@
 #include "scene/SceneContext.hpp"
 #include "scene/ZimbalScene.hpp"
 #include "scene/play/PlayBuild.hpp"
+#include "src/data/GameSettings.hpp"
 #include "src/data/SaveData.hpp"
 #include "src/data/TableManager.hpp"
+#include "src/game/AimGuide.hpp"
 #include "src/game/BackPool.hpp"
 #include "src/game/BallManager.hpp"
 #include "src/game/Block.hpp"
 #include "src/game/BlockManager.hpp"
 #include "src/game/GameObjectPool.hpp"
+#include "src/game/GameRecorder.hpp"
 #include "src/game/InGame.hpp"
 #include "src/game/TouchManager.hpp"
 #include "src/game/bombEff.hpp"
@@ -83,7 +86,32 @@ void BuildPlayScreen(SceneContext& ctx)
     balls->SetDimensions(BALL_COUNT_WIDTH, 44);
 
     zb::GameObject* fast = SpriteNode("FastButton", hud, {290, -575}, "round_button_dark", 100, 100, DEPTH_HUD);
-    zb::GameObject* fastIcon = SpriteNode("Icon", fast, {0, 0}, "play2_icon", 64, 64, DEPTH_HUD + 1);
+    zb::GameObject* fastIcon = SpriteNode("Icon", fast, {0, 12}, "play2_icon", 54, 54, DEPTH_HUD + 1);
+    zb::Label* fastCaption = LabelNode("Caption", fast, {0, -27}, "x1", 26, DEPTH_HUD + 1);
+
+    // The recall button, shown once a volley has flown for a while.
+    zb::GameObject* recall = SpriteNode("RecallButton", hud, {170, -575}, "round_button_dark", 100, 100, DEPTH_HUD);
+    SpriteNode("Icon", recall, {0, 12}, "retry_icon", 50, 50, DEPTH_HUD + 1);
+    LabelNode("Caption", recall, {0, -29}, "RECALL", 20, DEPTH_HUD + 1);
+    recall->SetActive(false);
+
+    // The aim guide's dots: the line to the first strike and the short stretch after it.
+    zb::GameObject* guideNode = Node("AimGuide", field.field);
+    auto* guide = guideNode->AddComponent<AimGuide>();
+    for (int i = 0; i < 48; ++i) {
+        zb::GameObject* dot =
+            SpriteNode("Dot", guideNode, {0, 0}, "aim_dot", 12, 12, DEPTH_ARROW, Rgb(255, 255, 255, 200));
+        dot->SetActive(false);
+        guide->m_dots.push_back(dot);
+    }
+    for (int i = 0; i < 6; ++i) {
+        zb::GameObject* dot =
+            SpriteNode("Bounce", guideNode, {0, 0}, "aim_dot", 10, 10, DEPTH_ARROW, Rgb(255, 201, 40, 220));
+        dot->SetActive(false);
+        guide->m_bounce.push_back(dot);
+    }
+    guide->m_ballLayer = BALL_LAYER;
+    guide->m_ballRadius = BALL_RADIUS;
 
     zb::GameObject* gameOver = BuildGameOverPanel(panel);
 
@@ -93,6 +121,8 @@ void BuildPlayScreen(SceneContext& ctx)
     Ensure<SaveData>(*ctx.managers);
     Ensure<TableManager>(*ctx.managers);
     Ensure<TouchManager>(*ctx.managers);
+    Ensure<GameSettings>(*ctx.managers);
+    Ensure<GameRecorder>(*ctx.managers);
     auto* blocks = ctx.managers->AddComponent<BlockManager>();
     blocks->m_pool = blockPool;
     blocks->m_makePos = field.rows;
@@ -106,6 +136,7 @@ void BuildPlayScreen(SceneContext& ctx)
     auto* ballManager = ctx.managers->AddComponent<BallManager>();
     ballManager->m_pool = ballPool;
     ballManager->m_ballCountLabel = balls;
+    ballManager->m_recallButton = recall;
 
     auto* game = ctx.managers->AddComponent<InGame>();
     game->m_uicamera = ctx.uiCamera;
@@ -119,8 +150,11 @@ void BuildPlayScreen(SceneContext& ctx)
     game->m_hand = field.hand;
     game->m_bestScore = best;
     game->m_fastButton = fastIcon->GetComponent<zb::Sprite>();
+    game->m_fastCaption = fastCaption;
+    game->m_aimGuide = guide;
 
     BindClick(fast, game, "OnButtonFast");
+    BindClick(recall, game, "OnButtonRecall");
     BindClick(gameOver->FindChild("OneMoreButton"), game, "OnButtonOneMore");
     BindClick(gameOver->FindChild("EndButton"), game, "OnButtonEndGame");
 }

@@ -24,6 +24,13 @@ void Ball::Set(zb::Vector3 start, zb::Vector2 dir)
     m_dir = {dir.x * m_value.x, dir.y * m_value.y};
 }
 
+void Ball::Launch()
+{
+    if (m_one != 1) return;
+    m_one = 2;
+    if (zb::Rigidbody2D* body = m_rigidbody.get()) body->AddForce(m_dir, zb::ForceMode2D::Force);
+}
+
 void Ball::Setting()
 {
     const int selected = SkinLookup::SelectedBallIndex();
@@ -69,11 +76,8 @@ void Ball::FixedUpdate()
 
     if (gameObject().layer() != manager->m_ballLayer) gameObject().SetLayer(manager->m_ballLayer);
 
-    if (m_one == 1) {
-        m_one = 2;
-        // The whole launch comes from this one step: a continuous force over one fixed step.
-        if (body) body->AddForce(m_dir, zb::ForceMode2D::Force);
-    }
+    // The whole launch comes from this one step: a continuous force over one fixed step.
+    if (m_one == 1) Launch();
     if (m_isStop && body) {
         body->SetVelocity({0, 0});
         body->SetGravityScale(0);

@@ -34,6 +34,8 @@ public:
     static constexpr float REST_Y = -450;
 
     void Set(zb::Vector3 start, zb::Vector2 dir);
+    // Applies the launch force now (instead of at the ball's next fixed step).
+    void Launch();
     void Setting();
     void Stop();
     void PushBall();

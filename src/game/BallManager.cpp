@@ -10,6 +10,7 @@
 #include "src/game/Ball.hpp"
 #include "src/game/BlockManager.hpp"
 #include "src/game/GameObjectPool.hpp"
+#include "src/game/GameRecorder.hpp"
 
 void BallManager::Awake()
 {
@@ -25,34 +26,81 @@ void BallManager::SetBall(zb::Vector3 start, zb::Vector2 dir)
     m_isStart = true;
     m_isFirstDown = false;
     m_checkCount = 0;
-    StartCoroutine(StartBall(start, dir, m_count));
+    m_blockTime = 0;
+    m_fireStart = start;
+    m_fireDir = dir;
+    m_toFire = m_count;
+    m_volleySteps = 0;
+    m_recallRequested = false;
+    m_recalled = false;
 }
 
-zb::Routine BallManager::StartBall(zb::Vector3 start, zb::Vector2 dir, int32_t count)
+int32_t BallManager::StepsOf(float seconds)
 {
-    m_blockTime = 0;
-    int32_t fired = 0;
-    co_await zb::WaitForSeconds{FIRE_INTERVAL};
-    for (;;) {
-        GameObjectPool* pool = m_pool.get();
-        zb::GameObject* obj = pool ? pool->Pop() : nullptr;
-        if (!obj) co_return;  // no pool to fire from (logged by the pool); the stall guard ends the turn
-        if (!obj->activeSelf()) {
-            if (Ball* ball = obj->GetComponent<Ball>()) {
-                ball->Setting();
-                ball->m_isStop = false;
-                ball->Set(start, dir);
-                obj->SetActive(true);
-                fired += 1;
-                m_allCount -= 1;
-                if (fired >= count) {
-                    co_await zb::NextFrame{};
-                    co_return;
-                }
-            }
-        }
-        co_await zb::WaitForSeconds{FIRE_INTERVAL};
+    const float step = zb::Time::fixedDeltaTime();
+    return step > 0 ? static_cast<int32_t>(seconds / step + 0.5f) : 1;
+}
+
+void BallManager::FixedUpdate()
+{
+    if (!m_isStart) return;
+    if (m_recallRequested || m_volleySteps == m_recallAtStep) Recall();
+    if (!m_isStart) return;
+    ++m_volleySteps;
+    // The first ball leaves 0.1 s after the release, then one every 0.1 s.
+    if (m_toFire > 0 && m_volleySteps % StepsOf(FIRE_INTERVAL) == 0) FireNext();
+}
+
+void BallManager::FireNext()
+{
+    GameObjectPool* pool = m_pool.get();
+    zb::GameObject* obj = pool ? pool->Pop() : nullptr;
+    if (!obj) {
+        m_toFire = 0;  // no pool to fire from (logged by the pool); the stall guard ends the turn
+        return;
     }
+    if (obj->activeSelf()) return;  // in use elsewhere: this ball's slot goes by, the next is taken
+    Ball* ball = obj->GetComponent<Ball>();
+    if (!ball) return;
+    ball->Setting();
+    ball->m_isStop = false;
+    ball->Set(m_fireStart, m_fireDir);
+    obj->SetActive(true);
+    // Launched in this step, whichever of the ball and the manager runs its step first.
+    ball->Launch();
+    m_toFire -= 1;
+    m_allCount -= 1;
+}
+
+bool BallManager::CanRecall() const
+{
+    return m_isStart && !m_recallRequested && !m_recalled &&
+           m_volleySteps >= StepsOf(FIRE_INTERVAL) + StepsOf(RECALL_AFTER_SECONDS);
+}
+
+void BallManager::RequestRecall()
+{
+    if (CanRecall()) m_recallRequested = true;
+}
+
+void BallManager::Recall()
+{
+    m_recallRequested = false;
+    m_recallAtStep = -1;
+    m_recalled = true;
+    if (GameRecorder* recorder = GameRecorder::Instance()) recorder->OnRecall(m_volleySteps);
+    const int32_t unfired = m_toFire;
+    m_toFire = 0;
+    m_allCount = 0;
+    if (GameObjectPool* pool = m_pool.get()) {
+        zb::GameObject& root = pool->gameObject();
+        for (size_t i = 0; i < root.childCount(); ++i) {
+            zb::GameObject* child = root.GetChild(i);
+            if (!child || !child->activeSelf()) continue;
+            if (Ball* ball = child->GetComponent<Ball>(); ball && !ball->m_isStop) ball->Stop();
+        }
+    }
+    for (int32_t i = 0; i < unfired && m_isStart; ++i) BallCheck();
 }
 
 void BallManager::BallCheck()
@@ -80,6 +128,9 @@ zb::Routine BallManager::InitState()
 
 void BallManager::LateUpdate()
 {
+    if (zb::GameObject* button = m_recallButton.get())
+        if (button->activeSelf() != CanRecall()) button->SetActive(CanRecall());
+
     if (m_aliveBallCount > 0 || !m_isStart) {
         m_blockTime = 0;
     } else if (m_checkCount < m_count) {
@@ -133,6 +184,9 @@ void BallManager::Init()
     m_addCount = 0;
     m_checkCount = 0;
     m_firstPos = {0, 0, 0};
+    m_toFire = 0;
+    m_recallRequested = false;
+    m_recallAtStep = -1;
     // Only a ball still shown goes back: one already in the pool would be held twice.
     if (zb::GameObject* resting = m_firstGameobj.get(); resting && resting->activeSelf())
         if (GameObjectPool* pool = m_pool.get()) pool->Push(resting);
@@ -157,6 +211,7 @@ void BallManager::VisitRefs(const zb::RefVisitor& v)
     v(m_pool);
     v(m_ballCountLabel);
     v(m_firstGameobj);
+    v(m_recallButton);
 }
 
 const zb::OperationTable& BallManager::Operations() const
@@ -166,6 +221,7 @@ const zb::OperationTable& BallManager::Operations() const
         {"InitSetBall", &BallManager::InitSetBall},
         {"BallCheck", &BallManager::BallCheck},
         {"BallClear", &BallManager::BallClear},
+        {"RequestRecall", &BallManager::RequestRecall},
     });
     return table;
 }

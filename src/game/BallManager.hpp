@@ -40,6 +40,15 @@ public:
     // over a minute and a half); a kept game with more cannot be played.
     static constexpr int32_t MAX_BALLS = 1000;
     static constexpr float STALL_SECONDS = 3.0f;
+    // The recall button shows this long after the volley's first ball has left.
+    static constexpr float RECALL_AFTER_SECONDS = 5.0f;
+    zb::Ref<zb::GameObject> m_recallButton;
+    // Fixed steps since the release of the running volley. Balls leave and recalls take effect at
+    // fixed steps, never at frames, so a volley plays out the same whatever the frame rate and
+    // the speed: what a replay of the shot relies on.
+    int32_t m_volleySteps = 0;
+    // A replay's recall: taken at this step of the volley (-1: none).
+    int32_t m_recallAtStep = -1;
     int m_ballLayer = 0;  // the layer named "ball", looked up once
 
     void Init();
@@ -47,18 +56,32 @@ public:
     void SetBall(zb::Vector3 start, zb::Vector2 dir);
     void BallCheck();
     void BallClear();
+    // Whether the recall may be asked for now, and the asking (taken at the next fixed step).
+    bool CanRecall() const;
+    void RequestRecall();
+    // Brings every flying ball home at once, the way a ball that lands comes home; balls not yet
+    // fired count as home. Called at a fixed step.
+    void Recall();
     int32_t GetBacllCount() const { return m_count; }
 
     // The counter text: "x" and the balls not yet fired, then the collected ones in yellow.
     static std::string CounterText(int32_t allCount, int32_t addCount);
 
     void Awake() override;
+    void FixedUpdate() override;
     void LateUpdate() override;
     void VisitRefs(const zb::RefVisitor& v) override;
     const zb::OperationTable& Operations() const override;
 
 private:
-    zb::Routine StartBall(zb::Vector3 start, zb::Vector2 dir, int32_t count);
+    static int32_t StepsOf(float seconds);
+    void FireNext();
     zb::Routine InitState();
+    // The volley being fired.
+    zb::Vector3 m_fireStart;
+    zb::Vector2 m_fireDir;
+    int32_t m_toFire = 0;  // balls of the volley still to leave
+    bool m_recallRequested = false;
+    bool m_recalled = false;  // this volley has been recalled
     int32_t m_shownAll = -1, m_shownAdd = -1;
 };

@@ -10,6 +10,7 @@
 #include "engine/ui/TweenPosition.hpp"
 #include "src/data/SaveData.hpp"
 #include "src/game/BallManager.hpp"
+#include "src/game/GameRecorder.hpp"
 #include "src/game/Block.hpp"
 #include "src/game/GameObjectPool.hpp"
 #include "src/game/InGame.hpp"
@@ -74,6 +75,7 @@ void BlockManager::MakeNewLine()
             if (zb::GameObject* hand = game->m_hand.get()) hand->SetActive(true);
     m_lastcount = makeCount - 1;
     DeleteUseBlock();
+    if (GameRecorder* recorder = GameRecorder::Instance()) recorder->OnRowMade();
 
     if (SaveData* save = SaveData::Instance())
         if (save->save.user.bestScore < m_lastcount) {

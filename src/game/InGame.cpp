@@ -11,7 +11,10 @@
 #include "engine/ui/Sprite.hpp"
 #include "engine/ui/TweenPosition.hpp"
 #include "src/data/SaveData.hpp"
+#include "src/data/GameSettings.hpp"
+#include "src/game/AimGuide.hpp"
 #include "src/game/BallManager.hpp"
+#include "src/game/GameRecorder.hpp"
 #include "src/game/Block.hpp"
 #include "src/game/BlockManager.hpp"
 #include "src/game/SavedGameCheck.hpp"
@@ -55,6 +58,7 @@ void InGame::Restart() { m_mode = REPLAY; }
 void InGame::SetSpeed(float scale, const char* icon)
 {
     if (zb::Sprite* fast = m_fastButton.get()) fast->SetSpriteName(icon);
+    if (zb::Label* caption = m_fastCaption.get()) caption->SetText("x" + std::to_string(static_cast<int>(scale)));
     zb::Time::SetTimeScale(scale);
 }
 
@@ -102,6 +106,8 @@ void InGame::Update()
             }
             break;
         case LOAD:
+            if (GameRecorder* recorder = GameRecorder::Instance())
+                recorder->OnGameStart(save->save.m_isSave, save->save.data.score);
             if (save->save.m_isSave) {
                 m_hitCount = 1;  // a resumed game is exempt from the idle rule
                 SettingSave();
@@ -137,15 +143,30 @@ void InGame::Update()
 
             zb::GameObject* arrow = m_arrowObj.get();
             if (m_touch) {
-                AimAt(GetRotFromVectors(m_oldPos, m_startPos));
+                m_cancelAim = InCancelZone(m_startPos);
+                if (!m_cancelAim) AimAt(GetRotFromVectors(m_oldPos, m_startPos));
+            } else {
+                m_cancelAim = false;
+                if (m_keyAim && !CanAim()) m_keyAim = false;
+            }
+            if ((m_touch || m_keyAim) && !m_cancelAim) {
                 if (arrow) {
                     arrow->SetActive(true);
                     arrow->transform().SetLocalEulerZ(static_cast<float>(m_angle));
                 }
                 if (zb::GameObject* hand = m_hand.get()) hand->SetActive(false);
                 if (zb::GameObject* scale = m_arrowObjScale.get()) scale->transform().SetLocalScale(zb::Vector3::One());
-            } else if (arrow) {
-                arrow->SetActive(false);
+                AimGuide* guide = m_aimGuide.get();
+                GameSettings* settings = GameSettings::Instance();
+                if (guide && arrow && settings && settings->m_aimGuide) {
+                    const zb::Vector3 from = arrow->transform().position();
+                    guide->Show({from.x, from.y}, m_dir);
+                } else if (guide) {
+                    guide->Hide();
+                }
+            } else {
+                if (arrow) arrow->SetActive(false);
+                if (AimGuide* guide = m_aimGuide.get()) guide->Hide();
             }
             break;
         }
@@ -165,9 +186,11 @@ void InGame::Update()
             m_hitCount = 0;
             DiscardSavedGame();
             SetSpeed(1, "play2_icon");
+            if (GameRecorder* recorder = GameRecorder::Instance()) recorder->OnGameAbandoned();
             m_mode = LOAD;
             break;
         case GOENDPAGE:
+            if (GameRecorder* recorder = GameRecorder::Instance()) recorder->OnGameFinished();
             SetSpeed(1, "play2_icon");
             m_useOneMore = false;
             if (zb::GameObject* over = m_gameOver.get()) over->SetActive(false);
@@ -220,6 +243,7 @@ void InGame::OnTouchEvent(const TouchManager::TouchData& tdata)
         return;
     }
     if (tdata.type == TouchManager::PRESS && ArrowScreenPosition().y > tdata.y) return;
+    if (tdata.type == TouchManager::PRESS) m_keyAim = false;  // the finger takes over
 
     switch (tdata.type) {
         case TouchManager::PRESS:
@@ -238,14 +262,91 @@ void InGame::OnTouchEvent(const TouchManager::TouchData& tdata)
             if (m_touch) {
                 zb::Log::Info("[keyObserver]:release");
                 m_touch = false;
+                // Let go on the launcher or below the bottom line: the player took the shot back.
+                if (InCancelZone({tdata.x, tdata.y})) {
+                    m_cancelAim = false;
+                    if (zb::GameObject* arrow = m_arrowObj.get()) arrow->SetActive(false);
+                    if (AimGuide* guide = m_aimGuide.get()) guide->Hide();
+                    break;
+                }
                 // A release that no frame has aimed for yet (pressed and let go at once) fires
                 // where the finger is, as the player would see the arrow point, never along (0, 0).
                 if (m_dir.SqrMagnitude() < 1e-6f) AimAt(GetRotFromVectors(m_oldPos, m_startPos));
-                const zb::Vector3 start = m_arrowObj ? m_arrowObj->transform().localPosition() : balls->m_firstPos;
-                balls->SetBall(start, m_dir.Normalized());
+                Fire();
             }
             break;
     }
+}
+
+bool InGame::InCancelZone(zb::Vector2 screen) const
+{
+    const zb::GameObject* arrow = m_arrowObj.get();
+    const zb::Camera* camera = m_uicamera.get();
+    if (!arrow || !camera) return false;
+    const zb::Vector3 at = camera->ScreenToWorldPoint({screen.x, screen.y, 0});
+    const zb::Vector3 launcher = arrow->transform().position();
+    const float dx = at.x - launcher.x, dy = at.y - launcher.y;
+    return dy < CANCEL_LINE_ABOVE || dx * dx + dy * dy < CANCEL_RADIUS * CANCEL_RADIUS;
+}
+
+bool InGame::CanAim() const
+{
+    const BallManager* balls = BallManager::Instance();
+    return m_mode == PLAY && balls && !balls->m_isStart && !balls->m_isTurnEnding && !IsPaused();
+}
+
+void InGame::Fire()
+{
+    BallManager* balls = BallManager::Instance();
+    if (!balls) return;
+    const zb::Vector3 start = m_arrowObj ? m_arrowObj->transform().localPosition() : balls->m_firstPos;
+    if (balls->m_isStart) return;
+    if (GameRecorder* recorder = GameRecorder::Instance()) recorder->OnShot(static_cast<float>(m_angle));
+    balls->SetBall(start, m_dir.Normalized());
+    if (zb::GameObject* arrow = m_arrowObj.get()) arrow->SetActive(false);
+    if (AimGuide* guide = m_aimGuide.get()) guide->Hide();
+}
+
+void InGame::TurnAim(float degrees)
+{
+    if (!CanAim() || m_touch) return;
+    BallManager* balls = BallManager::Instance();
+    if (!m_keyAim) {
+        m_keyAim = true;
+        m_angle = 0;
+        if (zb::GameObject* arrow = m_arrowObj.get()) arrow->transform().SetLocalPosition(balls->m_firstPos);
+    }
+    float angle = static_cast<float>(m_angle) + degrees;
+    if (angle > MAX_AIM_DEGREES) angle = MAX_AIM_DEGREES;
+    if (angle < -MAX_AIM_DEGREES) angle = -MAX_AIM_DEGREES;
+    m_angle = angle;
+    AimAt(angle);
+}
+
+void InGame::FireAim()
+{
+    if (!CanAim() || m_touch) return;
+    if (!m_keyAim) TurnAim(0);  // a shot straight up when the aim was never turned
+    m_keyAim = false;
+    FireAt(static_cast<float>(m_angle));
+}
+
+void InGame::FireAt(float degrees)
+{
+    if (!CanAim()) return;
+    BallManager* balls = BallManager::Instance();
+    if (zb::GameObject* arrow = m_arrowObj.get()) arrow->transform().SetLocalPosition(balls->m_firstPos);
+    m_angle = degrees;
+    AimAt(degrees);
+    Fire();
+}
+
+void InGame::OnButtonRecall()
+{
+    BallManager* balls = BallManager::Instance();
+    if (!balls || !balls->CanRecall()) return;
+    PlayButtonSound();
+    balls->RequestRecall();
 }
 
 // ---- game over and continue ---------------------------------------------------------------------
@@ -253,6 +354,7 @@ void InGame::OnTouchEvent(const TouchManager::TouchData& tdata)
 void InGame::SetGameOver()
 {
     if (SoundPlayer* sound = SoundPlayer::Instance()) sound->NubisEffPlay(EFF_SOUND::END, 0.1f);
+    if (GameRecorder* recorder = GameRecorder::Instance()) recorder->OnGameOver();
     if (m_useOneMore) {
         if (BlockManager* blocks = BlockManager::Instance()) blocks->BlockClear();
         m_mode = GOENDPAGE;
@@ -274,6 +376,7 @@ void InGame::SetOneMore()
 {
     m_useOneMore = true;
     if (zb::GameObject* over = m_gameOver.get()) over->SetActive(false);
+    if (GameRecorder* recorder = GameRecorder::Instance()) recorder->OnContinue();
     m_mode = PLAY;
     SaveGame();
 }
@@ -295,6 +398,9 @@ void InGame::OnButtonFast()
         SetSpeed(3, "play4_icon");
     else if (scale == 3.0f)
         SetSpeed(1, "play2_icon");
+    else
+        return;
+    if (GameRecorder* recorder = GameRecorder::Instance()) recorder->OnSpeed(zb::Time::timeScale());
 }
 
 void InGame::GoMain()
@@ -311,6 +417,7 @@ void InGame::GoMain()
     }
     Init();
     DiscardSavedGame();
+    if (GameRecorder* recorder = GameRecorder::Instance()) recorder->OnGameAbandoned();
     ShowScreen(0);
     if (BannerAdsManger* banner = BannerAdsManger::Instance()) banner->EndAd();
     m_mode = STATY;
@@ -394,6 +501,7 @@ void InGame::SaveGame()
         }
     }
     SaveData::m_stime = 10;
+    if (GameRecorder* recorder = GameRecorder::Instance()) recorder->OnGameSaved();
 }
 
 void InGame::SettingSave()
@@ -435,6 +543,8 @@ void InGame::VisitRefs(const zb::RefVisitor& v)
     v(m_hand);
     v(m_bestScore);
     v(m_fastButton);
+    v(m_fastCaption);
+    v(m_aimGuide);
 }
 
 const zb::OperationTable& InGame::Operations() const
@@ -447,6 +557,7 @@ const zb::OperationTable& InGame::Operations() const
         {"OnButtonOneMore", &InGame::OnButtonOneMore},
         {"OnButtonEndGame", &InGame::OnButtonEndGame},
         {"OnButtonFast", &InGame::OnButtonFast},
+        {"OnButtonRecall", &InGame::OnButtonRecall},
         {"GoMain", &InGame::GoMain},
         {"Init", &InGame::Init},
         {"SetBallSprite", &InGame::SetBallSprite},

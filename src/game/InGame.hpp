@@ -14,6 +14,7 @@ class Camera;
 class Sprite;
 class Label;
 }  // namespace zb
+class AimGuide;
 
 class InGame final : public Singleton<InGame>, public TouchObserver {
     ZB_COMPONENT(InGame)
@@ -50,9 +51,19 @@ public:
     zb::Vector2 m_oldPos;    // screen position of the arrow at the press
     double m_angle = 0;      // last aim in degrees, positive anticlockwise
     zb::Ref<zb::Sprite> m_fastButton;
+    zb::Ref<zb::Label> m_fastCaption;  // "x1", "x2", "x3" beside the speed arrows
+    zb::Ref<AimGuide> m_aimGuide;
+    bool m_keyAim = false;     // the aim is being turned with the keyboard
+    bool m_cancelAim = false;  // the finger is on the launcher or below the bottom line
 
     // The greatest aim angle from straight up, either side.
     static constexpr float MAX_AIM_DEGREES = 75.0f;
+    // A release this close to the launcher (UI units), or below the bottom line, fires nothing.
+    static constexpr float CANCEL_RADIUS = 60.0f;
+    // The bottom line's top edge, in UI units above the launcher's resting height.
+    static constexpr float CANCEL_LINE_ABOVE = 20.0f;
+    // Degrees a second the aim turns while a turn key is held.
+    static constexpr float KEY_TURN_SPEED = 70.0f;
 
     void SetPlay();
     // Starts the game afresh: the field is cleared, the saved game in progress is discarded.
@@ -62,6 +73,17 @@ public:
     void OnButtonOneMore();
     void OnButtonEndGame();
     void OnButtonFast();
+    // Brings the flying volley home (the recall button, the R key).
+    void OnButtonRecall();
+    // Whether the player may aim now: a game is played, nothing flies, the menu is closed.
+    bool CanAim() const;
+    // Keyboard aiming: turns the aim by degrees (starting it straight up when none is shown), and
+    // fires along the shown aim. FireAt fires at once at the given angle (also the replays').
+    void TurnAim(float degrees);
+    void FireAim();
+    void FireAt(float degrees);
+    // True when a finger at this screen point would cancel the shot.
+    bool InCancelZone(zb::Vector2 screen) const;
     void GoMain();
     void Init();
     void SetBallSprite();
@@ -84,6 +106,8 @@ public:
 private:
     void SetSpeed(float scale, const char* icon);
     void AimAt(float degrees);
+    // Fires the volley along m_dir from the firing point.
+    void Fire();
     bool IsPaused() const;
     static void DiscardSavedGame();
     std::string m_shownBest, m_shownCoin;  // what the labels show, so they are set only on change

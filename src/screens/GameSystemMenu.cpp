@@ -4,6 +4,7 @@
 
 #include "engine/core/Time.hpp"
 #include "engine/ui/Sprite.hpp"
+#include "src/data/GameSettings.hpp"
 #include "src/game/InGame.hpp"
 #include "src/screens/ScreenCalls.hpp"
 #include "src/sound/SoundPlayer.hpp"
@@ -13,6 +14,8 @@ constexpr const char* EFFECTS_ON = "sound_icon1";
 constexpr const char* EFFECTS_OFF = "sound_off_icon1";
 constexpr const char* MUSIC_ON = "sound_icon";
 constexpr const char* MUSIC_OFF = "sound_off_icon";
+constexpr const char* AIM_ON = "aim_icon";
+constexpr const char* AIM_OFF = "aim_off_icon";
 
 void SetIcon(const zb::Ref<zb::Sprite>& icon, const char* name)
 {
@@ -26,6 +29,16 @@ void GameSystemMenu::OnEnable()
     if (!user) return;
     SetIcon(m_sound, user->sound ? EFFECTS_ON : EFFECTS_OFF);
     SetIcon(m_soundBG, user->soundBg ? MUSIC_ON : MUSIC_OFF);
+    if (GameSettings* settings = GameSettings::Instance()) SetIcon(m_aimGuide, settings->m_aimGuide ? AIM_ON : AIM_OFF);
+}
+
+void GameSystemMenu::OnButtonAimGuide()
+{
+    GameSettings* settings = GameSettings::Instance();
+    if (!settings) return;
+    ScreenCalls::ButtonSound();
+    settings->SetAimGuide(!settings->m_aimGuide);
+    SetIcon(m_aimGuide, settings->m_aimGuide ? AIM_ON : AIM_OFF);
 }
 
 void GameSystemMenu::Update()
@@ -128,6 +141,7 @@ void GameSystemMenu::VisitRefs(const zb::RefVisitor& v)
     v(m_close);
     v(m_sound);
     v(m_soundBG);
+    v(m_aimGuide);
 }
 
 const zb::OperationTable& GameSystemMenu::Operations() const
@@ -137,6 +151,7 @@ const zb::OperationTable& GameSystemMenu::Operations() const
         {"OnButtonRelease", &GameSystemMenu::OnButtonRelease},
         {"OnButtonSound", &GameSystemMenu::OnButtonSound},
         {"OnButtonSoundBG", &GameSystemMenu::OnButtonSoundBG},
+        {"OnButtonAimGuide", &GameSystemMenu::OnButtonAimGuide},
         {"OnButtonTitle", &GameSystemMenu::OnButtonTitle},
         {"CloseMenu", &GameSystemMenu::CloseMenu},
     });

@@ -22,6 +22,7 @@ public:
     zb::Ref<zb::GameObject> m_close;  // the pause button
     zb::Ref<zb::Sprite> m_sound;      // effects switch icon
     zb::Ref<zb::Sprite> m_soundBG;    // music switch icon
+    zb::Ref<zb::Sprite> m_aimGuide;   // aim guide switch icon
     bool m_isPause = false;           // the menu is open; the game controller ignores aiming
     int32_t m_pauseTime = 0;          // frames left before game time stops; 0: no stop pending
 
@@ -29,6 +30,7 @@ public:
     void OnButtonRelease();
     void OnButtonSound();
     void OnButtonSoundBG();
+    void OnButtonAimGuide();
     void OnButtonTitle();
 
     void OnEnable() override;

@@ -1,0 +1,82 @@
+#include "src/data/GameSettings.hpp"
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Engine.hpp"
+#include "engine/core/Log.hpp"
+#include "src/data/SafeFile.hpp"
+
+namespace {
+constexpr size_t MAX_SETTINGS_BYTES = 64 * 1024;
+
+bool ReadFlag(const nlohmann::json& j, const char* key, bool& out, std::string& error)
+{
+    auto it = j.find(key);
+    if (it == j.end()) return true;
+    if (!it->is_boolean()) {
+        error = std::string("\"") + key + "\" is not true or false";
+        return false;
+    }
+    out = it->get<bool>();
+    return true;
+}
+}  // namespace
+
+std::string GameSettings::FilePath() { return zb::Engine::Current().persistentDataPath() + "/" + FILE_NAME; }
+
+std::string GameSettings::ToJson() const
+{
+    nlohmann::json j;
+    j["aimGuide"] = m_aimGuide;
+    j["colourBlind"] = m_colourBlind;
+    return j.dump(2) + "\n";
+}
+
+bool GameSettings::FromJson(const std::string& text, std::string& error)
+{
+    nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
+    if (j.is_discarded() || !j.is_object()) {
+        error = "not a JSON object";
+        return false;
+    }
+    bool aim = m_aimGuide, colours = m_colourBlind;
+    if (!ReadFlag(j, "aimGuide", aim, error) || !ReadFlag(j, "colourBlind", colours, error)) return false;
+    m_aimGuide = aim;
+    m_colourBlind = colours;
+    return true;
+}
+
+void GameSettings::Load()
+{
+    const std::string path = FilePath();
+    if (!SafeFile::Exists(path)) return;
+    std::string error;
+    std::optional<std::string> text = SafeFile::ReadAll(path, MAX_SETTINGS_BYTES, error);
+    if (text && FromJson(*text, error)) return;
+    std::string asideError;
+    const std::string aside = SafeFile::MoveAside(path, asideError);
+    zb::Log::Error("[GameSettings] " + path + " cannot be read (" + error + "); kept as " +
+                   (aside.empty() ? "it is (" + asideError + ")" : aside) + ", the defaults are used");
+}
+
+bool GameSettings::Save() const
+{
+    std::string error;
+    if (SafeFile::Replace(FilePath(), ToJson(), error)) return true;
+    zb::Log::Error("[GameSettings] not written, the previous file is kept: " + error);
+    return false;
+}
+
+void GameSettings::SetAimGuide(bool on)
+{
+    m_aimGuide = on;
+    Save();
+}
+
+void GameSettings::SetColourBlind(bool on)
+{
+    m_colourBlind = on;
+    Save();
+}
+
+void GameSettings::Awake() { Load(); }

@@ -1,0 +1,195 @@
+#include "src/game/GameRecorder.hpp"
+
+#include <algorithm>
+#include <bit>
+#include <filesystem>
+#include <tuple>
+#include <vector>
+
+#include "engine/core/Engine.hpp"
+#include "engine/core/Log.hpp"
+#include "engine/core/Random.hpp"
+#include "engine/core/Time.hpp"
+#include "src/data/SafeFile.hpp"
+#include "src/data/SaveData.hpp"
+#include "src/game/BallManager.hpp"
+#include "src/game/Block.hpp"
+#include "src/game/BlockManager.hpp"
+
+namespace {
+constexpr size_t MAX_RECORD_BYTES = 4 << 20;
+
+uint64_t NewSeed()
+{
+    zb::RandomGenerator& g = zb::Random::Generator();
+    return (static_cast<uint64_t>(g.NextU32()) << 32) | g.NextU32();
+}
+}  // namespace
+
+std::string GameRecorder::Folder() { return zb::Engine::Current().persistentDataPath() + "/replays"; }
+std::string GameRecorder::RecentPath(int n) { return Folder() + "/recent-" + std::to_string(n) + ".zrp"; }
+std::string GameRecorder::BestPath() { return Folder() + "/best.zrp"; }
+std::string GameRecorder::CurrentPath() { return Folder() + "/current.zrp"; }
+
+std::optional<ShotRecord> GameRecorder::ReadFile(const std::string& path, std::string& error)
+{
+    std::optional<std::string> text = SafeFile::ReadAll(path, MAX_RECORD_BYTES, error);
+    if (!text) return std::nullopt;
+    return ShotRecord::FromText(*text, error);
+}
+
+bool GameRecorder::WriteFile(const std::string& path, const ShotRecord& record)
+{
+    std::error_code ec;
+    std::filesystem::create_directories(Folder(), ec);
+    std::string error;
+    if (SafeFile::Replace(path, record.ToText(), error)) return true;
+    zb::Log::Error("[GameRecorder] " + path + " not written: " + error);
+    return false;
+}
+
+uint64_t GameRecorder::FieldFingerprint()
+{
+    const BlockManager* blocks = BlockManager::Instance();
+    const zb::GameObject* rows = blocks ? blocks->m_makePos.get() : nullptr;
+    if (!rows) return 0;
+    std::vector<std::tuple<uint32_t, uint32_t, int32_t, int32_t, int32_t>> cells;
+    for (size_t i = 0; i < rows->childCount(); ++i) {
+        const zb::GameObject* child = rows->GetChild(i);
+        if (!child || !child->activeSelf()) continue;
+        const Block* b = child->GetComponent<Block>();
+        if (!b) continue;
+        const zb::Vector3 p = child->transform().localPosition();
+        cells.emplace_back(std::bit_cast<uint32_t>(p.y), std::bit_cast<uint32_t>(p.x), b->m_count, b->m_countMax,
+                           static_cast<int32_t>(b->m_blockType));
+    }
+    // The order of the container's children is the pool's, not the field's.
+    std::sort(cells.begin(), cells.end());
+    std::string bytes;
+    auto put = [&](uint32_t v) { bytes.append(reinterpret_cast<const char*>(&v), sizeof v); };
+    put(std::bit_cast<uint32_t>(rows->transform().localPosition().y));
+    for (const auto& [y, x, count, countMax, type] : cells) {
+        put(y);
+        put(x);
+        put(static_cast<uint32_t>(count));
+        put(static_cast<uint32_t>(countMax));
+        put(static_cast<uint32_t>(type));
+    }
+    return ShotRecord::Check(bytes);
+}
+
+void GameRecorder::OnGameStart(bool resumed, int32_t rowsMade)
+{
+    m_atGameOver.reset();
+    m_field = 0;
+    const uint64_t seed = m_replay ? m_replay->seed : NewSeed();
+    if (!resumed) {
+        m_record = ShotRecord{};
+        m_record.seed = seed;
+        if (const SaveData* save = SaveData::Instance()) {
+            m_record.startCoins = save->save.user.coin;
+            m_record.startBest = save->save.user.bestScore;
+        }
+        zb::Random::Seed(seed);
+        m_recording = true;
+        return;
+    }
+    // A resumed game goes on recording when the kept record is the saved game's.
+    std::string error;
+    std::optional<ShotRecord> kept = SafeFile::Exists(CurrentPath()) ? ReadFile(CurrentPath(), error) : std::nullopt;
+    m_recording = kept && !kept->result && kept->Shots() + 1 == rowsMade;
+    if (!m_recording) {
+        zb::Log::Info("[GameRecorder] the resumed game has no record of its start and is not recorded" +
+                      (error.empty() ? std::string() : " (" + error + ")"));
+        return;
+    }
+    m_record = std::move(*kept);
+    ShotRecord::Event reseed{ShotRecord::Event::Kind::Reseed};
+    reseed.seed = NewSeed();
+    zb::Random::Seed(reseed.seed);
+    m_record.events.push_back(reseed);
+}
+
+void GameRecorder::OnShot(float degrees)
+{
+    if (!m_recording) return;
+    ShotRecord::Event e;
+    e.angle = degrees;
+    m_record.events.push_back(e);
+}
+
+void GameRecorder::OnSpeed(float scale)
+{
+    if (!m_recording) return;
+    const BallManager* balls = BallManager::Instance();
+    ShotRecord::Event e{ShotRecord::Event::Kind::Speed};
+    e.step = balls && balls->m_isStart ? balls->m_volleySteps : -1;
+    e.scale = scale;
+    m_record.events.push_back(e);
+}
+
+void GameRecorder::OnRecall(int32_t step)
+{
+    if (!m_recording) return;
+    ShotRecord::Event e{ShotRecord::Event::Kind::Recall};
+    e.step = step;
+    m_record.events.push_back(e);
+}
+
+void GameRecorder::OnContinue()
+{
+    if (m_recording) m_record.events.push_back({ShotRecord::Event::Kind::Continue});
+}
+
+void GameRecorder::OnRowMade()
+{
+    if (m_recording) m_field = FieldFingerprint();
+}
+
+void GameRecorder::OnGameSaved()
+{
+    if (m_recording) WriteFile(CurrentPath(), m_record);
+}
+
+ShotRecord::Result GameRecorder::Snapshot() const
+{
+    ShotRecord::Result r;
+    r.turns = m_record.Shots();
+    if (const BlockManager* blocks = BlockManager::Instance()) r.score = blocks->m_lastcount;
+    if (const BallManager* balls = BallManager::Instance()) r.balls = balls->m_count;
+    if (const SaveData* save = SaveData::Instance()) {
+        r.best = save->save.user.bestScore;
+        r.coins = save->save.user.coin;
+    }
+    r.field = m_field;
+    return r;
+}
+
+void GameRecorder::OnGameOver()
+{
+    if (m_recording) m_atGameOver = Snapshot();
+}
+
+void GameRecorder::OnGameFinished()
+{
+    if (!m_recording) return;
+    m_recording = false;
+    m_record.result = m_atGameOver ? *m_atGameOver : Snapshot();
+    m_lastResult = m_record.result;
+    std::error_code ec;
+    std::filesystem::create_directories(Folder(), ec);
+    for (int n = RECENT_KEPT; n > 1; --n)
+        if (SafeFile::Exists(RecentPath(n - 1))) std::filesystem::rename(RecentPath(n - 1), RecentPath(n), ec);
+    WriteFile(RecentPath(1), m_record);
+    std::string error;
+    std::optional<ShotRecord> best = SafeFile::Exists(BestPath()) ? ReadFile(BestPath(), error) : std::nullopt;
+    if (!best || !best->result || best->result->score < m_record.result->score) WriteFile(BestPath(), m_record);
+    std::filesystem::remove(CurrentPath(), ec);
+}
+
+void GameRecorder::OnGameAbandoned()
+{
+    m_recording = false;
+    std::error_code ec;
+    std::filesystem::remove(CurrentPath(), ec);
+}
