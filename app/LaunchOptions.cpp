@@ -27,6 +27,7 @@ std::string LaunchUsage()
            "              [--log]\n"
            "       zimbal resave IN OUT\n"
            "       zimbal effects FILE\n"
+           "       zimbal replay FILE [--headless]\n"
            "The save is kept in the data folder, by default " +
            folder +
            "\n"
@@ -48,6 +49,17 @@ ParseResult ParseLaunchOptions(const std::vector<std::string>& args)
         if (args.size() != 2) return fail("effects needs exactly one argument: FILE");
         o.command = LaunchOptions::Command::Effects;
         o.effectsFile = args[1];
+        return {o, {}};
+    }
+    if (!args.empty() && args[0] == "replay") {
+        if (args.size() < 2 || args[1].rfind("--", 0) == 0) return fail("replay needs a record file: replay FILE");
+        o.command = LaunchOptions::Command::Replay;
+        o.replayFile = args[1];
+        for (size_t i = 2; i < args.size(); ++i) {
+            if (args[i] != "--headless")
+                return fail("replay takes only --headless after the file, not '" + args[i] + "'");
+            o.headless = true;
+        }
         return {o, {}};
     }
     for (size_t i = 0; i < args.size(); ++i) {

@@ -8,13 +8,14 @@
 //          [--ads never-ready|fail] [--log]
 //   zimbal resave IN OUT
 //   zimbal effects FILE
+//   zimbal replay FILE [--headless]
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
 
 struct LaunchOptions {
-    enum class Command { Play, Resave, Effects, Help };
+    enum class Command { Play, Resave, Effects, Replay, Help };
     Command command = Command::Play;
 
     bool headless = false;
@@ -37,6 +38,7 @@ struct LaunchOptions {
 
     std::string resaveIn, resaveOut;
     std::string effectsFile;
+    std::string replayFile;
 };
 
 struct ParseResult {

@@ -1,10 +1,14 @@
 #include "app/ZimbalApp.hpp"
 
+#include <unistd.h>
+
+#include <filesystem>
 #include <optional>
 #include <ostream>
 #include <random>
 
 #include "app/AutoPlayer.hpp"
+#include "app/ReplayPlayer.hpp"
 #include "engine/core/Engine.hpp"
 #include "engine/platform/DataFolder.hpp"
 #include "engine/core/Log.hpp"
@@ -13,6 +17,7 @@
 #include "engine/services/DesktopServices.hpp"
 #include "scene/ZimbalScene.hpp"
 #include "src/framework/FrameWork.hpp"
+#include "src/game/GameRecorder.hpp"
 
 namespace {
 // Headless runs without the player program stop by themselves: nobody is there to close them.
@@ -112,4 +117,61 @@ int RunZimbal(const LaunchOptions& options, std::ostream& out, std::ostream& err
         return 1;
     }
     return 0;
+}
+
+int RunReplay(const LaunchOptions& options, std::ostream& out, std::ostream& err)
+{
+    std::string error;
+    std::optional<ShotRecord> record = GameRecorder::ReadFile(options.replayFile, error);
+    if (!record) {
+        err << "zimbal: " << options.replayFile << " cannot be replayed: " << error << "\n";
+        return 2;
+    }
+    // A folder of its own, so that the replayed game's coins and scores never reach the player's save.
+    std::string folder = (std::filesystem::temp_directory_path() / "zimbal-replay-XXXXXX").string();
+    if (!::mkdtemp(folder.data())) {
+        err << "zimbal: no folder for the replay could be made in " << std::filesystem::temp_directory_path() << "\n";
+        return 1;
+    }
+    int code = 1;
+    {
+        LaunchOptions play = options;
+        play.dataDir = folder;
+        zb::Engine engine(ConfigFrom(play));
+        if (!play.headless) {
+            auto window = zb::SdlBackend::Create(engine);
+            if (!window) {
+                err << "zimbal: cannot open the game window (no display?); run with --headless to replay without one\n";
+                std::filesystem::remove_all(folder);
+                return 1;
+            }
+            engine.SetBackend(std::move(window));
+        }
+        // The continue was earned when the game was played; the replay takes it without an advert.
+        zb::InstallDesktopServices(engine, zb::ServiceSettings::FromFlags("", "", "", "never-ready"));
+        RegisterZimbalScene(engine);
+        if (!engine.LoadScene(ZIMBAL_SCENE_NAME)) {
+            err << "zimbal: the game's scene could not be loaded\n";
+        } else {
+            ReplayPlayer replay(std::move(*record), out);
+            long long frame = 0, lingering = 0;
+            // In a window the game-end screen stays a moment before the window closes.
+            const long long linger = play.headless ? 0 : 180;
+            while (engine.Step()) {
+                ++frame;
+                replay.Update(engine);
+                if (replay.done() && ++lingering > linger) break;
+                if (frame > AUTOPLAY_FRAME_LIMIT) {
+                    err << "zimbal: the replay stopped after " << frame << " frames\n";
+                    break;
+                }
+            }
+            if (replay.done()) code = replay.matched() ? 0 : 1;
+            engine.Quit();
+            engine.Step();
+        }
+    }
+    std::error_code ignored;
+    std::filesystem::remove_all(folder, ignored);
+    return code;
 }

@@ -9,3 +9,8 @@
 // 2 when the data folder cannot be used, 3 when another game holds the data folder (nothing in
 // it is touched then). Lines of the player program go to out, problems to err.
 int RunZimbal(const LaunchOptions& options, std::ostream& out, std::ostream& err);
+
+// Plays the record file options.replayFile again, in a window or headless, in a data folder of
+// its own (the player's save is never touched). Prints the player program's line at the end.
+// 0 when the game ended as recorded, 1 when it did not, 2 when the record is refused.
+int RunReplay(const LaunchOptions& options, std::ostream& out, std::ostream& err);

@@ -26,6 +26,8 @@ int main(int argc, char** argv)
             return RunResaveTool(options.resaveIn, options.resaveOut, std::cerr);
         case LaunchOptions::Command::Effects:
             return RunEffectsTool(options.effectsFile, std::cout, std::cerr);
+        case LaunchOptions::Command::Replay:
+            return RunReplay(options, std::cout, std::cerr);
         case LaunchOptions::Command::Play:
             break;
     }

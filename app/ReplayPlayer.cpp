@@ -1,0 +1,176 @@
+#include "app/ReplayPlayer.hpp"
+
+#include <ostream>
+
+#include "engine/core/ClickDispatcher.hpp"
+#include "engine/core/Engine.hpp"
+#include "engine/core/GameObject.hpp"
+#include "engine/core/Random.hpp"
+#include "engine/core/Time.hpp"
+#include "engine/ui/Button.hpp"
+#include "engine/ui/TweenPosition.hpp"
+#include "src/data/SaveData.hpp"
+#include "src/game/BallManager.hpp"
+#include "src/game/BlockManager.hpp"
+#include "src/game/GameRecorder.hpp"
+#include "src/game/InGame.hpp"
+
+namespace {
+using Kind = ShotRecord::Event::Kind;
+constexpr int BUTTON_FRAMES = 30;  // a moment on each screen before its button is pressed
+
+bool Press(const char* path)
+{
+    zb::GameObject* object = zb::GameObject::Find(path);
+    if (!object) return false;
+    auto* button = object->GetComponent<zb::Button>();
+    if (!button || !button->isEnabled()) return false;
+    zb::ClickDispatcher::Dispatch(*object, zb::ClickKind::Click, button->onClick);
+    return true;
+}
+
+// The speed button steps 1, 2, 3, 1: pressed until it shows the recorded speed.
+void SpeedTo(float scale)
+{
+    InGame* game = InGame::Instance();
+    for (int i = 0; i < 3 && game && zb::Time::timeScale() != scale; ++i) game->OnButtonFast();
+}
+}  // namespace
+
+ReplayPlayer::ReplayPlayer(ShotRecord record, std::ostream& out) : m_record(std::move(record)), m_out(out) {}
+
+bool ReplayPlayer::ReadyToAim() const
+{
+    const InGame* game = InGame::Instance();
+    const BallManager* balls = BallManager::Instance();
+    const BlockManager* blocks = BlockManager::Instance();
+    if (!game || !balls || !blocks || !game->CanAim()) return false;
+    if (const zb::TweenPosition* slide = blocks->m_tp.get(); slide && slide->enabled()) return false;
+    const zb::GameObject* resting = balls->m_firstGameobj.get();
+    return resting && resting->activeSelf();
+}
+
+void ReplayPlayer::ApplyBetweenVolleys()
+{
+    while (m_next < m_record.events.size()) {
+        const ShotRecord::Event& e = m_record.events[m_next];
+        if (e.kind == Kind::Speed && e.step < 0)
+            SpeedTo(e.scale);
+        else if (e.kind == Kind::Reseed)
+            zb::Random::Seed(e.seed);
+        else
+            break;
+        ++m_next;
+    }
+}
+
+void ReplayPlayer::Shoot()
+{
+    const float angle = m_record.events[m_next++].angle;
+    BallManager* balls = BallManager::Instance();
+    m_volleySpeeds.clear();
+    // What happened during this volley, at its fixed steps.
+    while (m_next < m_record.events.size()) {
+        const ShotRecord::Event& e = m_record.events[m_next];
+        if (e.kind == Kind::Recall)
+            balls->m_recallAtStep = e.step;
+        else if (e.kind == Kind::Speed && e.step >= 0)
+            m_volleySpeeds.push_back(e);
+        else
+            break;
+        ++m_next;
+    }
+    m_rowsAtFire = BlockManager::Instance()->makeCount;
+    InGame::Instance()->FireAt(angle);
+    m_phase = Phase::Flying;
+}
+
+void ReplayPlayer::Finish()
+{
+    const GameRecorder* recorder = GameRecorder::Instance();
+    const auto& got = recorder ? recorder->lastResult() : std::nullopt;
+    m_phase = Phase::Done;
+    if (!got) {
+        m_out << "replay: the game did not end as recorded\n";
+        return;
+    }
+    m_lastLine = ShotRecord::Line(*got);
+    m_out << m_lastLine << std::endl;
+    m_matched = m_record.result && *got == *m_record.result && m_next == m_record.events.size();
+    if (!m_record.result)
+        m_out << "replay: the record has no result to compare with\n";
+    else if (!m_matched)
+        m_out << "replay: the game ended differently from the record (recorded: " << ShotRecord::Line(*m_record.result)
+              << ", field " << (got->field == m_record.result->field ? "same" : "different") << ")\n";
+}
+
+void ReplayPlayer::Update(zb::Engine&)
+{
+    InGame* game = InGame::Instance();
+    BallManager* balls = BallManager::Instance();
+    if (!game || !balls) return;
+
+    if (m_phase != Phase::Title && m_phase != Phase::Done && game->m_mode == InGame::STATY) {
+        Finish();
+        return;
+    }
+    if (game->m_mode == InGame::END && (m_phase == Phase::Aim || m_phase == Phase::Flying)) {
+        m_phase = Phase::GameOver;
+        m_waitFrames = 0;
+    }
+
+    switch (m_phase) {
+        case Phase::Title:
+            if (game->m_mode == InGame::PLAY) {
+                m_phase = Phase::Aim;
+            } else if (game->m_mode == InGame::STATY && ++m_waitFrames >= BUTTON_FRAMES) {
+                m_waitFrames = 0;
+                // The game starts where the recorded one did: its seed, its coins and best score.
+                if (GameRecorder* recorder = GameRecorder::Instance()) recorder->m_replay = &m_record;
+                if (SaveData* save = SaveData::Instance()) {
+                    save->save.user.coin = m_record.startCoins;
+                    save->save.user.bestScore = m_record.startBest;
+                    save->save.m_isSave = false;
+                }
+                Press("UI Root/Title/PlayButton");
+            }
+            break;
+        case Phase::Aim:
+            if (!ReadyToAim()) break;
+            ApplyBetweenVolleys();
+            if (m_next < m_record.events.size() && m_record.events[m_next].kind == Kind::Shot) {
+                Shoot();
+            } else if (++m_waitFrames > 600) {
+                m_out << "replay: the record ends before its game does\n";
+                m_phase = Phase::Done;
+            }
+            break;
+        case Phase::Flying:
+            while (!m_volleySpeeds.empty() && balls->m_isStart && balls->m_volleySteps >= m_volleySpeeds.front().step) {
+                SpeedTo(m_volleySpeeds.front().scale);
+                m_volleySpeeds.erase(m_volleySpeeds.begin());
+            }
+            // The turn is over once its row is made (a row slid onto the bottom line ends the game).
+            if (!balls->m_isStart && BlockManager::Instance()->makeCount > m_rowsAtFire) {
+                m_volleySpeeds.clear();
+                m_waitFrames = 0;
+                m_phase = Phase::Aim;
+            }
+            break;
+        case Phase::GameOver:
+            if (++m_waitFrames < BUTTON_FRAMES) break;
+            m_waitFrames = 0;
+            ApplyBetweenVolleys();
+            if (m_next < m_record.events.size() && m_record.events[m_next].kind == Kind::Continue) {
+                ++m_next;
+                game->SetOneMore();
+                m_phase = Phase::Aim;
+            } else if (Press("UI Root/Game/GameOver/EndButton")) {
+                m_phase = Phase::Leaving;
+            }
+            break;
+        case Phase::Leaving:
+        case Phase::Done:
+            break;
+    }
+}

@@ -1,0 +1,45 @@
+#pragma once
+// Plays a recorded game again: presses Play on the title, fires each recorded shot at its exact
+// aim when the field is ready, changes the speed and recalls the volley at the recorded fixed
+// steps, takes the recorded continue, and at the end compares the game it got with the record's
+// result. It drives the same operations the player's touches and buttons reach.
+//
+//   ReplayPlayer replay(record, std::cout);
+//   while (!replay.done() && engine.Step()) replay.Update(engine);
+//   replay.matched();   // same score, best, balls, coins and field as recorded
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+#include "src/game/ShotRecord.hpp"
+
+namespace zb {
+class Engine;
+}
+
+class ReplayPlayer {
+public:
+    ReplayPlayer(ShotRecord record, std::ostream& out);
+
+    void Update(zb::Engine& engine);
+    bool done() const { return m_phase == Phase::Done; }
+    bool matched() const { return m_matched; }
+    const std::string& lastLine() const { return m_lastLine; }
+
+private:
+    enum class Phase { Title, Aim, Flying, GameOver, Leaving, Done };
+    bool ReadyToAim() const;
+    void ApplyBetweenVolleys();
+    void Shoot();
+    void Finish();
+
+    ShotRecord m_record;
+    std::ostream& m_out;
+    Phase m_phase = Phase::Title;
+    size_t m_next = 0;                              // the next event of the record
+    std::vector<ShotRecord::Event> m_volleySpeeds;  // this volley's speed changes still to come
+    int m_waitFrames = 0;
+    int m_rowsAtFire = 0;
+    bool m_matched = false;
+    std::string m_lastLine;
+};

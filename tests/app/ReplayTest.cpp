@@ -1,0 +1,167 @@
+// Recorded games played again from their records, as `zimbal replay FILE --headless` does: the
+// replay ends with the recorded score, coins and field, also for a game resumed after a restart
+// and for a game played at another frame rate; damaged, edited and other-rules records are
+// refused with a message.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "app/AutoPlayer.hpp"
+#include "app/LaunchOptions.hpp"
+#include "app/ZimbalApp.hpp"
+#include "engine/core/Engine.hpp"
+#include "engine/core/Log.hpp"
+#include "engine/services/DesktopServices.hpp"
+#include "scene/ZimbalScene.hpp"
+#include "src/game/GameRecorder.hpp"
+
+namespace {
+namespace fs = std::filesystem;
+
+fs::path FreshDir(const std::string& name)
+{
+    auto dir = fs::temp_directory_path() / (name + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    return dir;
+}
+
+std::string Run(const std::vector<std::string>& args, int expectedCode, std::string* errOut = nullptr)
+{
+    const ParseResult parsed = ParseLaunchOptions(args);
+    EXPECT_TRUE(parsed.options) << parsed.error;
+    std::ostringstream out, err;
+    const LaunchOptions& o = *parsed.options;
+    const int code = o.command == LaunchOptions::Command::Replay ? RunReplay(o, out, err) : RunZimbal(o, out, err);
+    EXPECT_EQ(code, expectedCode) << out.str() << err.str();
+    if (errOut) *errOut = err.str();
+    return out.str();
+}
+
+std::string Autoplay(const fs::path& dir, int seed, int turns = -1)
+{
+    std::vector<std::string> args{"--headless",         "--autoplay", "--seed",
+                                  std::to_string(seed), "--data-dir", dir.string()};
+    if (turns > 0) args.insert(args.end(), {"--turns", std::to_string(turns)});
+    return Run(args, 0);
+}
+
+std::string Replay(const fs::path& file, int expectedCode = 0, std::string* err = nullptr)
+{
+    return Run({"replay", file.string(), "--headless"}, expectedCode, err);
+}
+
+std::string Read(const fs::path& p)
+{
+    std::ifstream in(p);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void Write(const fs::path& p, const std::string& text) { std::ofstream(p) << text; }
+
+// The body of a record with a line changed, with or without a check made for the new text.
+std::string Edited(const std::string& record, const std::string& from, const std::string& to, bool recheck)
+{
+    std::string body = record.substr(0, record.rfind("check "));
+    const size_t at = body.find(from);
+    EXPECT_NE(at, std::string::npos) << from;
+    body.replace(at, from.size(), to);
+    if (!recheck) return body + record.substr(record.rfind("check "));
+    char hex[17];
+    std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(ShotRecord::Check(body)));
+    return body + "check " + hex + "\n";
+}
+}  // namespace
+
+TEST(Replay, RecordedGamesEndTheSameWhenPlayedAgain)
+{
+    zb::Log::SetEnabled(false);
+    for (int seed : {41, 42}) {
+        const fs::path dir = FreshDir("zimbal_replay_" + std::to_string(seed) + "_");
+        const std::string played = Autoplay(dir, seed);
+        ASSERT_EQ(played.rfind("turns=", 0), 0u) << played;
+        EXPECT_EQ(Replay(dir / "replays/recent-1.zrp"), played) << "seed " << seed;
+        EXPECT_TRUE(fs::exists(dir / "replays/best.zrp"));
+        EXPECT_FALSE(fs::exists(dir / "replays/current.zrp"));
+        fs::remove_all(dir);
+    }
+}
+
+TEST(Replay, AGameResumedAfterARestartIsRecordedWhole)
+{
+    zb::Log::SetEnabled(false);
+    const fs::path dir = FreshDir("zimbal_replay_resumed_");
+    Autoplay(dir, 43, 3);
+    ASSERT_TRUE(fs::exists(dir / "replays/current.zrp"));
+    const std::string rest = Autoplay(dir, 44);  // the saved game resumes and is played out
+    const std::string record = Read(dir / "replays/recent-1.zrp");
+    EXPECT_NE(record.find("\nreseed "), std::string::npos);
+    // The replay plays all of it in one go; the player program's second run counted only its turns.
+    const std::string replayed = Replay(dir / "replays/recent-1.zrp");
+    EXPECT_EQ(replayed.substr(replayed.find(" score=")), rest.substr(rest.find(" score="))) << replayed << rest;
+    fs::remove_all(dir);
+}
+
+TEST(Replay, AGameAtAnotherFrameRateReplaysTheSame)
+{
+    zb::Log::SetEnabled(false);
+    const fs::path dir = FreshDir("zimbal_replay_rate_");
+    std::ostringstream lines;
+    {
+        // 45 frames a second: balls leave and physics steps fall on other frames than at 60.
+        zb::EngineConfig config;
+        config.dataDir = dir.string();
+        config.seed = 45;
+        config.headlessFrameSeconds = 1.0 / 45.0;
+        zb::Engine engine(config);
+        zb::InstallDesktopServices(engine, zb::ServiceSettings::FromFlags("", "", "", ""));
+        RegisterZimbalScene(engine);
+        ASSERT_TRUE(engine.LoadScene(ZIMBAL_SCENE_NAME));
+        AutoPlayer player(45, -1, lines);
+        for (int frame = 0; frame < 45 * 60 * 20 && !player.done() && engine.Step(); ++frame) player.Update(engine);
+        ASSERT_TRUE(player.done());
+        engine.Quit();
+        engine.Step();
+    }
+    const std::string played = lines.str();
+    EXPECT_EQ(Replay(dir / "replays/recent-1.zrp"), played);
+    fs::remove_all(dir);
+}
+
+TEST(Replay, RecordsThatCannotBePlayedTheSameAreRefused)
+{
+    zb::Log::SetEnabled(false);
+    const fs::path dir = FreshDir("zimbal_replay_refused_");
+    Autoplay(dir, 46);
+    const std::string record = Read(dir / "replays/recent-1.zrp");
+    const std::string firstShot = record.substr(record.find("\nshot ") + 1,
+                                                record.find('\n', record.find("\nshot ") + 1) - record.find("\nshot "));
+    struct Case {
+        const char* what;
+        std::string text;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"an aim edited by hand", Edited(record, firstShot, "shot 0x0p+0\n", false), "edited by hand"},
+        {"a count edited by hand", Edited(record, "start coins 0", "start coins 500", false), "edited by hand"},
+        {"another rules version", Edited(record, "rules 1\n", "rules 0\n", true), "rules version 0"},
+        {"another format", Edited(record, "zimbal-replay 1\n", "zimbal-replay 9\n", true), "format 9"},
+        {"not a record", "turns=3 score=3\n", "not a game record"},
+        {"cut short", record.substr(0, record.size() / 2), "not a game record"},
+    };
+    for (const Case& c : cases) {
+        const fs::path file = dir / "edited.zrp";
+        Write(file, c.text);
+        std::string err;
+        EXPECT_EQ(Replay(file, 2, &err), "") << c.what;
+        EXPECT_NE(err.find(c.message), std::string::npos) << c.what << ": " << err;
+    }
+    std::string err;
+    Replay(dir / "missing.zrp", 2, &err);
+    EXPECT_NE(err.find("cannot be replayed"), std::string::npos) << err;
+    fs::remove_all(dir);
+}
