@@ -16,8 +16,9 @@ namespace {
 // In the order of the screen modes: the screen switcher shows panel i for mode i.
 constexpr const char* PANEL_NAMES[6] = {"Title", "Game", "GameEnd", "BallChange", "Gacha", "BGChange"};
 
-// The sound player with the source its three clips play through, in the order of EFF_SOUND.
-void BuildSoundPlayer(zb::GameObject* managers)
+// The sound player with the source its three clips play through, in the order of EFF_SOUND,
+// and the music: the game's loop, the title's, and the source they loop through.
+void BuildSoundPlayer(zb::GameObject* managers, zb::GameObject* gamePanel)
 {
     zb::GameObject* object = zb::GameObject::Create("SoundPlayer", managers);
     auto* player = object->AddComponent<SoundPlayer>();
@@ -25,6 +26,9 @@ void BuildSoundPlayer(zb::GameObject* managers)
     player->m_nubisPlayerBG = zb::GameObject::Create("BG", object)->AddComponent<zb::AudioSource>();
     for (const char* clip : {"sound/eat", "sound/end", "sound/gacha"})
         player->m_eff.push_back(zb::AudioClip::Load(clip));
+    player->m_bg = zb::AudioClip::Load("music/play");
+    player->m_bgTitle = zb::AudioClip::Load("music/title");
+    player->m_gamePanel = gamePanel;
 }
 
 void BuildZimbalScene(zb::Engine& engine)
@@ -46,11 +50,11 @@ void BuildZimbalScene(zb::Engine& engine)
     ctx.uiCamera->cullingMask = ~0;  // the whole game is drawn by the one UI camera
 
     ctx.managers = zb::GameObject::Create("Managers");
-    BuildSoundPlayer(ctx.managers);
     for (int i = 0; i < 6; ++i) {
         ctx.panels[i] = zb::GameObject::Create(PANEL_NAMES[i], ctx.uiRoot);
         ctx.panels[i]->SetLayer(UI_LAYER);
     }
+    BuildSoundPlayer(ctx.managers, ctx.panels[1]);
 
     BuildPlayScreen(ctx);
     BuildPanels(ctx);

@@ -11,6 +11,7 @@
 #include "src/game/BlockManager.hpp"
 #include "src/game/GameObjectPool.hpp"
 #include "src/game/GameRecorder.hpp"
+#include "src/sound/SoundPlayer.hpp"
 
 void BallManager::Awake()
 {
@@ -33,6 +34,8 @@ void BallManager::SetBall(zb::Vector3 start, zb::Vector2 dir)
     m_volleySteps = 0;
     m_recallRequested = false;
     m_recalled = false;
+    // A soft launch sound, throttled with the other effects.
+    if (SoundPlayer* sound = SoundPlayer::Instance()) sound->PlayEff(1);
 }
 
 int32_t BallManager::StepsOf(float seconds)

@@ -26,7 +26,23 @@ void SoundPlayer::Start()
     for (int i = 0; i < EFF_COUNT; ++i) *ids[i] = plugin.LoadSound(EFF_NAMES[i]);
 }
 
-void SoundPlayer::Update() { m_wait -= zb::Time::deltaTime(); }
+bool SoundPlayer::MusicOn()
+{
+    SaveData* save = SaveData::Instance();
+    return save && save->save.user.soundBg;
+}
+
+void SoundPlayer::Update()
+{
+    m_wait -= zb::Time::deltaTime();
+    if (!MusicOn()) {
+        if (m_musicPlaying) StopBg();
+        return;
+    }
+    const zb::GameObject* game = m_gamePanel.get();
+    const BG_SOUND wanted = game && game->activeInHierarchy() ? BG_SOUND::NOMAL : BG_SOUND::TITLE;
+    if (!m_musicPlaying || m_piece != wanted) PlayBg(wanted);
+}
 
 void SoundPlayer::PlayEff(int index)
 {
@@ -58,14 +74,32 @@ void SoundPlayer::NubisEffPlay(EFF_SOUND index, float vol)
     source->Play();
 }
 
-void SoundPlayer::PlayBg(BG_SOUND) {}
+void SoundPlayer::PlayBg(BG_SOUND index)
+{
+    if (!MusicOn()) return;
+    zb::AudioSource* source = m_nubisPlayerBG.get();
+    const zb::AudioClip& clip = index == BG_SOUND::TITLE ? m_bgTitle : m_bg;
+    if (!source || !clip.valid()) return;
+    m_piece = index;
+    m_musicPlaying = true;
+    if (source->isPlaying() && source->clip == clip) return;
+    source->clip = clip;
+    source->loop = true;
+    source->SetVolume(MUSIC_VOLUME);
+    source->Play();
+}
 
-void SoundPlayer::StopBg() {}
+void SoundPlayer::StopBg()
+{
+    m_musicPlaying = false;
+    if (zb::AudioSource* source = m_nubisPlayerBG.get()) source->Stop();
+}
 
 void SoundPlayer::VisitRefs(const zb::RefVisitor& v)
 {
     v(m_nubisPlayerBG);
     v(m_nubisPlayerEff);
+    v(m_gamePanel);
 }
 
 const zb::OperationTable& SoundPlayer::Operations() const

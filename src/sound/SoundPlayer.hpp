@@ -19,6 +19,7 @@
 
 #include "engine/audio/AudioClip.hpp"
 #include "engine/audio/AudioSource.hpp"
+#include "engine/core/GameObject.hpp"
 #include "src/framework/Singleton.hpp"
 #include "src/sound/BG_SOUND.hpp"
 #include "src/sound/EFF_SOUND.hpp"
@@ -28,8 +29,10 @@ class SoundPlayer : public Singleton<SoundPlayer> {
 public:
     const zb::OperationTable& Operations() const override;
     // Set when the scene is authored.
-    zb::AudioClip m_bg;                         // music; nothing plays it
-    zb::Ref<zb::AudioSource> m_nubisPlayerBG;   // music source; nothing plays through it
+    zb::AudioClip m_bg;                         // the game's music loop (NOMAL)
+    zb::AudioClip m_bgTitle;                    // the title's music loop (TITLE)
+    zb::Ref<zb::AudioSource> m_nubisPlayerBG;   // the source the music loops through
+    zb::Ref<zb::GameObject> m_gamePanel;        // while it is shown the game's loop plays, else the title's
     std::vector<zb::AudioClip> m_eff;           // indexed by EFF_SOUND
     zb::Ref<zb::AudioSource> m_nubisPlayerEff;  // the source NubisEffPlay plays through
 
@@ -52,9 +55,14 @@ public:
 
     void PlayEff(int index);
     void NubisEffPlay(EFF_SOUND index, float vol);
-    // The music switch of the pause menu calls these; the game has no music, so they change nothing.
+    // Music: while the music switch (UserData.soundBg) is on, the piece for the screen shown
+    // loops through m_nubisPlayerBG at MUSIC_VOLUME; the switch is obeyed at once. PlayBg starts a
+    // piece (nothing while the switch is off), StopBg stops the music.
+    static constexpr float MUSIC_VOLUME = 0.35f;
     void PlayBg(BG_SOUND index);
     void StopBg();
+    bool musicPlaying() const { return m_musicPlaying; }
+    BG_SOUND musicPiece() const { return m_piece; }
 
     void Start() override;
     void Update() override;
@@ -63,4 +71,7 @@ public:
 private:
     std::array<int32_t*, EFF_COUNT> Ids();
     static bool EffectsOn();
+    static bool MusicOn();
+    bool m_musicPlaying = false;
+    BG_SOUND m_piece = BG_SOUND::NOMAL;
 };

@@ -59,7 +59,7 @@ TEST(SoundTool, RefusesMalformedSourcesNamingTheLine)
         {"noise dur=0.1 lowpass_to=400\n", 1, "lowpass_to= needs lowpass="},
         {"tone sine freq=440 dur=0.01 attack=0.008 release=0.008\n", 1,
          "attack and release together are longer than dur"},
-        {"tone sine freq=440 at=4 dur=2\n", 1, "the voice ends after 5 s"},
+        {"tone sine freq=440 at=19 dur=2\n", 1, "the voice ends after 20 s"},
         {"tone sine freq=440 dur=0.1\n\0\n"s, 0, "contains a NUL byte"},
     };
     for (const Case& c : cases) {
@@ -121,8 +121,9 @@ TEST(SoundTool, CommittedSourcesAreTheGamesSoundsAndAllRender)
         ASSERT_TRUE(samples) << name << ": " << renderer.error();
         EXPECT_FALSE(samples->empty()) << name;
     }
-    const std::set<std::string> expected = {"SE/add",    "SE/Ball", "SE/ruby",   "SE/ball03", "SE/ball09",
-                                            "SE/ball10", "SE/bt",   "sound/eat", "sound/end", "sound/gacha"};
+    const std::set<std::string> expected = {"SE/add",    "SE/Ball",     "SE/ruby",    "SE/ball03",
+                                            "SE/ball09", "SE/ball10",   "SE/bt",      "sound/eat",
+                                            "sound/end", "sound/gacha", "music/play", "music/title"};
     EXPECT_EQ(found, expected);
 }
 

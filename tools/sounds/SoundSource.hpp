@@ -8,8 +8,8 @@
 //   noise key=value ...             a white-noise voice, shaped by filters
 //
 // Voice keys (seconds, hertz, linear gain):
-//   at=S        start time, [0, 5] (default 0)
-//   dur=S       length, (0, 5] (required)
+//   at=S        start time, [0, 20] (default 0)
+//   dur=S       length, (0, 20] (required)
 //   attack=S    linear rise to full level (default 0.001, so a voice never starts with a click)
 //   decay=S     time constant of the exponential fall after the attack; 0 keeps full level (default 0)
 //   release=S   linear fade over the last S seconds (default 0.004, so a voice never ends with a click)

@@ -20,7 +20,7 @@ public:
     std::optional<SoundSource> Parse(std::string_view text);
     const ParseError& error() const { return m_error; }
 
-    static constexpr double MAX_SECONDS = 5;
+    static constexpr double MAX_SECONDS = 20;  // long enough for a music loop
     static constexpr size_t MAX_SOURCE_BYTES = 64 * 1024;
 
 private:
