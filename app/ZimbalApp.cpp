@@ -1,11 +1,15 @@
 #include "app/ZimbalApp.hpp"
 
+#include <spawn.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <optional>
 #include <ostream>
 #include <random>
+#include <thread>
+#include <vector>
 
 #include "app/AutoPlayer.hpp"
 #include "app/ReplayPlayer.hpp"
@@ -34,6 +38,23 @@ zb::EngineConfig ConfigFrom(const LaunchOptions& options, const std::string& dat
     // Headless runs repeat frame for frame; a person's game gets a fresh draw every start.
     config.seed = options.seedGiven ? options.seed : options.headless ? 1 : std::random_device{}();
     return config;
+}
+
+// Starts this program again as "zimbal replay FILE" (no shell: the path is one argument as it stands).
+bool WatchInAnotherWindow(const std::string& path)
+{
+    std::error_code ec;
+    const std::string self = std::filesystem::read_symlink("/proc/self/exe", ec).string();
+    if (ec || self.empty()) return false;
+    std::vector<std::string> args{self, "replay", path};
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    pid_t child = 0;
+    if (::posix_spawn(&child, self.c_str(), nullptr, nullptr, argv.data(), environ) != 0) return false;
+    // Nobody waits for the window; the child is reaped when it ends.
+    std::thread([child] { ::waitpid(child, nullptr, 0); }).detach();
+    return true;
 }
 
 long long FrameLimit(const LaunchOptions& options)
@@ -84,6 +105,8 @@ int RunZimbal(const LaunchOptions& options, std::ostream& out, std::ostream& err
     zb::InstallDesktopServices(engine, zb::ServiceSettings::FromFlags(options.adsGameId, options.leaderboardId,
                                                                       options.storeUrl, options.adsMode));
     FrameWork::SetKeepLog(options.log);
+    // In a window, a kept game is watched in a window of its own: the game and its save stay as they are.
+    if (!options.headless) GameRecorder::Watcher() = WatchInAnotherWindow;
     RegisterZimbalScene(engine);
     if (!engine.LoadScene(ZIMBAL_SCENE_NAME)) {
         err << "zimbal: the game's scene could not be loaded\n";

@@ -29,8 +29,10 @@ void BuildGameEndPanel(SceneContext& ctx, GameMode& mode)
     SpriteNode("CoinFrame", card, {0, -140}, "score_frame", 420, 76, DEPTH_CONTENT - 1, NAVY_LIGHT, true);
     info->m_coin = CoinCounter("Coins", card, {-30, -140}, 40, zb::Color::White());
 
-    zb::GameObject* advert = PushButton("CoinAdButton", panel, {0, -230}, 560, 120, "button_orange", "FREE COINS",
+    zb::GameObject* advert = PushButton("CoinAdButton", panel, {-145, -230}, 270, 120, "button_orange", "FREE COINS",
                                         "video_icon", info, "OnButtonAdGetCoin");
+    info->m_watchBest = PushButton("WatchBestButton", panel, {145, -230}, 270, 120, "button_blue", "WATCH BEST",
+                                   "play_icon", info, "OnButtonWatchBest");
     info->m_getGoldButton = advert->GetComponent<zb::Sprite>();
 
     PushButton("GachaButton", panel, {-145, -370}, 270, 120, "button_orange", "DRAW", "gacha_icon", info,

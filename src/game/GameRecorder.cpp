@@ -48,6 +48,12 @@ bool GameRecorder::WriteFile(const std::string& path, const ShotRecord& record)
     return false;
 }
 
+std::function<bool(const std::string&)>& GameRecorder::Watcher()
+{
+    static std::function<bool(const std::string&)> watcher;
+    return watcher;
+}
+
 uint64_t GameRecorder::FieldFingerprint()
 {
     const BlockManager* blocks = BlockManager::Instance();

@@ -6,6 +6,7 @@
 //
 // A new game's rows are drawn from a seed of its own, taken from the game's generator when it
 // starts and written in the record; a replay starts its game from the record's seed instead.
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -43,6 +44,9 @@ public:
     static std::string CurrentPath();
     // Reads a record file; nullopt with a one-line reason.
     static std::optional<ShotRecord> ReadFile(const std::string& path, std::string& error);
+    // Plays a record file for the player to watch (the desktop app opens it in a window of its
+    // own, so the game and its save are left as they are); false when it cannot.
+    static std::function<bool(const std::string& path)>& Watcher();
     // The fingerprint of the field as it stands (the rows' blocks, their kinds and counts).
     static uint64_t FieldFingerprint();
 

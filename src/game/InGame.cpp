@@ -303,6 +303,7 @@ void InGame::Fire()
     if (balls->m_isStart) return;
     if (GameRecorder* recorder = GameRecorder::Instance()) recorder->OnShot(static_cast<float>(m_angle));
     balls->SetBall(start, m_dir.Normalized());
+    if (zb::GameObject* hand = m_hand.get()) hand->SetActive(false);
     if (zb::GameObject* arrow = m_arrowObj.get()) arrow->SetActive(false);
     if (AimGuide* guide = m_aimGuide.get()) guide->Hide();
 }

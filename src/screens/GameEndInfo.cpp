@@ -2,9 +2,12 @@
 
 #include <string>
 
+#include "engine/core/Log.hpp"
 #include "engine/ui/Label.hpp"
 #include "engine/ui/Sprite.hpp"
+#include "src/data/SafeFile.hpp"
 #include "src/framework/QVUtil.hpp"
+#include "src/game/GameRecorder.hpp"
 #include "src/game/BlockManager.hpp"
 #include "src/screens/BGChangeManager.hpp"
 #include "src/screens/GameMode.hpp"
@@ -24,6 +27,20 @@ void GameEndInfo::OnEnable()
     m_isUseAd = CoinAdvertReady();
     if (zb::Sprite* button = m_getGoldButton.get())
         button->SetColor(m_isUseAd ? QVUtil::SetColor(255, 255, 255, 255) : QVUtil::SetColor(100, 100, 100, 255));
+    if (zb::GameObject* watch = m_watchBest.get()) {
+        std::string error;
+        const bool kept = SafeFile::Exists(GameRecorder::BestPath()) &&
+                          GameRecorder::ReadFile(GameRecorder::BestPath(), error).has_value();
+        watch->SetActive(kept && GameRecorder::Watcher());
+    }
+}
+
+void GameEndInfo::OnButtonWatchBest()
+{
+    ScreenCalls::ButtonSound();
+    auto& watch = GameRecorder::Watcher();
+    if (!watch || !watch(GameRecorder::BestPath()))
+        zb::Log::Warning("[GameEndInfo] the best game cannot be shown here");
 }
 
 void GameEndInfo::Update()
@@ -68,6 +85,7 @@ void GameEndInfo::VisitRefs(const zb::RefVisitor& v)
     v(m_bestScore);
     v(m_coin);
     v(m_getGoldButton);
+    v(m_watchBest);
 }
 
 const zb::OperationTable& GameEndInfo::Operations() const
@@ -77,6 +95,7 @@ const zb::OperationTable& GameEndInfo::Operations() const
         {"UseAd", &GameEndInfo::UseAd},
         {"OnButtonGachaBall", &GameEndInfo::OnButtonGachaBall},
         {"OnButtonOpenBgShop", &GameEndInfo::OnButtonOpenBgShop},
+        {"OnButtonWatchBest", &GameEndInfo::OnButtonWatchBest},
     });
     return table;
 }

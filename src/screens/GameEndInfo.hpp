@@ -2,6 +2,7 @@
 // The game-end screen: the score of the game just ended, the best score and the coins, a coin
 // advert offered once per showing of the screen, and the ways to the draw and the background
 // shop. The coin advert button is white while the offer stands and grey once it is gone.
+#include "engine/core/GameObject.hpp"
 #include "engine/core/OperationTable.hpp"
 #include "engine/core/Ref.hpp"
 #include "src/framework/Singleton.hpp"
@@ -21,11 +22,13 @@ public:
     zb::Ref<zb::Label> m_coin;
     zb::Ref<zb::Sprite> m_getGoldButton;  // its colour tells whether the coin advert can be used
     bool m_isUseAd = false;               // the coin advert may be started from this showing
+    zb::Ref<zb::GameObject> m_watchBest;  // "Watch your best game", shown when a best game is kept
 
     void OnButtonAdGetCoin();
     void UseAd();
     void OnButtonGachaBall();
     void OnButtonOpenBgShop();
+    void OnButtonWatchBest();
 
     void OnEnable() override;  // each showing decides the coin advert anew
     void Update() override;
