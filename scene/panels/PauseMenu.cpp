@@ -39,6 +39,8 @@ void BuildPauseMenu(SceneContext& ctx)
     menu->m_sound = addSwitch("SoundButton", {-120, 250}, "sound_icon1", "EFFECTS", "OnButtonSound");
     menu->m_soundBG = addSwitch("MusicButton", {120, 250}, "sound_icon", "MUSIC", "OnButtonSoundBG");
     menu->m_aimGuide = addSwitch("AimGuideButton", {-120, 70}, "aim_icon", "AIM GUIDE", "OnButtonAimGuide");
+    menu->m_colourBlind =
+        addSwitch("ColourBlindButton", {120, 70}, "colour_off_icon", "COLOUR-BLIND", "OnButtonColourBlind");
 
     PushButton("ResumeButton", card, {0, -130}, 400, 124, "button_green", "RESUME", "play_icon", menu,
                "OnButtonRelease");

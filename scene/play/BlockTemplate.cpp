@@ -28,6 +28,9 @@ zb::GameObject* BuildBlockTemplate()
     count->SetOverflow(zb::Label::Overflow::ShrinkContent);
     count->SetDimensions(88, 56);
     count->SetAlignment(zb::Label::Alignment::Center);
+    // The state's shape in the colour-blind colours, in the lower right corner clear of the count.
+    zb::GameObject* mark = SpriteNode("Mark", normal, {29, -28}, "mark_circle", 30, 30, DEPTH_BLOCK_TEXT);
+    mark->SetActive(false);
 
     zb::GameObject* add = SpriteNode("Add", pop, {0, 0}, "item_add", 64, 64, DEPTH_BLOCK);
     zb::GameObject* skin = SpriteNode("Skin", add, {0, 0}, "ball01", 34, 34, DEPTH_BLOCK_TEXT);
@@ -45,6 +48,7 @@ zb::GameObject* BuildBlockTemplate()
     block->m_bombBlock = bomb;
     block->m_addSprite = skin->GetComponent<zb::Sprite>();
     block->m_blockSprite = boxSprite;
+    block->m_markSprite = mark->GetComponent<zb::Sprite>();
     // Copies are made hidden; the rows manager shows each one it places.
     root->SetActive(false);
     return root;

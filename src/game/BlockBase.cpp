@@ -9,8 +9,10 @@
 #include "engine/ui/Label.hpp"
 #include "engine/ui/Sprite.hpp"
 #include "engine/ui/TweenScale.hpp"
+#include "src/data/GameSettings.hpp"
 #include "src/data/SaveData.hpp"
 #include "src/game/BallManager.hpp"
+#include "src/game/BlockPalette.hpp"
 #include "src/game/GameObjectPool.hpp"
 #include "src/game/InGame.hpp"
 #include "src/game/SkinLookup.hpp"
@@ -100,7 +102,29 @@ void BlockBase::SetCount(int32_t count, BLOCK_TYPE btype, bool isHight)
             shape(true, 4);
             return;
     }
-    if (zb::Sprite* s = m_blockSprite.get()) s->SetSpriteName(isHight ? "box11" : "box5");
+    SetLook(isHight ? "box11" : "box5");
+}
+
+void BlockBase::SetLook(std::string_view sprite)
+{
+    m_look = sprite;
+    RefreshLook();
+}
+
+void BlockBase::RefreshLook()
+{
+    const GameSettings* settings = GameSettings::Instance();
+    const std::optional<BlockPalette::Look> look =
+        settings && settings->m_colourBlind ? BlockPalette::Of(m_look) : std::nullopt;
+    if (zb::Sprite* s = m_blockSprite.get()) {
+        s->SetSpriteName(look ? std::string(BlockPalette::FACE) : m_look);
+        s->SetColor(look ? look->fill : zb::Color::White());
+    }
+    if (zb::Label* label = m_label.get()) label->SetColor(look ? look->text : zb::Color::White());
+    if (zb::Sprite* mark = m_markSprite.get()) {
+        if (look) mark->SetSpriteName(std::string(look->mark));
+        mark->gameObject().SetActive(look.has_value());
+    }
 }
 
 zb::Vector3 BlockBase::FieldPosition() const
@@ -125,7 +149,7 @@ void BlockBase::HitBox()
     m_count = zb::AddSaturated(m_count, -1);
     if (SoundPlayer* sound = SoundPlayer::Instance()) sound->PlayEff(3);
 
-    if (zb::Sprite* s = m_blockSprite.get()) s->SetSpriteName(std::string(DamageSprite(m_count, m_countMax)));
+    if (IsSolid()) SetLook(DamageSprite(m_count, m_countMax));
 
     if (m_count <= 0) {
         if (IsSolid()) {
@@ -240,6 +264,7 @@ void BlockBase::VisitRefs(const zb::RefVisitor& v)
     v(m_particle);
     v(m_addSprite);
     v(m_blockSprite);
+    v(m_markSprite);
 }
 
 const zb::OperationTable& BlockBase::Operations() const

@@ -3,6 +3,7 @@
 // one from their count at every ball contact and break at zero; item kinds (ADD, COIN, BOMB) are
 // passed through and act when a ball overlaps them. A solid block on the bottom line ends the game.
 #include <array>
+#include <string>
 #include <string_view>
 
 #include "engine/core/Component.hpp"
@@ -39,12 +40,17 @@ public:
     zb::Ref<zb::Sprite> m_addSprite;
     std::array<float, 5> blockSize{98, 50, 98, 50, 50};  // shape side per BLOCK_TYPE
     zb::Ref<zb::Sprite> m_blockSprite;                   // the damage state of solid kinds
+    zb::Ref<zb::Sprite> m_markSprite;                    // the state's shape in the colour-blind colours
 
     // Gives the block its kind and count (isHight: the look of a new row's harder blocks). Does not
     // show the block; the caller does.
     void SetCount(int32_t count, BLOCK_TYPE btype, bool isHight);
     void HitBox();
     void ClearBlock();
+    // Shows the state whose normal sprite is `sprite` in the colours the player chose; RefreshLook
+    // shows the current state again (after the colour-blind switch).
+    void SetLook(std::string_view sprite);
+    void RefreshLook();
 
     bool IsSolid() const { return m_blockType == BLOCK_TYPE::NORMAL || m_blockType == BLOCK_TYPE::TURN; }
     // The damage sprite for a solid block with count hits left of countMax.
@@ -66,4 +72,5 @@ private:
     // particles and bomb effects live.
     zb::Vector3 FieldPosition() const;
     static bool IsIgnoredTag(const zb::GameObject& other);
+    std::string m_look = "box5";
 };

@@ -5,6 +5,8 @@
 #include "engine/core/Time.hpp"
 #include "engine/ui/Sprite.hpp"
 #include "src/data/GameSettings.hpp"
+#include "src/game/Block.hpp"
+#include "src/game/BlockManager.hpp"
 #include "src/game/InGame.hpp"
 #include "src/screens/ScreenCalls.hpp"
 #include "src/sound/SoundPlayer.hpp"
@@ -16,6 +18,8 @@ constexpr const char* MUSIC_ON = "sound_icon";
 constexpr const char* MUSIC_OFF = "sound_off_icon";
 constexpr const char* AIM_ON = "aim_icon";
 constexpr const char* AIM_OFF = "aim_off_icon";
+constexpr const char* COLOUR_ON = "colour_icon";
+constexpr const char* COLOUR_OFF = "colour_off_icon";
 
 void SetIcon(const zb::Ref<zb::Sprite>& icon, const char* name)
 {
@@ -29,7 +33,24 @@ void GameSystemMenu::OnEnable()
     if (!user) return;
     SetIcon(m_sound, user->sound ? EFFECTS_ON : EFFECTS_OFF);
     SetIcon(m_soundBG, user->soundBg ? MUSIC_ON : MUSIC_OFF);
-    if (GameSettings* settings = GameSettings::Instance()) SetIcon(m_aimGuide, settings->m_aimGuide ? AIM_ON : AIM_OFF);
+    if (GameSettings* settings = GameSettings::Instance()) {
+        SetIcon(m_aimGuide, settings->m_aimGuide ? AIM_ON : AIM_OFF);
+        SetIcon(m_colourBlind, settings->m_colourBlind ? COLOUR_ON : COLOUR_OFF);
+    }
+}
+
+void GameSystemMenu::OnButtonColourBlind()
+{
+    GameSettings* settings = GameSettings::Instance();
+    if (!settings) return;
+    ScreenCalls::ButtonSound();
+    settings->SetColourBlind(!settings->m_colourBlind);
+    SetIcon(m_colourBlind, settings->m_colourBlind ? COLOUR_ON : COLOUR_OFF);
+    // The field under the menu changes at once.
+    const BlockManager* blocks = BlockManager::Instance();
+    zb::GameObject* rows = blocks ? blocks->m_makePos.get() : nullptr;
+    for (size_t i = 0; rows && i < rows->childCount(); ++i)
+        if (Block* block = rows->GetChild(i)->GetComponent<Block>()) block->RefreshLook();
 }
 
 void GameSystemMenu::OnButtonAimGuide()
@@ -142,6 +163,7 @@ void GameSystemMenu::VisitRefs(const zb::RefVisitor& v)
     v(m_sound);
     v(m_soundBG);
     v(m_aimGuide);
+    v(m_colourBlind);
 }
 
 const zb::OperationTable& GameSystemMenu::Operations() const
@@ -152,6 +174,7 @@ const zb::OperationTable& GameSystemMenu::Operations() const
         {"OnButtonSound", &GameSystemMenu::OnButtonSound},
         {"OnButtonSoundBG", &GameSystemMenu::OnButtonSoundBG},
         {"OnButtonAimGuide", &GameSystemMenu::OnButtonAimGuide},
+        {"OnButtonColourBlind", &GameSystemMenu::OnButtonColourBlind},
         {"OnButtonTitle", &GameSystemMenu::OnButtonTitle},
         {"CloseMenu", &GameSystemMenu::CloseMenu},
     });

@@ -18,19 +18,21 @@ class Sprite;
 class GameSystemMenu : public Singleton<GameSystemMenu> {
     ZB_COMPONENT(GameSystemMenu)
 public:
-    zb::Ref<zb::GameObject> m_open;   // the open menu panel
-    zb::Ref<zb::GameObject> m_close;  // the pause button
-    zb::Ref<zb::Sprite> m_sound;      // effects switch icon
-    zb::Ref<zb::Sprite> m_soundBG;    // music switch icon
-    zb::Ref<zb::Sprite> m_aimGuide;   // aim guide switch icon
-    bool m_isPause = false;           // the menu is open; the game controller ignores aiming
-    int32_t m_pauseTime = 0;          // frames left before game time stops; 0: no stop pending
+    zb::Ref<zb::GameObject> m_open;     // the open menu panel
+    zb::Ref<zb::GameObject> m_close;    // the pause button
+    zb::Ref<zb::Sprite> m_sound;        // effects switch icon
+    zb::Ref<zb::Sprite> m_soundBG;      // music switch icon
+    zb::Ref<zb::Sprite> m_aimGuide;     // aim guide switch icon
+    zb::Ref<zb::Sprite> m_colourBlind;  // colour-blind colours switch icon
+    bool m_isPause = false;             // the menu is open; the game controller ignores aiming
+    int32_t m_pauseTime = 0;            // frames left before game time stops; 0: no stop pending
 
     void OnButtonPause();
     void OnButtonRelease();
     void OnButtonSound();
     void OnButtonSoundBG();
     void OnButtonAimGuide();
+    void OnButtonColourBlind();
     void OnButtonTitle();
 
     void OnEnable() override;

@@ -219,3 +219,42 @@ TEST(Keyboard, TurnsFiresPausesAndQuitsOnTheSecondEscape)
     Key(game, zb::Key::Escape);
     EXPECT_TRUE(game.engine().quitting());
 }
+
+TEST(ColourBlind, TheSwitchRecoloursTheFieldAtOnceAndIsKept)
+{
+    zb::Log::SetEnabled(false);
+    PlayFixture game(7);
+    steps::StartGame(game);
+    game.Seconds(1.0f);
+    auto solids = [&] {
+        std::vector<Block*> out;
+        zb::GameObject* rows = game.Object(steps::ROWS);
+        for (size_t i = 0; i < rows->childCount(); ++i)
+            if (Block* b = rows->GetChild(i)->GetComponent<Block>(); b && b->gameObject().activeSelf() && b->IsSolid())
+                out.push_back(b);
+        return out;
+    };
+    ASSERT_FALSE(solids().empty());
+    game.Click("UI Root/Game/SystemMenu/PauseButton");
+    game.Click("UI Root/Game/SystemMenu/Menu/Card/ColourBlindButton");
+    for (Block* b : solids()) {
+        EXPECT_EQ(b->m_blockSprite->spriteName(), "cb_box");
+        EXPECT_TRUE(b->m_markSprite->gameObject().activeSelf());
+    }
+    game.Click("UI Root/Game/SystemMenu/Menu/Card/ResumeButton");
+    // New rows and damage keep to the chosen colours.
+    ASSERT_TRUE(steps::PlayTurn(game));
+    for (Block* b : solids()) EXPECT_EQ(b->m_blockSprite->spriteName(), "cb_box");
+
+    game.Restart();
+    EXPECT_TRUE(GameSettings::Instance()->m_colourBlind);
+    game.Seconds(0.5f);
+    ASSERT_FALSE(solids().empty());  // the game resumes with its field
+    for (Block* b : solids()) EXPECT_EQ(b->m_blockSprite->spriteName(), "cb_box");
+    game.Click("UI Root/Game/SystemMenu/PauseButton");
+    game.Click("UI Root/Game/SystemMenu/Menu/Card/ColourBlindButton");
+    for (Block* b : solids()) {
+        EXPECT_NE(b->m_blockSprite->spriteName(), "cb_box");
+        EXPECT_FALSE(b->m_markSprite->gameObject().activeSelf());
+    }
+}
