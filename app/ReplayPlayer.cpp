@@ -13,7 +13,10 @@
 #include "src/game/BallManager.hpp"
 #include "src/game/BlockManager.hpp"
 #include "src/game/GameRecorder.hpp"
+#include "src/framework/SceneSearch.hpp"
 #include "src/game/InGame.hpp"
+#include "src/game/TouchManager.hpp"
+#include "src/screens/KeyboardControls.hpp"
 
 namespace {
 using Kind = ShotRecord::Event::Kind;
@@ -109,6 +112,14 @@ void ReplayPlayer::Update(zb::Engine&)
     InGame* game = InGame::Instance();
     BallManager* balls = BallManager::Instance();
     if (!game || !balls) return;
+    // A replay is watched, not played: the field takes no touches or keys and offers no recall.
+    if (TouchManager* touch = TouchManager::instance) touch->init();
+    if (!m_detached) {
+        m_detached = true;
+        if (KeyboardControls* keys = SceneSearch::FindFirst<KeyboardControls>()) keys->SetEnabled(false);
+        if (zb::GameObject* recall = balls->m_recallButton.get()) recall->SetActive(false);
+        balls->m_recallButton = nullptr;
+    }
 
     if (m_phase != Phase::Title && m_phase != Phase::Done && game->m_mode == InGame::STATY) {
         Finish();

@@ -41,5 +41,6 @@ private:
     int m_waitFrames = 0;
     int m_rowsAtFire = 0;
     bool m_matched = false;
+    bool m_detached = false;  // the player's controls are off
     std::string m_lastLine;
 };

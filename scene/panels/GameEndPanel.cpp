@@ -29,10 +29,15 @@ void BuildGameEndPanel(SceneContext& ctx, GameMode& mode)
     SpriteNode("CoinFrame", card, {0, -140}, "score_frame", 420, 76, DEPTH_CONTENT - 1, NAVY_LIGHT, true);
     info->m_coin = CoinCounter("Coins", card, {-30, -140}, 40, zb::Color::White());
 
-    zb::GameObject* advert = PushButton("CoinAdButton", panel, {-145, -230}, 270, 120, "button_orange", "FREE COINS",
+    zb::GameObject* advert = PushButton("CoinAdButton", panel, {0, -230}, 560, 120, "button_orange", "FREE COINS",
                                         "video_icon", info, "OnButtonAdGetCoin");
-    info->m_watchBest = PushButton("WatchBestButton", panel, {145, -230}, 270, 120, "button_blue", "WATCH BEST",
-                                   "play_icon", info, "OnButtonWatchBest");
+    // Under the coins, inside the card: the player's best game played again in a window.
+    zb::Sprite* watch = SpriteNode("WatchBestButton", card, {0, -230}, "button_blue", 470, 72, DEPTH_CONTENT + 2,
+                                   zb::Color::White(), true);
+    SpriteNode("Icon", &watch->gameObject(), {-190, 3}, "play_icon", 44, 44, DEPTH_CONTENT + 4);
+    LabelNode("Caption", &watch->gameObject(), {22, 5}, "Watch your best game", 30, DEPTH_CONTENT + 6);
+    BindClick(&watch->gameObject(), info, "OnButtonWatchBest");
+    info->m_watchBest = &watch->gameObject();
     info->m_getGoldButton = advert->GetComponent<zb::Sprite>();
 
     PushButton("GachaButton", panel, {-145, -370}, 270, 120, "button_orange", "DRAW", "gacha_icon", info,
