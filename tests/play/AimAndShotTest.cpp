@@ -189,6 +189,14 @@ TEST(Keyboard, TurnsFiresPausesAndQuitsOnTheSecondEscape)
     zb::Log::SetEnabled(false);
     PlayFixture game(7);
     game.Frames(5);
+    // Back from a shop to the title, through the shop's own back button.
+    game.Click("UI Root/Title/BallShopButton");
+    game.Frames(2);
+    ASSERT_TRUE(game.Object("UI Root/BallChange")->activeSelf());
+    Key(game, zb::Key::Escape);
+    EXPECT_FALSE(game.Object("UI Root/BallChange")->activeSelf());
+    EXPECT_TRUE(game.Object("UI Root/Title")->activeSelf());
+    EXPECT_FALSE(game.Object("UI Root/Title/QuitHint")->activeSelf());
     Key(game, zb::Key::Escape);
     EXPECT_TRUE(game.Object("UI Root/Title/QuitHint")->activeSelf());
     EXPECT_FALSE(game.engine().quitting());
