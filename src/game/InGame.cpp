@@ -300,7 +300,8 @@ void InGame::Fire()
     BallManager* balls = BallManager::Instance();
     if (!balls) return;
     const zb::Vector3 start = m_arrowObj ? m_arrowObj->transform().localPosition() : balls->m_firstPos;
-    if (balls->m_isStart) return;
+    // Not while a volley flies or its row is still being made: the shot would belong to no turn.
+    if (balls->m_isStart || balls->m_turnEnding) return;
     if (GameRecorder* recorder = GameRecorder::Instance()) recorder->OnShot(static_cast<float>(m_angle));
     balls->SetBall(start, m_dir.Normalized());
     if (zb::GameObject* hand = m_hand.get()) hand->SetActive(false);
@@ -356,6 +357,10 @@ void InGame::SetGameOver()
 {
     if (SoundPlayer* sound = SoundPlayer::Instance()) sound->NubisEffPlay(EFF_SOUND::END, 0.1f);
     if (GameRecorder* recorder = GameRecorder::Instance()) recorder->OnGameOver();
+    // An aim under way when the game ends goes with it.
+    m_touch = m_keyAim = m_cancelAim = false;
+    if (zb::GameObject* arrow = m_arrowObj.get()) arrow->SetActive(false);
+    if (AimGuide* guide = m_aimGuide.get()) guide->Hide();
     if (m_useOneMore) {
         if (BlockManager* blocks = BlockManager::Instance()) blocks->BlockClear();
         m_mode = GOENDPAGE;
