@@ -4,7 +4,7 @@
 #include <ostream>
 #include <sstream>
 
-#include "engine/core/ClickDispatcher.hpp"
+#include "app/ScriptedPlayer.hpp"
 #include "engine/core/Engine.hpp"
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Log.hpp"
@@ -18,20 +18,8 @@
 #include "src/game/InGame.hpp"
 
 namespace {
-constexpr int DRAG_FRAMES = 8;     // the finger moves over this many frames before it lifts
-constexpr int LOOK_FRAMES = 12;    // the pause before each shot
-constexpr int BUTTON_FRAMES = 30;  // the pause before pressing a button
-
-// A button pressed through its own bindings, as the UI does for a tap on it.
-bool Press(const char* path)
-{
-    zb::GameObject* object = zb::GameObject::Find(path);
-    if (!object) return false;
-    auto* button = object->GetComponent<zb::Button>();
-    if (!button || !button->isEnabled()) return false;
-    zb::ClickDispatcher::Dispatch(*object, zb::ClickKind::Click, button->onClick);
-    return true;
-}
+constexpr int DRAG_FRAMES = 8;   // the finger moves over this many frames before it lifts
+constexpr int LOOK_FRAMES = 12;  // the pause before each shot
 }  // namespace
 
 AutoPlayer::AutoPlayer(uint64_t seed, int turns, std::ostream& out)
@@ -64,12 +52,7 @@ void AutoPlayer::Finish(const Stats& stats)
 bool AutoPlayer::ReadyToAim() const
 {
     const InGame* game = InGame::Instance();
-    const BallManager* balls = BallManager::Instance();
-    const BlockManager* blocks = BlockManager::Instance();
-    if (!game || !balls || !blocks || game->m_mode != InGame::PLAY || balls->m_isStart || game->m_touch) return false;
-    if (const zb::TweenPosition* slide = blocks->m_tp.get(); slide && slide->enabled()) return false;
-    const zb::GameObject* resting = balls->m_firstGameobj.get();
-    return resting && resting->activeSelf();
+    return game && game->FieldSettled() && !game->m_touch;
 }
 
 zb::Vector2 AutoPlayer::ChooseTarget(zb::Engine&)
@@ -150,12 +133,7 @@ void AutoPlayer::Update(zb::Engine& engine)
 
     switch (m_phase) {
         case Phase::Title:
-            if (game->m_mode == InGame::PLAY) {
-                m_phase = Phase::Aim;
-            } else if (game->m_mode == InGame::STATY && ++m_waitFrames >= BUTTON_FRAMES) {
-                m_waitFrames = 0;
-                if (!Press("UI Root/Title/PlayButton")) zb::Log::Warning("[AutoPlayer] no play button on the screen");
-            }
+            if (ScriptedPlayer::StartFromTitle(m_waitFrames)) m_phase = Phase::Aim;
             break;
         case Phase::Aim:
             if (!ReadyToAim()) {
@@ -186,9 +164,9 @@ void AutoPlayer::Update(zb::Engine& engine)
             }
             break;
         case Phase::GameOver:
-            if (++m_waitFrames >= BUTTON_FRAMES) {
+            if (++m_waitFrames >= ScriptedPlayer::BUTTON_FRAMES) {
                 m_waitFrames = 0;
-                if (Press("UI Root/Game/GameOver/EndButton")) m_phase = Phase::Leaving;
+                if (ScriptedPlayer::Press("UI Root/Game/GameOver/EndButton")) m_phase = Phase::Leaving;
             }
             break;
         case Phase::Leaving:

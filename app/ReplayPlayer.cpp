@@ -2,7 +2,7 @@
 
 #include <ostream>
 
-#include "engine/core/ClickDispatcher.hpp"
+#include "app/ScriptedPlayer.hpp"
 #include "engine/core/Engine.hpp"
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Random.hpp"
@@ -20,17 +20,6 @@
 
 namespace {
 using Kind = ShotRecord::Event::Kind;
-constexpr int BUTTON_FRAMES = 30;  // a moment on each screen before its button is pressed
-
-bool Press(const char* path)
-{
-    zb::GameObject* object = zb::GameObject::Find(path);
-    if (!object) return false;
-    auto* button = object->GetComponent<zb::Button>();
-    if (!button || !button->isEnabled()) return false;
-    zb::ClickDispatcher::Dispatch(*object, zb::ClickKind::Click, button->onClick);
-    return true;
-}
 
 // The speed button steps 1, 2, 3, 1: pressed until it shows the recorded speed.
 void SpeedTo(float scale)
@@ -45,12 +34,7 @@ ReplayPlayer::ReplayPlayer(ShotRecord record, std::ostream& out) : m_record(std:
 bool ReplayPlayer::ReadyToAim() const
 {
     const InGame* game = InGame::Instance();
-    const BallManager* balls = BallManager::Instance();
-    const BlockManager* blocks = BlockManager::Instance();
-    if (!game || !balls || !blocks || !game->CanAim()) return false;
-    if (const zb::TweenPosition* slide = blocks->m_tp.get(); slide && slide->enabled()) return false;
-    const zb::GameObject* resting = balls->m_firstGameobj.get();
-    return resting && resting->activeSelf();
+    return game && game->FieldSettled();
 }
 
 void ReplayPlayer::ApplyBetweenVolleys()
@@ -116,6 +100,13 @@ void ReplayPlayer::Update(zb::Engine&)
     if (TouchManager* touch = TouchManager::instance) touch->init();
     if (!m_detached) {
         m_detached = true;
+        // The game starts where the recorded one did: its seed, its coins and best score.
+        if (GameRecorder* recorder = GameRecorder::Instance()) recorder->m_replay = &m_record;
+        if (SaveData* save = SaveData::Instance()) {
+            save->save.user.coin = m_record.startCoins;
+            save->save.user.bestScore = m_record.startBest;
+            save->save.m_isSave = false;
+        }
         if (KeyboardControls* keys = SceneSearch::FindFirst<KeyboardControls>()) keys->SetEnabled(false);
         if (zb::GameObject* recall = balls->m_recallButton.get()) recall->SetActive(false);
         balls->m_recallButton = nullptr;
@@ -132,19 +123,7 @@ void ReplayPlayer::Update(zb::Engine&)
 
     switch (m_phase) {
         case Phase::Title:
-            if (game->m_mode == InGame::PLAY) {
-                m_phase = Phase::Aim;
-            } else if (game->m_mode == InGame::STATY && ++m_waitFrames >= BUTTON_FRAMES) {
-                m_waitFrames = 0;
-                // The game starts where the recorded one did: its seed, its coins and best score.
-                if (GameRecorder* recorder = GameRecorder::Instance()) recorder->m_replay = &m_record;
-                if (SaveData* save = SaveData::Instance()) {
-                    save->save.user.coin = m_record.startCoins;
-                    save->save.user.bestScore = m_record.startBest;
-                    save->save.m_isSave = false;
-                }
-                Press("UI Root/Title/PlayButton");
-            }
+            if (ScriptedPlayer::StartFromTitle(m_waitFrames)) m_phase = Phase::Aim;
             break;
         case Phase::Aim:
             if (!ReadyToAim()) break;
@@ -169,14 +148,14 @@ void ReplayPlayer::Update(zb::Engine&)
             }
             break;
         case Phase::GameOver:
-            if (++m_waitFrames < BUTTON_FRAMES) break;
+            if (++m_waitFrames < ScriptedPlayer::BUTTON_FRAMES) break;
             m_waitFrames = 0;
             ApplyBetweenVolleys();
             if (m_next < m_record.events.size() && m_record.events[m_next].kind == Kind::Continue) {
                 ++m_next;
                 game->SetOneMore();
                 m_phase = Phase::Aim;
-            } else if (Press("UI Root/Game/GameOver/EndButton")) {
+            } else if (ScriptedPlayer::Press("UI Root/Game/GameOver/EndButton")) {
                 m_phase = Phase::Leaving;
             }
             break;

@@ -9,6 +9,14 @@
 
 namespace zb {
 
+bool Button::ClickOn(GameObject& object)
+{
+    Button* button = object.GetComponent<Button>();
+    if (!button || !button->isEnabled()) return false;
+    ClickDispatcher::Dispatch(object, ClickKind::Click, button->onClick);
+    return true;
+}
+
 Vector3 Button::ScreenToWorld(Vector2 screen) const
 {
     if (Camera* cam = Camera::FindCameraForLayer(gameObject().layer())) return cam->ScreenToWorldPoint(Vector3(screen));

@@ -35,6 +35,11 @@ public:
         VisitAll(onRelease, v);
     }
 
+    // Clicks the button on `object` through its bindings, as a tap on it would (the hook query may
+    // claim it); false when the object has no button or it is not isEnabled. For players that are
+    // programs: the player program, replays, keys.
+    static bool ClickOn(GameObject& object);
+
     // Sent by UIEventSystem.
     void Press();
     void Release(bool click);

@@ -295,6 +295,16 @@ bool InGame::CanAim() const
     return m_mode == PLAY && balls && !balls->m_isStart && !balls->m_isTurnEnding && !IsPaused();
 }
 
+bool InGame::FieldSettled() const
+{
+    const BallManager* balls = BallManager::Instance();
+    const BlockManager* blocks = BlockManager::Instance();
+    if (!CanAim() || !blocks) return false;
+    if (const zb::TweenPosition* slide = blocks->m_tp.get(); slide && slide->enabled()) return false;
+    const zb::GameObject* resting = balls->m_firstGameobj.get();
+    return resting && resting->activeSelf();
+}
+
 void InGame::Fire()
 {
     BallManager* balls = BallManager::Instance();

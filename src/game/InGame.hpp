@@ -77,6 +77,9 @@ public:
     void OnButtonRecall();
     // Whether the player may aim now: a game is played, nothing flies, the menu is closed.
     bool CanAim() const;
+    // CanAim, and the field has settled: the rows have slid into place and the ball rests at the
+    // firing point. When the player program and replays take their shots.
+    bool FieldSettled() const;
     // Keyboard aiming: turns the aim by degrees (starting it straight up when none is shown), and
     // fires along the shown aim. FireAt fires at once at the given angle (also the replays').
     void TurnAim(float degrees);

@@ -1,6 +1,5 @@
 #include "src/screens/KeyboardControls.hpp"
 
-#include "engine/core/ClickDispatcher.hpp"
 #include "engine/core/Engine.hpp"
 #include "engine/core/Input.hpp"
 #include "engine/core/Time.hpp"
@@ -11,14 +10,6 @@
 
 namespace {
 bool Shown(const zb::Ref<zb::GameObject>& o) { return o && o->activeInHierarchy(); }
-
-bool Press(zb::GameObject& object)
-{
-    auto* button = object.GetComponent<zb::Button>();
-    if (!button || !button->isEnabled()) return false;
-    zb::ClickDispatcher::Dispatch(object, zb::ClickKind::Click, button->onClick);
-    return true;
-}
 }  // namespace
 
 void KeyboardControls::Update()
@@ -51,7 +42,7 @@ void KeyboardControls::Update()
 void KeyboardControls::Escape()
 {
     for (auto& ref : m_backButtons)
-        if (zb::GameObject* back = ref.get(); back && back->activeInHierarchy() && Press(*back)) return;
+        if (zb::GameObject* back = ref.get(); back && back->activeInHierarchy() && zb::Button::ClickOn(*back)) return;
 
     if (Shown(m_game)) {
         GameSystemMenu* menu = GameSystemMenu::Instance();
