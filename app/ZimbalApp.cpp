@@ -145,7 +145,7 @@ int RunZimbal(const LaunchOptions& options, std::ostream& out, std::ostream& err
 int RunReplay(const LaunchOptions& options, std::ostream& out, std::ostream& err)
 {
     std::string error;
-    std::optional<ShotRecord> record = GameRecorder::ReadFile(options.replayFile, error);
+    std::optional<ShotRecord> record = GameRecorder::ReadFile(options.replayFile, error, true);
     if (!record) {
         err << "zimbal: " << options.replayFile << " cannot be replayed: " << error << "\n";
         return 2;
@@ -160,7 +160,7 @@ int RunReplay(const LaunchOptions& options, std::ostream& out, std::ostream& err
     {
         LaunchOptions play = options;
         play.dataDir = folder;
-        zb::Engine engine(ConfigFrom(play));
+        zb::Engine engine(ConfigFrom(play, folder));
         if (!play.headless) {
             auto window = zb::SdlBackend::Create(engine);
             if (!window) {

@@ -4,7 +4,7 @@
 
 #include "engine/core/Engine.hpp"
 #include "engine/core/Log.hpp"
-#include "src/data/SafeFile.hpp"
+#include "engine/platform/SafeFile.hpp"
 
 namespace {
 constexpr size_t MAX_SETTINGS_BYTES = 64 * 1024;
@@ -49,12 +49,12 @@ bool GameSettings::FromJson(const std::string& text, std::string& error)
 void GameSettings::Load()
 {
     const std::string path = FilePath();
-    if (!SafeFile::Exists(path)) return;
+    if (!zb::SafeFile::Exists(path)) return;
     std::string error;
-    std::optional<std::string> text = SafeFile::ReadAll(path, MAX_SETTINGS_BYTES, error);
+    std::optional<std::string> text = zb::SafeFile::ReadAll(path, MAX_SETTINGS_BYTES, error);
     if (text && FromJson(*text, error)) return;
     std::string asideError;
-    const std::string aside = SafeFile::MoveAside(path, asideError);
+    const std::string aside = zb::SafeFile::MoveAside(path, asideError);
     zb::Log::Error("[GameSettings] " + path + " cannot be read (" + error + "); kept as " +
                    (aside.empty() ? "it is (" + asideError + ")" : aside) + ", the defaults are used");
 }
@@ -62,7 +62,7 @@ void GameSettings::Load()
 bool GameSettings::Save() const
 {
     std::string error;
-    if (SafeFile::Replace(FilePath(), ToJson(), error)) return true;
+    if (zb::SafeFile::Replace(FilePath(), ToJson(), error)) return true;
     zb::Log::Error("[GameSettings] not written, the previous file is kept: " + error);
     return false;
 }

@@ -10,7 +10,7 @@
 #include "engine/core/Log.hpp"
 #include "engine/core/Random.hpp"
 #include "engine/core/Time.hpp"
-#include "src/data/SafeFile.hpp"
+#include "engine/platform/SafeFile.hpp"
 #include "src/data/SaveData.hpp"
 #include "src/game/BallManager.hpp"
 #include "src/game/Block.hpp"
@@ -31,9 +31,9 @@ std::string GameRecorder::RecentPath(int n) { return Folder() + "/recent-" + std
 std::string GameRecorder::BestPath() { return Folder() + "/best.zrp"; }
 std::string GameRecorder::CurrentPath() { return Folder() + "/current.zrp"; }
 
-std::optional<ShotRecord> GameRecorder::ReadFile(const std::string& path, std::string& error)
+std::optional<ShotRecord> GameRecorder::ReadFile(const std::string& path, std::string& error, bool followLinks)
 {
-    std::optional<std::string> text = SafeFile::ReadAll(path, MAX_RECORD_BYTES, error);
+    std::optional<std::string> text = zb::SafeFile::ReadAll(path, MAX_RECORD_BYTES, error, nullptr, followLinks);
     if (!text) return std::nullopt;
     return ShotRecord::FromText(*text, error);
 }
@@ -43,7 +43,7 @@ bool GameRecorder::WriteFile(const std::string& path, const ShotRecord& record)
     std::error_code ec;
     std::filesystem::create_directories(Folder(), ec);
     std::string error;
-    if (SafeFile::Replace(path, record.ToText(), error)) return true;
+    if (zb::SafeFile::Replace(path, record.ToText(), error)) return true;
     zb::Log::Error("[GameRecorder] " + path + " not written: " + error);
     return false;
 }
@@ -102,7 +102,8 @@ void GameRecorder::OnGameStart(bool resumed, int32_t rowsMade)
     }
     // A resumed game goes on recording when the kept record is the saved game's.
     std::string error;
-    std::optional<ShotRecord> kept = SafeFile::Exists(CurrentPath()) ? ReadFile(CurrentPath(), error) : std::nullopt;
+    std::optional<ShotRecord> kept =
+        zb::SafeFile::Exists(CurrentPath()) ? ReadFile(CurrentPath(), error) : std::nullopt;
     m_recording = kept && !kept->result && kept->Shots() + 1 == rowsMade;
     if (!m_recording) {
         zb::Log::Info("[GameRecorder] the resumed game has no record of its start and is not recorded" +
@@ -185,10 +186,10 @@ void GameRecorder::OnGameFinished()
     std::error_code ec;
     std::filesystem::create_directories(Folder(), ec);
     for (int n = RECENT_KEPT; n > 1; --n)
-        if (SafeFile::Exists(RecentPath(n - 1))) std::filesystem::rename(RecentPath(n - 1), RecentPath(n), ec);
+        if (zb::SafeFile::Exists(RecentPath(n - 1))) std::filesystem::rename(RecentPath(n - 1), RecentPath(n), ec);
     WriteFile(RecentPath(1), m_record);
     std::string error;
-    std::optional<ShotRecord> best = SafeFile::Exists(BestPath()) ? ReadFile(BestPath(), error) : std::nullopt;
+    std::optional<ShotRecord> best = zb::SafeFile::Exists(BestPath()) ? ReadFile(BestPath(), error) : std::nullopt;
     if (!best || !best->result || best->result->score < m_record.result->score) WriteFile(BestPath(), m_record);
     std::filesystem::remove(CurrentPath(), ec);
 }

@@ -42,8 +42,9 @@ public:
     static std::string RecentPath(int n);  // 1: the newest
     static std::string BestPath();
     static std::string CurrentPath();
-    // Reads a record file; nullopt with a one-line reason.
-    static std::optional<ShotRecord> ReadFile(const std::string& path, std::string& error);
+    // Reads a record file; nullopt with a one-line reason. A link is followed only when asked (a
+    // file the player names on the command line), never for the game's own files.
+    static std::optional<ShotRecord> ReadFile(const std::string& path, std::string& error, bool followLinks = false);
     // Plays a record file for the player to watch (the desktop app opens it in a window of its
     // own, so the game and its save are left as they are); false when it cannot.
     static std::function<bool(const std::string& path)>& Watcher();

@@ -5,7 +5,7 @@
 #include "engine/core/Log.hpp"
 #include "engine/ui/Label.hpp"
 #include "engine/ui/Sprite.hpp"
-#include "src/data/SafeFile.hpp"
+#include "engine/platform/SafeFile.hpp"
 #include "src/framework/QVUtil.hpp"
 #include "src/game/GameRecorder.hpp"
 #include "src/game/BlockManager.hpp"
@@ -29,7 +29,7 @@ void GameEndInfo::OnEnable()
         button->SetColor(m_isUseAd ? QVUtil::SetColor(255, 255, 255, 255) : QVUtil::SetColor(100, 100, 100, 255));
     if (zb::GameObject* watch = m_watchBest.get()) {
         std::string error;
-        const bool kept = SafeFile::Exists(GameRecorder::BestPath()) &&
+        const bool kept = zb::SafeFile::Exists(GameRecorder::BestPath()) &&
                           GameRecorder::ReadFile(GameRecorder::BestPath(), error).has_value();
         watch->SetActive(kept && GameRecorder::Watcher());
     }
