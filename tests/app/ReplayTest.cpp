@@ -4,8 +4,6 @@
 // refused with a message.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -18,17 +16,10 @@
 #include "engine/services/DesktopServices.hpp"
 #include "scene/ZimbalScene.hpp"
 #include "src/game/GameRecorder.hpp"
+#include "tests/data/SaveTestFiles.hpp"
 
 namespace {
 namespace fs = std::filesystem;
-
-fs::path FreshDir(const std::string& name)
-{
-    auto dir = fs::temp_directory_path() / (name + std::to_string(::getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    return dir;
-}
 
 std::string Run(const std::vector<std::string>& args, int expectedCode, std::string* errOut = nullptr)
 {
@@ -55,14 +46,6 @@ std::string Replay(const fs::path& file, int expectedCode = 0, std::string* err 
     return Run({"replay", file.string(), "--headless"}, expectedCode, err);
 }
 
-std::string Read(const fs::path& p)
-{
-    std::ifstream in(p);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-void Write(const fs::path& p, const std::string& text) { std::ofstream(p) << text; }
-
 // The body of a record with a line changed, with or without a check made for the new text.
 std::string Edited(const std::string& record, const std::string& from, const std::string& to, bool recheck)
 {
@@ -81,7 +64,7 @@ TEST(Replay, RecordedGamesEndTheSameWhenPlayedAgain)
 {
     zb::Log::SetEnabled(false);
     for (int seed : {41, 42}) {
-        const fs::path dir = FreshDir("zimbal_replay_" + std::to_string(seed) + "_");
+        const fs::path dir = savetest::FreshDir("seed" + std::to_string(seed));
         const std::string played = Autoplay(dir, seed);
         ASSERT_EQ(played.rfind("turns=", 0), 0u) << played;
         EXPECT_EQ(Replay(dir / "replays/recent-1.zrp"), played) << "seed " << seed;
@@ -94,11 +77,11 @@ TEST(Replay, RecordedGamesEndTheSameWhenPlayedAgain)
 TEST(Replay, AGameResumedAfterARestartIsRecordedWhole)
 {
     zb::Log::SetEnabled(false);
-    const fs::path dir = FreshDir("zimbal_replay_resumed_");
+    const fs::path dir = savetest::FreshDir("data");
     Autoplay(dir, 43, 3);
     ASSERT_TRUE(fs::exists(dir / "replays/current.zrp"));
     const std::string rest = Autoplay(dir, 44);  // the saved game resumes and is played out
-    const std::string record = Read(dir / "replays/recent-1.zrp");
+    const std::string record = savetest::ReadFile(dir / "replays/recent-1.zrp");
     EXPECT_NE(record.find("\nreseed "), std::string::npos);
     // The replay plays all of it in one go; the player program's second run counted only its turns.
     const std::string replayed = Replay(dir / "replays/recent-1.zrp");
@@ -109,7 +92,7 @@ TEST(Replay, AGameResumedAfterARestartIsRecordedWhole)
 TEST(Replay, AGameAtAnotherFrameRateReplaysTheSame)
 {
     zb::Log::SetEnabled(false);
-    const fs::path dir = FreshDir("zimbal_replay_rate_");
+    const fs::path dir = savetest::FreshDir("data");
     std::ostringstream lines;
     {
         // 45 frames a second: balls leave and physics steps fall on other frames than at 60.
@@ -135,9 +118,9 @@ TEST(Replay, AGameAtAnotherFrameRateReplaysTheSame)
 TEST(Replay, RecordsThatCannotBePlayedTheSameAreRefused)
 {
     zb::Log::SetEnabled(false);
-    const fs::path dir = FreshDir("zimbal_replay_refused_");
+    const fs::path dir = savetest::FreshDir("data");
     Autoplay(dir, 46);
-    const std::string record = Read(dir / "replays/recent-1.zrp");
+    const std::string record = savetest::ReadFile(dir / "replays/recent-1.zrp");
     const std::string firstShot = record.substr(record.find("\nshot ") + 1,
                                                 record.find('\n', record.find("\nshot ") + 1) - record.find("\nshot "));
     struct Case {
@@ -155,7 +138,7 @@ TEST(Replay, RecordsThatCannotBePlayedTheSameAreRefused)
     };
     for (const Case& c : cases) {
         const fs::path file = dir / "edited.zrp";
-        Write(file, c.text);
+        savetest::WriteFile(file, c.text);
         std::string err;
         EXPECT_EQ(Replay(file, 2, &err), "") << c.what;
         EXPECT_NE(err.find(c.message), std::string::npos) << c.what << ": " << err;

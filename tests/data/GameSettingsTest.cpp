@@ -2,15 +2,13 @@
 // settings file is kept aside with the defaults used, never taken half-read.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <filesystem>
-#include <fstream>
 
 #include "engine/core/Engine.hpp"
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Log.hpp"
 #include "src/data/GameSettings.hpp"
+#include "tests/data/SaveTestFiles.hpp"
 
 namespace {
 namespace fs = std::filesystem;
@@ -32,9 +30,7 @@ Loaded LoadFrom(const fs::path& dir)
 TEST(GameSettings, ChoicesAreKeptAndABadFileIsSetAside)
 {
     zb::Log::SetEnabled(false);
-    const fs::path dir = fs::temp_directory_path() / ("zimbal_settings_" + std::to_string(::getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
+    const fs::path dir = savetest::FreshDataDir();
     const fs::path file = dir / GameSettings::FILE_NAME;
 
     {
@@ -63,7 +59,7 @@ TEST(GameSettings, ChoicesAreKeptAndABadFileIsSetAside)
     };
     for (const Case& c : bad) {
         for (const auto& entry : fs::directory_iterator(dir)) fs::remove(entry.path());
-        std::ofstream(file) << c.text;
+        savetest::WriteFile(file, c.text);
         Loaded got = LoadFrom(dir);
         EXPECT_TRUE(got.aimGuide) << c.what;
         EXPECT_FALSE(got.colourBlind) << c.what;
@@ -73,7 +69,7 @@ TEST(GameSettings, ChoicesAreKeptAndABadFileIsSetAside)
         EXPECT_EQ(aside, 1) << c.what;
     }
     // A newer game's file with keys this one does not know still gives the known ones.
-    std::ofstream(file) << "{\"colourBlind\": true, \"later\": 3}";
+    savetest::WriteFile(file, "{\"colourBlind\": true, \"later\": 3}");
     EXPECT_TRUE(LoadFrom(dir).colourBlind);
     fs::remove_all(dir);
 }
