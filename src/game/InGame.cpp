@@ -311,7 +311,7 @@ void InGame::Fire()
     if (!balls) return;
     const zb::Vector3 start = m_arrowObj ? m_arrowObj->transform().localPosition() : balls->m_firstPos;
     // Not while a volley flies or its row is still being made: the shot would belong to no turn.
-    if (balls->m_isStart || balls->m_turnEnding) return;
+    if (balls->m_isStart || balls->m_isTurnEnding) return;
     if (GameRecorder* recorder = GameRecorder::Instance()) recorder->OnShot(static_cast<float>(m_angle));
     balls->SetBall(start, m_dir.Normalized());
     if (zb::GameObject* hand = m_hand.get()) hand->SetActive(false);
