@@ -261,7 +261,24 @@ private:
     void RebuildDynamicList() const;
 
     void UpdateStaticOverlaps();
+    // The first solid shape a body's circles meet along a move: at t (a fraction of the move),
+    // which circle, and the normal there. No shape: t stays 1.
+    struct Impact {
+        float t = 1.0f;
+        std::uint32_t shape = NONE;
+        std::uint32_t circle = NONE;
+        Vec2 normal{};
+    };
+    // A dynamic body's step in its phases: the new velocity, then its circles swept with the
+    // impacts on the way, then the contacts and overlaps they leave.
     void StepDynamicBody(std::uint32_t bodyIndex, float dt);
+    Vec2 NextVelocity(BodySlot& body, float dt);
+    Vec2 SweepCircles(const BodySlot& body, std::uint32_t bodyMask, Vec2 position, Vec2& velocity, float dt);
+    void GatherCandidates(const BodySlot& body, std::uint32_t bodyMask, Vec2 from, Vec2 move);
+    bool PushOutOfShapes(const BodySlot& body, Vec2& position) const;
+    Impact FirstImpact(const BodySlot& body, Vec2 position, Vec2 move) const;
+    void NoteShapesPassed(const BodySlot& body, Vec2 position, Vec2 move);
+    void Bounce(const BodySlot& body, const Impact& impact, Vec2 position, Vec2& velocity);
     void FinishCircleContacts(std::uint32_t circleIndex);
     bool TouchListHas(CircleState& state, std::uint32_t shapeIndex) const;
     float SeparationOf(Vec2 center, float radius, const ShapeSlot& other) const;

@@ -1,0 +1,592 @@
+#include "engine/physics/World.hpp"
+#include "engine/physics/WorldInternal.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+// The step: kinematic motion, overlaps of placed shapes, the sweep of every dynamic body and the
+// pairs of dynamic circles.
+
+namespace zb::physics {
+
+namespace {
+
+// Impacts one circle may have in one step. A fast ball in a narrow gap needs a few; beyond this
+// the circle waits where it is for the rest of the step rather than risk a tunnel.
+constexpr int MAX_IMPACTS = 16;
+// A circle stays "touching" a shape (so a new impact with it is not a new contact) while it is
+// within this many units of it.
+constexpr float CONTACT_MARGIN = 0.5f;
+
+}  // namespace
+
+// ---- Step ---------------------------------------------------------------------------------------
+
+void World::Step(float dt)
+{
+    m_contactBegins.clear();
+    m_overlapBegins.clear();
+    m_overlapEnds.clear();
+    if (!Finite(dt)) {
+        return;
+    }
+    if (m_dynamicListDirty) {
+        RebuildDynamicList();
+    }
+    if (dt > 0.0f) {
+        for (std::uint32_t i = 0; i < m_bodies.size(); ++i) {
+            BodySlot& body = m_bodies[i];
+            if (body.alive && body.enabled && body.type == BodyType::KINEMATIC &&
+                (body.velocity.x != 0.0f || body.velocity.y != 0.0f)) {
+                body.position += body.velocity * dt;
+                UpdateBodyShapes(i);
+            }
+        }
+    }
+    UpdateStaticOverlaps();
+    if (dt > 0.0f) {
+        for (const std::uint32_t b : m_dynamicBodies) {
+            StepDynamicBody(b, dt);
+        }
+    }
+    FindOverlapsOfPlacedShapes();
+    CollideDynamicCircles();
+}
+
+void World::UpdateStaticOverlaps()
+{
+    if (m_dirtyShapes.empty()) {
+        return;
+    }
+    std::sort(m_dirtyShapes.begin(), m_dirtyShapes.end());
+    m_dirtyShapes.erase(std::unique(m_dirtyShapes.begin(), m_dirtyShapes.end()), m_dirtyShapes.end());
+    // Pairs of a moved shape that no longer overlap end; pairs of a shape gone away end silently.
+    std::size_t keep = 0;
+    for (const Pair& pair : m_staticPairs) {
+        if (!RefValid(pair.a) || !RefValid(pair.b)) {
+            continue;
+        }
+        const ShapeSlot& a = m_shapes[pair.a.index];
+        const ShapeSlot& b = m_shapes[pair.b.index];
+        if ((a.dirty || b.dirty) && (!ShapesOverlap(a, b) || !Collide(a.layer, b.layer))) {
+            PushPairEvent(m_overlapEnds, pair.a.index, pair.b.index);
+            continue;
+        }
+        m_staticPairs[keep++] = pair;
+    }
+    m_staticPairs.resize(keep);
+
+    for (const std::uint32_t d : m_dirtyShapes) {
+        const ShapeSlot& s = m_shapes[d];
+        if (!s.alive || !m_grid.Contains(d)) {
+            continue;
+        }
+        ++m_stamp;
+        m_candidates.clear();
+        m_grid.Query(s.aabb, [&](std::uint32_t k) {
+            if (m_stamps[k] != m_stamp) {
+                m_stamps[k] = m_stamp;
+                m_candidates.push_back(k);
+            }
+        });
+        std::sort(m_candidates.begin(), m_candidates.end());
+        for (const std::uint32_t k : m_candidates) {
+            const ShapeSlot& t = m_shapes[k];
+            if (k == d || t.body == s.body || !(s.sensor || t.sensor) || !Collide(s.layer, t.layer)) {
+                continue;
+            }
+            if (t.dirty && k < d) {
+                continue;  // already seen from k's side
+            }
+            if (!AabbOverlap(s.aabb, t.aabb) || !ShapesOverlap(s, t)) {
+                continue;
+            }
+            const bool known = std::any_of(m_staticPairs.begin(), m_staticPairs.end(), [&](const Pair& p) {
+                return (p.a.index == d && p.b.index == k) || (p.a.index == k && p.b.index == d);
+            });
+            if (!known) {
+                m_staticPairs.push_back({RefOf(std::min(d, k)), RefOf(std::max(d, k))});
+                PushPairEvent(m_overlapBegins, d, k);
+            }
+        }
+    }
+}
+
+bool World::TouchListHas(CircleState& state, std::uint32_t shapeIndex) const
+{
+    for (int i = 0; i < state.touchCount; ++i) {
+        if (state.touching[i].index == shapeIndex && RefValid(state.touching[i])) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void World::StepDynamicBody(std::uint32_t bodyIndex, float dt)
+{
+    BodySlot& body = m_bodies[bodyIndex];
+    Vec2 v = NextVelocity(body, dt);
+
+    std::uint32_t bodyMask = 0;
+    bool anyCircle = false;
+    for (std::uint32_t s = body.firstShape; s != NONE; s = m_shapes[s].nextInBody) {
+        if (!m_shapes[s].isBox) {
+            anyCircle = true;
+            bodyMask |= m_layerMasks[m_shapes[s].layer];
+        }
+    }
+    m_touched.clear();
+    body.position = anyCircle ? SweepCircles(body, bodyMask, body.position, v, dt) : body.position + v * dt;
+    body.velocity = v;
+    for (std::uint32_t s = body.firstShape; s != NONE; s = m_shapes[s].nextInBody) {
+        UpdateShapeGeometry(s);
+    }
+    for (std::uint32_t s = body.firstShape; s != NONE; s = m_shapes[s].nextInBody) {
+        if (!m_shapes[s].isBox) {
+            FinishCircleContacts(s);
+        }
+    }
+}
+
+Vec2 World::NextVelocity(BodySlot& body, float dt)
+{
+    // Gravity, forces, impulses, then drag (Box2D's order and damping formula).
+    const float invMass = 1.0f / body.mass;
+    Vec2 v = body.velocity;
+    v += (m_settings.gravity * body.gravityScale + body.force * invMass) * dt;
+    v += body.impulse * invMass;
+    if (body.drag > 0.0f) {
+        v *= 1.0f / (1.0f + dt * body.drag);
+    }
+    body.force = {};
+    body.impulse = {};
+    return v;
+}
+
+Vec2 World::SweepCircles(const BodySlot& body, std::uint32_t bodyMask, Vec2 position, Vec2& v, float dt)
+{
+    GatherCandidates(body, bodyMask, position, v * dt);
+    const bool pushed = PushOutOfShapes(body, position);
+    float timeLeft = dt;
+    for (int impact = 0; impact < MAX_IMPACTS && timeLeft > 0.0f; ++impact) {
+        const Vec2 d = v * timeLeft;
+        if (impact > 0 || pushed) {
+            GatherCandidates(body, bodyMask, position, d);
+        }
+        if (m_candidates.empty()) {
+            position += d;
+            break;
+        }
+        Impact first = FirstImpact(body, position, d);
+        if (first.shape == NONE) {
+            first.t = 1.0f;
+        }
+        // Overlap-only shapes met on the way to the impact (or along the whole move).
+        const Vec2 part = d * first.t;
+        NoteShapesPassed(body, position, part);
+        position += part;
+        if (first.shape == NONE) {
+            break;
+        }
+        Bounce(body, first, position, v);
+        position += first.normal * PLACE_OFFSET;
+        timeLeft *= 1.0f - first.t;
+    }
+    return position;
+}
+
+void World::GatherCandidates(const BodySlot& body, std::uint32_t bodyMask, Vec2 from, Vec2 move)
+{
+    // The grid shapes within reach of the straight path the circles have left. They are gathered
+    // again after each impact for the reflected path: a ball bounces in about one step of three,
+    // and one box around the path is much smaller than one around every direction a bounce could
+    // send it.
+    Aabb reach{{INFINITE_DISTANCE, INFINITE_DISTANCE}, {-INFINITE_DISTANCE, -INFINITE_DISTANCE}};
+    for (std::uint32_t s = body.firstShape; s != NONE; s = m_shapes[s].nextInBody) {
+        const ShapeSlot& c = m_shapes[s];
+        if (c.isBox) {
+            continue;
+        }
+        const Vec2 center = from + body.rot.Apply(c.circle.center);
+        const float grow = c.radius + CONTACT_MARGIN;
+        reach.lower.x = std::min(reach.lower.x, std::min(center.x, center.x + move.x) - grow);
+        reach.lower.y = std::min(reach.lower.y, std::min(center.y, center.y + move.y) - grow);
+        reach.upper.x = std::max(reach.upper.x, std::max(center.x, center.x + move.x) + grow);
+        reach.upper.y = std::max(reach.upper.y, std::max(center.y, center.y + move.y) + grow);
+    }
+    m_candidates.clear();
+    // Held in locals: a block lies in up to four cells, so most visits are repeats, and the
+    // check for one should not reload the members after every store of a stamp.
+    const std::uint32_t stamp = ++m_stamp;
+    std::uint32_t* const stamps = m_stamps.data();
+    const ShapeSlot* const shapes = m_shapes.data();
+    m_grid.Query(reach, [&](std::uint32_t k) {
+        if (stamps[k] != stamp) {
+            stamps[k] = stamp;
+            const ShapeSlot& t = shapes[k];
+            if (((bodyMask >> t.layer) & 1u) != 0 && AabbOverlap(reach, t.aabb)) {
+                m_candidates.push_back(k);
+            }
+        }
+    });
+}
+
+bool World::PushOutOfShapes(const BodySlot& body, Vec2& position) const
+{
+    // A shape teleported onto the circle: the circle is pushed out before it moves.
+    bool pushed = false;
+    for (std::uint32_t s = body.firstShape; s != NONE; s = m_shapes[s].nextInBody) {
+        const ShapeSlot& c = m_shapes[s];
+        if (c.isBox || c.sensor) {
+            continue;
+        }
+        for (const std::uint32_t k : m_candidates) {
+            const ShapeSlot& t = m_shapes[k];
+            if (t.sensor || !Collide(c.layer, t.layer)) {
+                continue;
+            }
+            const Vec2 center = position + body.rot.Apply(c.circle.center);
+            // A circle clear of the shape's bounds cannot be inside it; that is nearly always so.
+            if (!AabbOverlap(CircleAabb(center, c.radius), t.aabb)) {
+                continue;
+            }
+            Vec2 normal;
+            const float dist =
+                t.isBox ? BoxSignedDistance(center, t.world, normal) : Length(center - t.world.center) - t.radius;
+            if (!t.isBox) {
+                const Vec2 m = center - t.world.center;
+                const float len = Length(m);
+                normal = len > 0.0f ? m * (1.0f / len) : Vec2{0.0f, 1.0f};
+            }
+            if (dist < c.radius - CONTACT_SKIN) {
+                position += normal * (c.radius + PLACE_OFFSET - dist);
+                pushed = true;
+            }
+        }
+    }
+    return pushed;
+}
+
+World::Impact World::FirstImpact(const BodySlot& body, Vec2 position, Vec2 move) const
+{
+    Impact first;
+    for (std::uint32_t s = body.firstShape; s != NONE; s = m_shapes[s].nextInBody) {
+        const ShapeSlot& c = m_shapes[s];
+        if (c.isBox || c.sensor) {
+            continue;
+        }
+        const Vec2 center = position + body.rot.Apply(c.circle.center);
+        for (const std::uint32_t k : m_candidates) {
+            const ShapeSlot& t = m_shapes[k];
+            if (t.sensor || !Collide(c.layer, t.layer)) {
+                continue;
+            }
+            SweepHit hit;
+            const bool met = t.isBox ? SweepCircleBox(center, c.radius, move, t.world, hit)
+                                     : SweepCircleCircle(center, c.radius, move, t.world.center, t.radius, hit);
+            if (met && hit.t < first.t) {
+                first = {hit.t, k, s, hit.normal};
+            }
+        }
+    }
+    return first;
+}
+
+void World::NoteShapesPassed(const BodySlot& body, Vec2 position, Vec2 move)
+{
+    for (std::uint32_t s = body.firstShape; s != NONE; s = m_shapes[s].nextInBody) {
+        const ShapeSlot& c = m_shapes[s];
+        if (c.isBox) {
+            continue;
+        }
+        const Vec2 center = position + body.rot.Apply(c.circle.center);
+        for (const std::uint32_t k : m_candidates) {
+            const ShapeSlot& t = m_shapes[k];
+            if (!(c.sensor || t.sensor) || !Collide(c.layer, t.layer)) {
+                continue;
+            }
+            const bool seen = std::any_of(m_touched.begin(), m_touched.end(),
+                                          [&](const auto& e) { return e.first == s && e.second == k; });
+            if (seen) {
+                continue;
+            }
+            const bool met = t.isBox ? SegmentTouchesBox(center, c.radius, move, t.world)
+                                     : SegmentTouchesCircle(center, c.radius, move, t.world.center, t.radius);
+            if (met) {
+                m_touched.emplace_back(s, k);
+            }
+        }
+    }
+}
+
+void World::Bounce(const BodySlot& body, const Impact& impact, Vec2 position, Vec2& v)
+{
+    // Reflected by the pair's restitution, the sliding reduced by friction.
+    const ShapeSlot& c = m_shapes[impact.circle];
+    const ShapeSlot& t = m_shapes[impact.shape];
+    const BodySlot& other = m_bodies[t.body];
+    const Vec2 otherVelocity = other.type == BodyType::KINEMATIC ? other.velocity : Vec2{};
+    const Vec2 n = impact.normal;
+    const Vec2 center = position + body.rot.Apply(c.circle.center);
+    const float vn = Dot(v, n);
+    if (vn >= 0.0f) {
+        return;
+    }
+    const float e = std::max(c.restitution, t.restitution);
+    const float mu = std::sqrt(c.friction * t.friction);
+    Vec2 vt = v - n * vn;
+    if (mu > 0.0f) {
+        const float vtLen = Length(vt);
+        if (vtLen > 0.0f) {
+            const float slowed = std::min(vtLen, mu * -(1.0f + e) * vn);
+            vt *= (vtLen - slowed) / vtLen;
+        }
+    }
+    const Vec2 before = v;
+    v = vt - n * (e * vn);
+
+    CircleState& state = m_circleStates[impact.circle];
+    // Shapes left behind since their impact no longer count as touching.
+    int keep = 0;
+    for (int i = 0; i < state.touchCount; ++i) {
+        const ShapeRef ref = state.touching[i];
+        if (RefValid(ref) &&
+            (ref.index == impact.shape || SeparationOf(center, c.radius, m_shapes[ref.index]) <= CONTACT_MARGIN)) {
+            state.touching[keep++] = ref;
+        }
+    }
+    state.touchCount = static_cast<std::uint8_t>(keep);
+    if (!TouchListHas(state, impact.shape)) {
+        if (state.touchCount == MAX_TOUCHING) {
+            std::copy(state.touching + 1, state.touching + MAX_TOUCHING, state.touching);
+            --state.touchCount;
+        }
+        state.touching[state.touchCount++] = RefOf(impact.shape);
+        m_contactBegins.push_back(
+            {ShapeIdOf(impact.circle), ShapeIdOf(impact.shape), center - n * c.radius, n, before - otherVelocity});
+    }
+}
+
+void World::FinishCircleContacts(std::uint32_t circleIndex)
+{
+    const ShapeSlot& c = m_shapes[circleIndex];
+    CircleState& state = m_circleStates[circleIndex];
+    const Vec2 center = c.world.center;
+
+    int keep = 0;
+    for (int i = 0; i < state.touchCount; ++i) {
+        const ShapeRef ref = state.touching[i];
+        if (RefValid(ref) && SeparationOf(center, c.radius, m_shapes[ref.index]) <= CONTACT_MARGIN) {
+            state.touching[keep++] = ref;
+        }
+    }
+    state.touchCount = static_cast<std::uint8_t>(keep);
+
+    const auto sensorFirst = [&](std::uint32_t other, auto push) {
+        if (c.sensor) {
+            push(circleIndex, other);
+        } else {
+            push(other, circleIndex);
+        }
+    };
+    const auto begin = [&](std::uint32_t a, std::uint32_t b) { PushOverlapBegin(a, b); };
+    const auto end = [&](std::uint32_t a, std::uint32_t b) { PushOverlapEnd(a, b); };
+
+    // Overlaps held before this step: kept while they last.
+    ShapeRef held[MAX_OVERLAPPING];
+    const int heldCount = state.overlapCount;
+    std::copy(state.overlapping, state.overlapping + heldCount, held);
+    int count = 0;
+    for (int i = 0; i < heldCount; ++i) {
+        const ShapeRef ref = held[i];
+        if (!RefValid(ref)) {
+            continue;
+        }
+        const ShapeSlot& other = m_shapes[ref.index];
+        if (Collide(c.layer, other.layer) && CircleOverlapsShape(center, c.radius, other)) {
+            state.overlapping[count++] = ref;
+        } else {
+            sensorFirst(ref.index, end);
+        }
+    }
+    // Shapes met on the way: a begin for each new one, and its end at once if the circle went
+    // through it within the step.
+    for (const auto& touched : m_touched) {
+        if (touched.first != circleIndex) {
+            continue;
+        }
+        const std::uint32_t other = touched.second;  // a plain local: lambdas below capture it
+        const bool wasHeld =
+            std::any_of(held, held + heldCount, [&](const ShapeRef& r) { return r.index == other && RefValid(r); });
+        if (wasHeld) {
+            continue;
+        }
+        sensorFirst(other, begin);
+        if (CircleOverlapsShape(center, c.radius, m_shapes[other]) && count < MAX_OVERLAPPING) {
+            state.overlapping[count++] = RefOf(other);
+        } else {
+            sensorFirst(other, end);
+        }
+    }
+    state.overlapCount = static_cast<std::uint8_t>(count);
+}
+
+void World::FindOverlapsOfPlacedShapes()
+{
+    if (m_dirtyShapes.empty()) {
+        return;
+    }
+    bool anyDynamicSensor = false;
+    for (const std::uint32_t b : m_dynamicBodies) {
+        for (std::uint32_t s = m_bodies[b].firstShape; s != NONE; s = m_shapes[s].nextInBody) {
+            anyDynamicSensor = anyDynamicSensor || (m_shapes[s].sensor && !m_shapes[s].isBox);
+        }
+        if (anyDynamicSensor) {
+            break;
+        }
+    }
+    for (const std::uint32_t d : m_dirtyShapes) {
+        ShapeSlot& placed = m_shapes[d];
+        placed.dirty = false;
+        if (!placed.alive || !m_grid.Contains(d) || (!placed.sensor && !anyDynamicSensor)) {
+            continue;
+        }
+        for (const std::uint32_t b : m_dynamicBodies) {
+            for (std::uint32_t s = m_bodies[b].firstShape; s != NONE; s = m_shapes[s].nextInBody) {
+                const ShapeSlot& c = m_shapes[s];
+                if (c.isBox || !(c.sensor || placed.sensor) || !Collide(c.layer, placed.layer) ||
+                    !AabbOverlap(c.aabb, placed.aabb) || !CircleOverlapsShape(c.world.center, c.radius, placed)) {
+                    continue;
+                }
+                CircleState& state = m_circleStates[s];
+                const bool held = std::any_of(state.overlapping, state.overlapping + state.overlapCount,
+                                              [&](const ShapeRef& r) { return r.index == d && RefValid(r); });
+                if (held || state.overlapCount == MAX_OVERLAPPING) {
+                    continue;
+                }
+                state.overlapping[state.overlapCount++] = RefOf(d);
+                if (c.sensor) {
+                    PushOverlapBegin(s, d);
+                } else {
+                    PushOverlapBegin(d, s);
+                }
+            }
+        }
+    }
+    m_dirtyShapes.clear();
+}
+
+void World::CollideDynamicCircles()
+{
+    // Only circles whose layer collides with a layer some dynamic circle is on can pair at all;
+    // balls on a layer that ignores itself never get this far.
+    std::uint32_t dynamicLayers = 0;
+    for (const std::uint32_t b : m_dynamicBodies) {
+        for (std::uint32_t s = m_bodies[b].firstShape; s != NONE; s = m_shapes[s].nextInBody) {
+            if (!m_shapes[s].isBox) {
+                dynamicLayers |= 1u << m_shapes[s].layer;
+            }
+        }
+    }
+    // With no layer pairing at all (a volley of balls alone) the second walk over the bodies is
+    // saved.
+    bool anyPairing = false;
+    for (int layer = 0; layer < LAYER_COUNT; ++layer) {
+        anyPairing = anyPairing || (((dynamicLayers >> layer) & 1u) != 0 && (m_layerMasks[layer] & dynamicLayers) != 0);
+    }
+    m_dynamicCircles.clear();
+    for (std::size_t i = 0; anyPairing && i < m_dynamicBodies.size(); ++i) {
+        for (std::uint32_t s = m_bodies[m_dynamicBodies[i]].firstShape; s != NONE; s = m_shapes[s].nextInBody) {
+            if (!m_shapes[s].isBox && (m_layerMasks[m_shapes[s].layer] & dynamicLayers) != 0) {
+                m_dynamicCircles.push_back(s);
+            }
+        }
+    }
+    m_newDynamicPairs.clear();
+    if (m_dynamicCircles.size() >= 2) {
+        std::sort(m_dynamicCircles.begin(), m_dynamicCircles.end(), [&](std::uint32_t a, std::uint32_t b) {
+            const float ax = m_shapes[a].aabb.lower.x;
+            const float bx = m_shapes[b].aabb.lower.x;
+            return ax < bx || (ax == bx && a < b);
+        });
+        const auto findOld = [&](std::uint32_t a, std::uint32_t b) {
+            const auto it =
+                std::lower_bound(m_dynamicPairs.begin(), m_dynamicPairs.end(), std::pair{a, b},
+                                 [](const Pair& p, const std::pair<std::uint32_t, std::uint32_t>& key) {
+                                     return p.a.index < key.first || (p.a.index == key.first && p.b.index < key.second);
+                                 });
+            return it != m_dynamicPairs.end() && it->a.index == a && it->b.index == b && RefValid(it->a) &&
+                   RefValid(it->b) && it->a.serial == m_shapes[a].serial && it->b.serial == m_shapes[b].serial;
+        };
+        for (std::size_t i = 0; i < m_dynamicCircles.size(); ++i) {
+            const std::uint32_t ia = m_dynamicCircles[i];
+            for (std::size_t j = i + 1; j < m_dynamicCircles.size(); ++j) {
+                const std::uint32_t ib = m_dynamicCircles[j];
+                if (m_shapes[ib].aabb.lower.x > m_shapes[ia].aabb.upper.x) {
+                    break;
+                }
+                const std::uint32_t a = std::min(ia, ib);
+                const std::uint32_t b = std::max(ia, ib);
+                ShapeSlot& sa = m_shapes[a];
+                ShapeSlot& sb = m_shapes[b];
+                if (sa.body == sb.body || !Collide(sa.layer, sb.layer) || !AabbOverlap(sa.aabb, sb.aabb) ||
+                    !OverlapCircleCircle(sa.world.center, sa.radius, sb.world.center, sb.radius)) {
+                    continue;
+                }
+                m_newDynamicPairs.push_back({RefOf(a), RefOf(b)});
+                const bool known = findOld(a, b);
+                if (sa.sensor || sb.sensor) {
+                    if (!known) {
+                        PushPairEvent(m_overlapBegins, a, b);
+                    }
+                    continue;
+                }
+                // Two solid circles: an impulse along the line of centres, and the overlap split
+                // by inverse mass. Discrete, unlike the sweep against the field.
+                BodySlot& ba = m_bodies[sa.body];
+                BodySlot& bb = m_bodies[sb.body];
+                const Vec2 between = sa.world.center - sb.world.center;
+                const float dist = Length(between);
+                const Vec2 n = dist > 0.0f ? between * (1.0f / dist) : Vec2{0.0f, 1.0f};
+                const float invA = 1.0f / ba.mass;
+                const float invB = 1.0f / bb.mass;
+                const Vec2 relative = ba.velocity - bb.velocity;
+                const float vn = Dot(relative, n);
+                if (vn < 0.0f) {
+                    const float e = std::max(sa.restitution, sb.restitution);
+                    const float j = -(1.0f + e) * vn / (invA + invB);
+                    ba.velocity += n * (j * invA);
+                    bb.velocity -= n * (j * invB);
+                }
+                const float depth = sa.radius + sb.radius - dist;
+                ba.position += n * (depth * invA / (invA + invB));
+                bb.position -= n * (depth * invB / (invA + invB));
+                UpdateBodyShapes(sa.body);
+                UpdateBodyShapes(sb.body);
+                if (!known) {
+                    m_contactBegins.push_back(
+                        {ShapeIdOf(a), ShapeIdOf(b), sb.world.center + n * sb.radius, n, relative});
+                }
+            }
+        }
+        std::sort(m_newDynamicPairs.begin(), m_newDynamicPairs.end(), [](const Pair& p, const Pair& q) {
+            return p.a.index < q.a.index || (p.a.index == q.a.index && p.b.index < q.b.index);
+        });
+    }
+    // Overlaps between dynamic shapes that ended.
+    for (const Pair& old : m_dynamicPairs) {
+        if (!RefValid(old.a) || !RefValid(old.b) || !(m_shapes[old.a.index].sensor || m_shapes[old.b.index].sensor)) {
+            continue;
+        }
+        const bool still = std::binary_search(
+            m_newDynamicPairs.begin(), m_newDynamicPairs.end(), old, [](const Pair& p, const Pair& q) {
+                return p.a.index < q.a.index || (p.a.index == q.a.index && p.b.index < q.b.index);
+            });
+        if (!still) {
+            PushPairEvent(m_overlapEnds, old.a.index, old.b.index);
+        }
+    }
+    std::swap(m_dynamicPairs, m_newDynamicPairs);
+}
+
+}  // namespace zb::physics
