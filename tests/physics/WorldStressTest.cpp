@@ -97,11 +97,16 @@ std::uint64_t RunAndHash(unsigned seed)
     return hash;
 }
 
+// The same inputs give the same bits, run after run and build after build: the hash is pinned,
+// so a change that moves any ball by one bit (a reordered sum, a contraction, a new candidate
+// order that breaks a tie the other way) shows here. A deliberate change of the physics writes
+// the new value down.
 TEST(WorldDeterminismTest, SameInputsGiveBitIdenticalResults)
 {
     const std::uint64_t first = RunAndHash(11);
     EXPECT_EQ(RunAndHash(11), first);
     EXPECT_NE(RunAndHash(12), first);
+    EXPECT_EQ(first, 0x04b7cad44b6e393dull) << std::hex << first;
 }
 
 }  // namespace
