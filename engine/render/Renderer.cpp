@@ -25,11 +25,6 @@ namespace {
 // frame must not pile up thousands of them.
 constexpr long long kTextKeepFrames = 10;
 constexpr long long kTrimEveryFrames = 8;
-// Prepared copies unused for this many frames are let go, and together they hold at most this
-// many pixels (10 MB); one larger than a tall screen is never prepared.
-constexpr long long kPreparedKeepFrames = 30;
-constexpr size_t kPreparedBudget = 2560 * 1024;
-constexpr size_t kPreparedLargest = 1280 * 1024;
 
 SDL_Color ToSdl(Color c)
 {
@@ -108,7 +103,7 @@ SDL_Surface* RenderText(TTF_Font* font, const std::string& text, Label::Alignmen
 }
 }  // namespace
 
-Renderer::Renderer(SDL_Renderer* renderer) : m_renderer(renderer)
+Renderer::Renderer(SDL_Renderer* renderer) : m_renderer(renderer), m_prepared(renderer)
 {
     SDL_RendererInfo info{};
     m_software = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
@@ -122,10 +117,6 @@ Renderer::~Renderer()
         if (e.texture) SDL_DestroyTexture(e.texture);
     for (auto& [key, e] : m_text)
         if (e.texture) SDL_DestroyTexture(e.texture);
-    for (auto& [key, e] : m_prepared)
-        if (e.texture) SDL_DestroyTexture(e.texture);
-    for (auto& s : m_scratch)
-        if (s.texture) SDL_DestroyTexture(s.texture);
 }
 
 void Renderer::Trim()
@@ -152,80 +143,7 @@ void Renderer::Trim()
         else
             ++it;
     }
-    for (auto it = m_prepared.begin(); it != m_prepared.end();) {
-        if (m_frame - it->second.lastUsed > kPreparedKeepFrames) {
-            if (it->second.texture) {
-                SDL_DestroyTexture(it->second.texture);
-                m_preparedPixels -= size_t(it->first.width) * size_t(it->first.height);
-            }
-            it = m_prepared.erase(it);
-        } else {
-            ++it;
-        }
-    }
-}
-
-bool Renderer::Bake(SDL_Texture* target, const SDL_Rect& at, const Source& source, const SDL_Rect& from, SDL_Color c)
-{
-    SDL_Texture* previous = SDL_GetRenderTarget(m_renderer);
-    if (SDL_SetRenderTarget(m_renderer, target) != 0) return false;
-    SDL_SetTextureColorMod(source.texture, c.r, c.g, c.b);
-    SDL_SetTextureAlphaMod(source.texture, c.a);
-    SDL_SetTextureBlendMode(source.texture, SDL_BLENDMODE_NONE);
-    SDL_RenderCopy(m_renderer, source.texture, &from, &at);
-    SDL_SetRenderTarget(m_renderer, previous);
-    return true;
-}
-
-SDL_Texture* Renderer::Prepare(const Source& source, const SDL_Rect& from, int width, int height, SDL_Color c,
-                               Blend blend)
-{
-    size_t pixels = size_t(width) * size_t(height);
-    if (pixels > kPreparedLargest) return nullptr;
-    // A faded copy is kept unfaded: its alpha is applied as it is drawn.
-    if (blend != Blend::PerPixel) c.a = 255;
-    PreparedKey key{
-        source.content, from.x, from.y, from.w,
-        from.h,         width,  height, uint32_t(c.r) << 24 | uint32_t(c.g) << 16 | uint32_t(c.b) << 8 | c.a,
-        int(blend)};
-    auto [it, fresh] = m_prepared.try_emplace(key);
-    Prepared& p = it->second;
-    p.lastUsed = m_frame;
-    if (p.texture) return p.texture;
-    const Uint32 format =
-        blend == Blend::Faded ? SDL_PIXELFORMAT_XBGR8888 : SDL_PIXELFORMAT_RGBA32;  // RGBA32 without its alpha
-    const SDL_BlendMode mode = blend == Blend::None ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
-    const SDL_Rect at{0, 0, width, height};
-    // Kept from its second use on: a size or tint that moves every frame is not worth keeping.
-    if (!fresh && m_preparedPixels + pixels <= kPreparedBudget) {
-        SDL_Texture* t = SDL_CreateTexture(m_renderer, format, SDL_TEXTUREACCESS_TARGET, width, height);
-        if (!t) return nullptr;
-        if (!Bake(t, at, source, from, c)) {
-            SDL_DestroyTexture(t);
-            return nullptr;
-        }
-        SDL_SetTextureBlendMode(t, mode);
-        p.texture = t;
-        m_preparedPixels += pixels;
-        return t;
-    }
-    // Untinted, the scaling alone is a quick copy: a blended one goes through a scratch picture.
-    // Tinted, or not blended at all, preparing costs what drawing it directly does.
-    if (blend == Blend::None || c.r != 255 || c.g != 255 || c.b != 255 || c.a != 255) return nullptr;
-    Scratch& scratch = m_scratch[blend == Blend::Faded ? 1 : 0];
-    if (scratch.w < width || scratch.h < height) {
-        if (scratch.texture) SDL_DestroyTexture(scratch.texture);
-        scratch.w = std::max(scratch.w, width);
-        scratch.h = std::max(scratch.h, height);
-        scratch.texture = SDL_CreateTexture(m_renderer, format, SDL_TEXTUREACCESS_TARGET, scratch.w, scratch.h);
-        if (!scratch.texture) {
-            scratch = {};
-            return nullptr;
-        }
-    }
-    if (!Bake(scratch.texture, at, source, from, c)) return nullptr;
-    SDL_SetTextureBlendMode(scratch.texture, mode);
-    return scratch.texture;
+    m_prepared.Trim(m_frame);
 }
 
 SDL_Texture* Renderer::NewTexture(int w, int h)
@@ -406,8 +324,10 @@ void Renderer::Quad(const PixelMap& map, const Source& source, Vector2 lo, Vecto
             bool uniform = source.alpha >= 0;
             bool plain = untinted && from.w == width && from.h == height && (opaque || !uniform);
             if (!plain) {
+                using Blend = PreparedPictures::Blend;
                 Blend blend = opaque ? Blend::None : uniform ? Blend::Faded : Blend::PerPixel;
-                if (SDL_Texture* prepared = Prepare(source, from, width, height, c, blend)) {
+                if (SDL_Texture* prepared =
+                        m_prepared.Prepare(source.texture, source.content, from, width, height, c, blend, m_frame)) {
                     SDL_SetTextureAlphaMod(prepared,
                                            blend == Blend::Faded ? Uint8((source.alpha * c.a + 127) / 255) : 255);
                     SDL_Rect part{0, 0, width, height}, at{int(to.x), int(to.y), width, height};

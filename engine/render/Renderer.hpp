@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "engine/core/Math.hpp"
+#include "engine/render/PreparedPictures.hpp"
 #include "engine/ui/GUI.hpp"
 #include "engine/ui/UIRoot.hpp"
 
@@ -73,31 +74,6 @@ private:
         long long lastUsed = 0;
         uint64_t content = 0;
     };
-    // A rectangle of a picture scaled to a size and tinted, kept ready for the software renderer:
-    // SDL blends scaled or tinted copies there pixel by pixel several times slower than it blends
-    // a plain copy of the same size. A rectangle whose pixels share one alpha is kept without
-    // alpha and faded as a whole when drawn, SDL's quickest blend (one copy serves every fade).
-    enum class Blend { None, Faded, PerPixel };
-    struct PreparedKey {
-        uint64_t content;
-        int x, y, w, h;     // the rectangle of the picture
-        int width, height;  // the size drawn
-        uint32_t tint;      // r, g, b, a
-        int blend;          // how it is drawn: an opaque copy and a faded one differ
-        bool operator<(const PreparedKey& o) const
-        {
-            return std::tie(content, x, y, w, h, width, height, tint, blend) <
-                   std::tie(o.content, o.x, o.y, o.w, o.h, o.width, o.height, o.tint, o.blend);
-        }
-    };
-    struct Prepared {
-        SDL_Texture* texture = nullptr;  // none until the same copy is asked for a second time
-        long long lastUsed = 0;
-    };
-    struct Scratch {
-        SDL_Texture* texture = nullptr;
-        int w = 0, h = 0;
-    };
     // text, font, pixel size, alignment, wrap width in pixels (0: not wrapped)
     using TextKey = std::tuple<std::string, std::string, int, int, int>;
     // Where a label's text sits: the font size it is printed at and the text's size in UI units.
@@ -131,11 +107,6 @@ private:
     TextEntry* KeepText(TextKey key, SDL_Surface* rendered);
     TextEntry* TextTexture(const Label& label, int pixelSize);
     const LabelLayout& LayoutOf(const Label& label);
-    // The prepared copy (at the top left of the texture), or nothing: then it is drawn directly.
-    SDL_Texture* Prepare(const Source& source, const SDL_Rect& from, int width, int height, SDL_Color tint,
-                         Blend blend);
-    // Copies the source's rectangle, scaled and tinted, over the rectangle at of target.
-    bool Bake(SDL_Texture* target, const SDL_Rect& at, const Source& source, const SDL_Rect& from, SDL_Color tint);
     void DrawItem(const UIDrawItem& item, const Camera* camera);
     void DrawSprite(const Sprite& sprite, Color tint, const Camera* camera);
     // An atlas sprite between local corners lo and hi of a pixel map, nine-sliced when asked and
@@ -168,9 +139,7 @@ private:
     Source m_atlasSource;
     std::map<TextKey, TextEntry> m_text;
     std::map<LayoutKey, LabelLayout> m_layouts;
-    std::map<PreparedKey, Prepared> m_prepared;
-    size_t m_preparedPixels = 0;
-    Scratch m_scratch[2];  // per-pixel alpha, and without alpha for faded copies
+    PreparedPictures m_prepared;  // scaled and tinted copies for the software renderer
     uint64_t m_nextContent = 1;
     long long m_frame = 0;
     size_t m_lastDrawn = 0;
