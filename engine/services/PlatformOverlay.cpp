@@ -67,9 +67,10 @@ void PlatformOverlay::Update()
 
 void PlatformOverlay::OnGUI()
 {
-    // A copy: drawing may close an overlay, which never detaches during the pass, but stay safe.
-    std::vector<ServiceOverlay*> overlays = m_overlays;
-    for (ServiceOverlay* o : overlays) o->DrawOverlay();
+    // By index, the size read every time: drawing may close an overlay, which never detaches
+    // during the pass, but a detach would only end the walk early. (A copy of the list cost an
+    // allocation every frame.)
+    for (std::size_t i = 0; i < m_overlays.size(); ++i) m_overlays[i]->DrawOverlay();
 }
 
 }  // namespace zb

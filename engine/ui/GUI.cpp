@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <optional>
+#include <string>
+#include <utility>
 
 #include "engine/core/Engine.hpp"
 #include "engine/core/Input.hpp"
@@ -15,6 +17,9 @@ struct GuiState {
     long long frame = -1;
     const Engine* engine = nullptr;
     std::vector<GuiCommand> commands;
+    // The texts of earlier passes' commands, kept with their room: a pass that draws the same
+    // overlay every frame records its texts without allocating.
+    std::vector<std::string> spareTexts;
     std::vector<Vector2> groups;  // absolute offsets of the open groups
     int fontSize = 24;
     Color contentColor = Color::White();
@@ -34,6 +39,11 @@ struct GuiState {
         font.clear();
     }
 };
+void Clear(GuiState& s)
+{
+    for (GuiCommand& c : s.commands) s.spareTexts.push_back(std::move(c.text));
+    s.commands.clear();
+}
 GuiState& State()
 {
     static GuiState state;
@@ -42,7 +52,7 @@ GuiState& State()
     long long frame = e ? e->time().frameCount : -1;
     if (state.frame != frame || state.engine != e) {
         // Cleared rather than replaced: the lists keep their room from frame to frame.
-        state.commands.clear();
+        Clear(state);
         state.groups.clear();
         state.ResetStyle();
         state.frame = frame;
@@ -67,7 +77,11 @@ GuiCommand& Record(GuiCommand::Kind kind, Rect r, std::string_view text, bool ho
     GuiCommand c;
     c.kind = kind;
     c.rect = Absolute(r);
-    c.text = std::string(text);
+    if (!s.spareTexts.empty()) {
+        c.text = std::move(s.spareTexts.back());
+        s.spareTexts.pop_back();
+    }
+    c.text.assign(text);
     c.fontSize = s.fontSize;
     c.hot = hot;
     c.color = s.contentColor;
@@ -84,7 +98,7 @@ namespace GUI {
 void BeginPass()
 {
     GuiState& s = State();
-    s.commands.clear();
+    Clear(s);
     s.groups.clear();
     s.ResetStyle();
 }
