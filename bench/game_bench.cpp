@@ -4,27 +4,35 @@
 // and resumes a game kept in the save: seven rows of blocks (one more and the oldest would reach
 // the bottom line), each the fullest row of the game's row table (six of the seven cells), every
 // block with a count no volley can wear down, and N balls per volley. The kept game resumes by
-// itself as the app starts; the speed button is pressed twice (x3), and the volley is fired by a finger dragged from just
-// above the arrow through the engine's input queue. The floor's stop is switched off for the run:
-// a ball that comes down bounces off the floor like a wall instead of coming home, so the volley
-// keeps all N balls in flight for as long as the bench needs. (In a real turn balls come home
-// within seconds, long before the last of 1,000 is launched 100 s of game time after the first.)
-// Once all N fly, the speed button picks the case's time scale and 1/60 s frames run through
-// the engine loop.
+// itself as the app starts; the speed button is pressed twice (x3), and the volley is fired by a
+// finger dragged from just above the arrow through the engine's input queue. The floor's stop is
+// switched off for the run: a ball that comes down bounces off the floor like a wall instead of
+// coming home, so the volley keeps all N balls in flight for as long as the bench needs. (In a
+// real turn balls come home within seconds, long before the last of 1,000 is launched 100 s of
+// game time after the first.) Once all N fly, the speed button picks the case's time scale and
+// 1/60 s frames run through the engine loop.
 //
-// Prints one line per case:
-//   balls=1000 scale=3 frame_us=1372.2 physics_us=1043.9 draw_us=79435.3 peak_mb=65.7 allocs_per_frame=1.6
+// game_bench [--renderer software|hardware] [BALLS [SCALE]]
+// Prints one line per case and picture size:
+//   balls=1000 scale=3 frame_us=348.1 physics_us=301.7 draw_us=4210.4 peak_mb=71.2 allocs_per_frame=0.0 size=1080x1920 renderer=software device=software
 // frame_us:   median of whole frames without drawing (input, fixed steps with physics and contacts,
 //             every-frame work, coroutines, tweens, the immediate GUI pass).
 // physics_us: median, over the same frames, of the time in the physics system's fixed steps
 //             (transforms into the world, the world's step, positions back, contacts handed to
 //             the game's handlers).
-// draw_us:    median of drawing the frame at 720 x 1280 with SDL's software renderer.
+// draw_us:    median of drawing the frame at the line's size, the widgets and the GUI pass,
+//             until the renderer has finished them (no copy of the picture out of it).
 // peak_mb:    the peak resident memory (VmHWM) of the case's process, drawing included; each case
 //             runs in a process of its own, forked before anything of the game is loaded.
 // allocs_per_frame: global operator new calls per timed frame (drawing not included).
+// size:       the picture drawn, in pixels: a 720 x 1280 phone and a 1080 x 1920 one, from the
+//             same frames (frame_us, physics_us, peak_mb and allocs_per_frame are the case's).
+// renderer:   software (SDL's software renderer on a surface, the headless pictures' way) or
+//             hardware (an accelerated renderer on a hidden window of the picture's size: needs
+//             a display); device: the renderer SDL gave.
 // A case fails (exit code 1) when the game leaves play or fewer than N balls fly at the end (a
-// ball that left the field is taken back by the game, so it counts as missing).
+// ball that left the field is taken back by the game, so it counts as missing). The game's own
+// log lines are kept out of the output.
 
 #include "engine/core/ClickDispatcher.hpp"
 #include "engine/core/Engine.hpp"
@@ -32,7 +40,8 @@
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Time.hpp"
 #include "engine/physics2d/PhysicsSystem.hpp"
-#include "engine/platform/ScreenCapture.hpp"
+#include "engine/render/Renderer.hpp"
+#include "engine/ui/GUI.hpp"
 #include "engine/services/DesktopServices.hpp"
 #include "engine/ui/Button.hpp"
 #include "scene/ZimbalScene.hpp"
@@ -43,6 +52,8 @@
 #include "src/game/CheckDown.hpp"
 #include "src/game/InGame.hpp"
 
+#include <SDL.h>
+#include <fcntl.h>
 #include <malloc.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -59,6 +70,7 @@
 #include <memory>
 #include <new>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // ---- counting every allocation ----------------------------------------------------------------
@@ -71,6 +83,9 @@ void* Allocate(std::size_t size)
     g_allocations.fetch_add(1, std::memory_order_relaxed);
     return std::malloc(size ? size : 1);
 }
+
+// Out of line: g++ takes a free() inlined into a delete of memory from new for a mismatch.
+[[gnu::noinline]] void Release(void* p) noexcept { std::free(p); }
 
 void* AllocateAligned(std::size_t size, std::align_val_t align)
 {
@@ -111,18 +126,18 @@ void* operator new[](std::size_t size, std::align_val_t align, const std::nothro
 {
     return AllocateAligned(size, align);
 }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
-void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
-void operator delete(void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
-void operator delete(void* p, std::align_val_t, const std::nothrow_t&) noexcept { std::free(p); }
-void operator delete[](void* p, std::align_val_t, const std::nothrow_t&) noexcept { std::free(p); }
+void operator delete(void* p) noexcept { Release(p); }
+void operator delete[](void* p) noexcept { Release(p); }
+void operator delete(void* p, std::size_t) noexcept { Release(p); }
+void operator delete[](void* p, std::size_t) noexcept { Release(p); }
+void operator delete(void* p, const std::nothrow_t&) noexcept { Release(p); }
+void operator delete[](void* p, const std::nothrow_t&) noexcept { Release(p); }
+void operator delete(void* p, std::align_val_t) noexcept { Release(p); }
+void operator delete[](void* p, std::align_val_t) noexcept { Release(p); }
+void operator delete(void* p, std::size_t, std::align_val_t) noexcept { Release(p); }
+void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { Release(p); }
+void operator delete(void* p, std::align_val_t, const std::nothrow_t&) noexcept { Release(p); }
+void operator delete[](void* p, std::align_val_t, const std::nothrow_t&) noexcept { Release(p); }
 
 namespace {
 
@@ -135,8 +150,16 @@ constexpr int32_t BLOCK_COUNT = 9999999;  // hits a block takes; no run of the b
 constexpr int WARM_FRAMES = 60;
 constexpr int TIMED_FRAMES = 600;
 constexpr int DRAW_EVERY = 10;  // one timed draw after every tenth timed frame
-constexpr int DRAW_WIDTH = 720;
-constexpr int DRAW_HEIGHT = 1280;
+
+struct PictureSize {
+    int width;
+    int height;
+};
+constexpr PictureSize SIZES[] = {{720, 1280}, {1080, 1920}};
+constexpr int SIZE_COUNT = 2;
+
+// Where the case's own messages go: the game's log lines on stderr are sent to /dev/null.
+FILE* g_report = stderr;
 
 const char* const FAST_BUTTON = "UI Root/Game/Hud/FastButton";
 const char* const FLOOR = "UI Root/Game/Field/Floor";
@@ -173,6 +196,77 @@ public:
 private:
     zb::PhysicsSystem& m_physics;
     Clock::duration m_spent{};
+};
+
+// A renderer of one picture size: SDL's software renderer on a surface, or an accelerated one on
+// a hidden window. Each keeps its own uploaded textures and prepared copies, as a window would.
+class Canvas {
+public:
+    Canvas() = default;
+    Canvas(const Canvas&) = delete;
+    Canvas& operator=(const Canvas&) = delete;
+    ~Canvas()
+    {
+        m_renderer.reset();
+        if (m_sdl) SDL_DestroyRenderer(m_sdl);
+        if (m_surface) SDL_FreeSurface(m_surface);
+        if (m_window) SDL_DestroyWindow(m_window);
+    }
+
+    // Empty, with the reason in error, when SDL cannot make one.
+    static std::unique_ptr<Canvas> Make(bool hardware, PictureSize size, std::string& error)
+    {
+        auto canvas = std::make_unique<Canvas>();
+        if (hardware) {
+            if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+                error = std::string("no video (") + SDL_GetError() + ")";
+                return nullptr;
+            }
+            canvas->m_window = SDL_CreateWindow("game_bench", 0, 0, size.width, size.height, SDL_WINDOW_HIDDEN);
+            if (canvas->m_window) canvas->m_sdl = SDL_CreateRenderer(canvas->m_window, -1, SDL_RENDERER_ACCELERATED);
+        } else {
+            canvas->m_surface = SDL_CreateRGBSurfaceWithFormat(0, size.width, size.height, 32, SDL_PIXELFORMAT_RGBA32);
+            if (canvas->m_surface) canvas->m_sdl = SDL_CreateSoftwareRenderer(canvas->m_surface);
+        }
+        if (!canvas->m_sdl) {
+            error = std::string(hardware ? "no hardware renderer (" : "no software renderer (") + SDL_GetError() + ")";
+            return nullptr;
+        }
+        int w = 0, h = 0;
+        SDL_GetRendererOutputSize(canvas->m_sdl, &w, &h);
+        if (w != size.width || h != size.height) {
+            error = "the renderer draws " + std::to_string(w) + "x" + std::to_string(h) + ", not " +
+                    std::to_string(size.width) + "x" + std::to_string(size.height);
+            return nullptr;
+        }
+        SDL_RendererInfo info{};
+        SDL_GetRendererInfo(canvas->m_sdl, &info);
+        canvas->m_device = info.name ? info.name : "unknown";
+        canvas->m_renderer = std::make_unique<zb::Renderer>(canvas->m_sdl);
+        return canvas;
+    }
+
+    // The frame's widgets and GUI pass, drawn and finished: a hardware renderer is waited for
+    // by reading one pixel back.
+    void Draw(zb::Engine& engine)
+    {
+        m_renderer->DrawUI(engine);
+        m_renderer->DrawGui(zb::GUI::Commands());
+        SDL_RenderFlush(m_sdl);
+        if (m_window) {
+            std::uint32_t pixel = 0;
+            const SDL_Rect one{0, 0, 1, 1};
+            SDL_RenderReadPixels(m_sdl, &one, SDL_PIXELFORMAT_RGBA32, &pixel, 4);
+        }
+    }
+    const std::string& device() const { return m_device; }
+
+private:
+    SDL_Window* m_window = nullptr;
+    SDL_Surface* m_surface = nullptr;
+    SDL_Renderer* m_sdl = nullptr;
+    std::unique_ptr<zb::Renderer> m_renderer;
+    std::string m_device;
 };
 
 // Peak resident memory: VmHWM, counted from the start of the case (the little the forking
@@ -296,16 +390,19 @@ void FireVolley(zb::Engine& engine)
 
 struct CaseResult {
     bool ok = false;
-    double frameUs = 0, physicsUs = 0, drawUs = 0, peakMb = 0, allocsPerFrame = 0;
+    double frameUs = 0, physicsUs = 0, peakMb = 0, allocsPerFrame = 0;
+    double drawUs[SIZE_COUNT] = {};
+    std::string device;
 };
 
-bool Fail(const char* what, int balls, float scale)
+bool Fail(std::string_view what, int balls, float scale)
 {
-    std::fprintf(stderr, "game_bench: balls=%d scale=%g: %s\n", balls, static_cast<double>(scale), what);
+    std::fprintf(g_report, "game_bench: balls=%d scale=%g: %.*s\n", balls, static_cast<double>(scale),
+                 static_cast<int>(what.size()), what.data());
     return false;
 }
 
-CaseResult RunCase(int balls, float scale, int serial)
+CaseResult RunCase(int balls, float scale, bool hardware, int serial)
 {
     CaseResult result;
     const std::filesystem::path dataDir =
@@ -368,10 +465,19 @@ CaseResult RunCase(int balls, float scale, int serial)
         Frames(*engine, WARM_FRAMES);
         if (FlyingBalls(*engine) != balls) return (void)Fail("not all balls are in flight", balls, scale);
 
-        std::vector<double> frames, physicsSteps, draws;
+        std::unique_ptr<Canvas> canvases[SIZE_COUNT];
+        for (int k = 0; k < SIZE_COUNT; ++k) {
+            std::string error;
+            canvases[k] = Canvas::Make(hardware, SIZES[k], error);
+            if (!canvases[k]) return (void)Fail(error, balls, scale);
+            canvases[k]->Draw(*engine);  // untimed: uploads the atlas and the texts once
+        }
+        result.device = canvases[0]->device();
+
+        std::vector<double> frames, physicsSteps, draws[SIZE_COUNT];
         frames.reserve(TIMED_FRAMES);
         physicsSteps.reserve(TIMED_FRAMES);
-        draws.reserve(TIMED_FRAMES / DRAW_EVERY);
+        for (auto& d : draws) d.reserve(TIMED_FRAMES / DRAW_EVERY);
         std::uint64_t allocations = 0;
         timer.TakeMicros();
         for (int i = 1; i <= TIMED_FRAMES; ++i) {
@@ -383,23 +489,21 @@ CaseResult RunCase(int balls, float scale, int serial)
             frames.push_back(Micros(stop - start));
             physicsSteps.push_back(timer.TakeMicros());
             if (i % DRAW_EVERY == 0) {
-                const auto drawStart = Clock::now();
-                const auto picture = zb::ScreenCapture::RenderOffscreen(*engine, DRAW_WIDTH, DRAW_HEIGHT);
-                const auto drawStop = Clock::now();
-                if (!picture) return (void)Fail("the frame could not be drawn", balls, scale);
-                draws.push_back(Micros(drawStop - drawStart));
+                for (int k = 0; k < SIZE_COUNT; ++k) {
+                    const auto drawStart = Clock::now();
+                    canvases[k]->Draw(*engine);
+                    draws[k].push_back(Micros(Clock::now() - drawStart));
+                }
             }
         }
 
         if (InGame::Instance()->m_mode != InGame::PLAY) return (void)Fail("the game left play", balls, scale);
         if (const int flying = FlyingBalls(*engine); flying != balls) {
-            std::fprintf(stderr, "game_bench: balls=%d scale=%g: %d balls in flight at the end\n", balls,
-                         static_cast<double>(scale), flying);
-            return;
+            return (void)Fail(std::to_string(flying) + " balls in flight at the end", balls, scale);
         }
         result.frameUs = Median(frames);
         result.physicsUs = Median(physicsSteps);
-        result.drawUs = Median(draws);
+        for (int k = 0; k < SIZE_COUNT; ++k) result.drawUs[k] = Median(draws[k]);
         result.peakMb = PeakMegabytes();
         result.allocsPerFrame = static_cast<double>(allocations) / TIMED_FRAMES;
         result.ok = true;
@@ -416,13 +520,24 @@ CaseResult RunCase(int balls, float scale, int serial)
 
 int main(int argc, char** argv)
 {
-    // game_bench [BALLS [SCALE]]: only the cases with that volley size (and time scale).
+    // game_bench [--renderer software|hardware] [BALLS [SCALE]]: only the cases with that volley
+    // size (and time scale).
     std::vector<int> ballCounts = {1, 100, 500, 1000};
     std::vector<float> scales = {1.0f, 3.0f};
-    if (argc > 1) ballCounts = {std::atoi(argv[1])};
-    if (argc > 2) scales = {static_cast<float>(std::atof(argv[2]))};
-    if (ballCounts[0] <= 0 || (scales[0] != 1.0f && scales[0] != 2.0f && scales[0] != 3.0f)) {
-        std::fprintf(stderr, "usage: game_bench [BALLS [1|2|3]]\n");
+    bool hardware = false;
+    bool usage = false;
+    std::vector<std::string_view> args(argv + 1, argv + argc);
+    if (!args.empty() && args[0] == "--renderer") {
+        usage = args.size() < 2 || (args[1] != "software" && args[1] != "hardware");
+        hardware = !usage && args[1] == "hardware";
+        args.erase(args.begin(), args.begin() + std::min<std::size_t>(2, args.size()));
+    }
+    usage = usage || args.size() > 2;
+    if (!usage && !args.empty()) ballCounts = {std::atoi(std::string(args[0]).c_str())};
+    if (!usage && args.size() > 1) scales = {static_cast<float>(std::atof(std::string(args[1]).c_str()))};
+    usage = usage || ballCounts[0] <= 0 || (scales[0] != 1.0f && scales[0] != 2.0f && scales[0] != 3.0f);
+    if (usage) {
+        std::fprintf(stderr, "usage: game_bench [--renderer software|hardware] [BALLS [1|2|3]]\n");
         return 2;
     }
     // Every case runs in a process of its own, so its peak memory and its allocations are its
@@ -439,14 +554,19 @@ int main(int argc, char** argv)
                 return 1;
             }
             if (child == 0) {
-                const CaseResult r = RunCase(balls, scale, serial);
-                if (r.ok)
+                // The game's log lines go nowhere; the case's own messages keep stderr.
+                g_report = ::fdopen(::dup(2), "w");
+                if (!g_report) g_report = stderr;
+                if (const int quiet = ::open("/dev/null", O_WRONLY); quiet >= 0) ::dup2(quiet, 2);
+                const CaseResult r = RunCase(balls, scale, hardware, serial);
+                for (int k = 0; r.ok && k < SIZE_COUNT; ++k)
                     std::printf("balls=%d scale=%g frame_us=%.1f physics_us=%.1f draw_us=%.1f peak_mb=%.1f "
-                                "allocs_per_frame=%.1f\n",
-                                balls, static_cast<double>(scale), r.frameUs, r.physicsUs, r.drawUs, r.peakMb,
-                                r.allocsPerFrame);
+                                "allocs_per_frame=%.1f size=%dx%d renderer=%s device=%s\n",
+                                balls, static_cast<double>(scale), r.frameUs, r.physicsUs, r.drawUs[k], r.peakMb,
+                                r.allocsPerFrame, SIZES[k].width, SIZES[k].height, hardware ? "hardware" : "software",
+                                r.device.c_str());
                 std::fflush(stdout);
-                std::fflush(stderr);
+                std::fflush(g_report);
                 ::_exit(r.ok ? 0 : 1);
             }
             int status = 0;
