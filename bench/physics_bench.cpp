@@ -2,15 +2,20 @@
 //
 // The scene is the play field at its fullest: 700 x 1000 units, four walls, 60 blocks of 98 units
 // on the 100-unit grid (nine rows of seven with three cells open), N balls of radius 12 flying at
-// 2,000 units per second in random directions from the free strip at the bottom, no ball-ball
-// collisions, 0.02 s steps. Box2D gets the same bodies at 100 units per metre, with continuous
-// collision on and every ball a bullet, which is what keeps its balls inside the walls.
+// 2,000 units per second in random directions from random places all over the free part of the
+// field, no ball-ball collisions, 0.02 s steps. Box2D gets the same bodies at 100 units per
+// metre, with continuous collision on and every ball a bullet, which is what keeps its balls
+// inside the walls.
 //
 // Prints one line per N:
-//   balls=1000 ours_us_per_step=85.2 box2d_us_per_step=51300.0 ratio=602.1
-// Each figure is the median of the timed steps, after a few untimed steps that let the balls
-// spread over the field. Box2D is slow enough at 10,000 balls that it runs only a few steps there.
-// A ball of ours that leaves the field makes the run fail: speed that loses exactness is no result.
+//   balls=1000 ours_us_per_step=61.3 box2d_us_per_step=21857.0 ratio=356.6 ours_ns_per_ball_step=61.3 ours_hash=6d5c74d863ed50b7 ours_escaped=0 box2d_escaped=5
+// Each figure is the median of the timed steps, after the same few untimed steps for both
+// engines. ours_ns_per_ball_step is our median step divided by N; ours_hash is a hash of every
+// ball's position and velocity after the run (bit-identical results give the same hash on every
+// machine). Box2D is slow enough at 10,000 balls that it runs fewer steps there.
+// Both engines' balls are checked after the run: ours_escaped and box2d_escaped count the balls
+// outside the walls. One of ours outside makes the run fail (speed that loses exactness is no
+// result); Box2D 2.4.1 loses a few even with every ball a bullet, which its count shows.
 
 #include "engine/physics/World.hpp"
 
@@ -21,6 +26,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <random>
 #include <vector>
 
@@ -72,19 +78,39 @@ std::vector<WallBox> FieldBoxes()
     return boxes;
 }
 
-std::vector<Launch> Launches(int count)
+// Places all over the field where a ball lies clear of every block, in random directions.
+std::vector<Launch> Launches(int count, const std::vector<WallBox>& boxes)
 {
     std::mt19937 random(20261223u);
     std::uniform_real_distribution<float> x(-HALF_WIDTH + BALL_RADIUS, HALF_WIDTH - BALL_RADIUS);
-    std::uniform_real_distribution<float> y(-HALF_HEIGHT + BALL_RADIUS, -HALF_HEIGHT + 100.0f - BALL_RADIUS);
+    std::uniform_real_distribution<float> y(-HALF_HEIGHT + BALL_RADIUS, HALF_HEIGHT - BALL_RADIUS);
     std::uniform_real_distribution<float> angle(0.0f, 6.2831853f);
+    const auto clear = [&boxes](float px, float py) {
+        for (const WallBox& b : boxes) {
+            const float dx = std::max(std::fabs(px - b.x) - b.halfX, 0.0f);
+            const float dy = std::max(std::fabs(py - b.y) - b.halfY, 0.0f);
+            if (dx * dx + dy * dy < (BALL_RADIUS + 1.0f) * (BALL_RADIUS + 1.0f)) {
+                return false;
+            }
+        }
+        return true;
+    };
     std::vector<Launch> launches;
     launches.reserve(static_cast<std::size_t>(count));
-    for (int i = 0; i < count; ++i) {
+    while (launches.size() < static_cast<std::size_t>(count)) {
+        const float px = x(random);
+        const float py = y(random);
         const float a = angle(random);
-        launches.push_back({x(random), y(random), SPEED * std::cos(a), SPEED * std::sin(a)});
+        if (clear(px, py)) {
+            launches.push_back({px, py, SPEED * std::cos(a), SPEED * std::sin(a)});
+        }
     }
     return launches;
+}
+
+bool InField(float x, float y)
+{
+    return std::fabs(x) <= HALF_WIDTH - BALL_RADIUS + 1e-2f && std::fabs(y) <= HALF_HEIGHT - BALL_RADIUS + 1e-2f;
 }
 
 template <typename StepOnce>
@@ -106,13 +132,13 @@ double MedianMicroseconds(int warmSteps, int timedSteps, StepOnce&& stepOnce)
     return costs.size() % 2 == 1 ? costs[mid] : 0.5 * (costs[mid - 1] + costs[mid]);
 }
 
-struct OursResult {
+struct Result {
     double microseconds = 0.0;
     int escaped = 0;
+    std::uint64_t hash = 0;
 };
 
-OursResult RunOurs(const std::vector<WallBox>& boxes, const std::vector<Launch>& launches, int warmSteps,
-                   int timedSteps)
+Result RunOurs(const std::vector<WallBox>& boxes, const std::vector<Launch>& launches, int warmSteps, int timedSteps)
 {
     ph::World world({{0.0f, 0.0f}, 100.0f});
     world.SetLayerCollision(BALL_LAYER, BALL_LAYER, false);
@@ -140,18 +166,30 @@ OursResult RunOurs(const std::vector<WallBox>& boxes, const std::vector<Launch>&
         balls.push_back(body);
     }
 
-    OursResult result;
+    Result result;
     result.microseconds = MedianMicroseconds(warmSteps, timedSteps, [&world] { world.Step(DT); });
+    std::uint64_t hash = 1469598103934665603ull;  // FNV-1a over the bits of the final state
+    const auto mix = [&hash](float v) {
+        std::uint32_t bits;
+        std::memcpy(&bits, &v, sizeof bits);
+        hash = (hash ^ bits) * 1099511628211ull;
+    };
     for (const ph::BodyId b : balls) {
         const ph::Vec2 p = world.GetPosition(b);
-        if (std::fabs(p.x) > HALF_WIDTH - BALL_RADIUS + 1e-2f || std::fabs(p.y) > HALF_HEIGHT - BALL_RADIUS + 1e-2f) {
+        const ph::Vec2 v = world.GetLinearVelocity(b);
+        mix(p.x);
+        mix(p.y);
+        mix(v.x);
+        mix(v.y);
+        if (!InField(p.x, p.y)) {
             ++result.escaped;
         }
     }
+    result.hash = hash;
     return result;
 }
 
-double RunBox2d(const std::vector<WallBox>& boxes, const std::vector<Launch>& launches, int warmSteps, int timedSteps)
+Result RunBox2d(const std::vector<WallBox>& boxes, const std::vector<Launch>& launches, int warmSteps, int timedSteps)
 {
     constexpr float m = 1.0f / UNITS_PER_METRE;
     constexpr std::uint16_t SOLID_BITS = 0x0001;
@@ -174,6 +212,8 @@ double RunBox2d(const std::vector<WallBox>& boxes, const std::vector<Launch>& la
         fixture.filter.maskBits = BALL_BITS;
         body->CreateFixture(&fixture);
     }
+    std::vector<b2Body*> balls;
+    balls.reserve(launches.size());
     for (const Launch& l : launches) {
         b2BodyDef def;
         def.type = b2_dynamicBody;
@@ -191,17 +231,25 @@ double RunBox2d(const std::vector<WallBox>& boxes, const std::vector<Launch>& la
         fixture.filter.categoryBits = BALL_BITS;
         fixture.filter.maskBits = SOLID_BITS;  // balls pass through each other, as in the game
         body->CreateFixture(&fixture);
+        balls.push_back(body);
     }
 
     // Box2D's usual iteration counts (8 velocity, 3 position).
-    return MedianMicroseconds(warmSteps, timedSteps, [&world] { world.Step(DT, 8, 3); });
+    Result result;
+    result.microseconds = MedianMicroseconds(warmSteps, timedSteps, [&world] { world.Step(DT, 8, 3); });
+    for (const b2Body* ball : balls) {
+        const b2Vec2 p = ball->GetPosition();
+        if (!InField(p.x * UNITS_PER_METRE, p.y * UNITS_PER_METRE)) {
+            ++result.escaped;
+        }
+    }
+    return result;
 }
 
 struct Run {
     int balls;
-    int oursWarm;
+    int warm;  // untimed steps, the same for both engines
     int oursTimed;
-    int box2dWarm;
     int box2dTimed;
 };
 
@@ -210,19 +258,22 @@ struct Run {
 int main()
 {
     const std::vector<WallBox> boxes = FieldBoxes();
-    // Warm-up steps let the volley spread from the bottom strip before timing starts.
+    // The balls start spread over the field, so a few untimed steps only settle the caches.
     const Run runs[] = {
-        {100, 50, 1000, 10, 100},
-        {1000, 50, 1000, 3, 15},
-        {10000, 50, 200, 1, 3},
+        {100, 3, 2000, 200},
+        {1000, 3, 1000, 30},
+        {10000, 3, 1000, 3},
     };
     int failures = 0;
     for (const Run& run : runs) {
-        const std::vector<Launch> launches = Launches(run.balls);
-        const OursResult ours = RunOurs(boxes, launches, run.oursWarm, run.oursTimed);
-        const double box2d = RunBox2d(boxes, launches, run.box2dWarm, run.box2dTimed);
-        std::printf("balls=%d ours_us_per_step=%.1f box2d_us_per_step=%.1f ratio=%.1f\n", run.balls, ours.microseconds,
-                    box2d, box2d / ours.microseconds);
+        const std::vector<Launch> launches = Launches(run.balls, boxes);
+        const Result ours = RunOurs(boxes, launches, run.warm, run.oursTimed);
+        const Result box2d = RunBox2d(boxes, launches, run.warm, run.box2dTimed);
+        std::printf("balls=%d ours_us_per_step=%.1f box2d_us_per_step=%.1f ratio=%.1f ours_ns_per_ball_step=%.1f "
+                    "ours_hash=%016llx ours_escaped=%d box2d_escaped=%d\n",
+                    run.balls, ours.microseconds, box2d.microseconds, box2d.microseconds / ours.microseconds,
+                    ours.microseconds * 1000.0 / run.balls, static_cast<unsigned long long>(ours.hash), ours.escaped,
+                    box2d.escaped);
         std::fflush(stdout);
         if (ours.escaped > 0) {
             std::fprintf(stderr, "physics_bench: %d of our %d balls left the field\n", ours.escaped, run.balls);
