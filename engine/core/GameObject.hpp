@@ -93,6 +93,14 @@ public:
                 if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
         return out;
     }
+    // The same, appended to out (a caller walking many objects keeps one list's room).
+    template <class T>
+    void GetComponents(std::vector<T*>& out) const
+    {
+        for (const auto& c : m_components)
+            if (!c->m_destroyed)
+                if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+    }
     template <class T>
     T* GetComponentInChildren(bool includeInactive = false) const
     {

@@ -5,12 +5,21 @@
 namespace zb {
 
 namespace {
-// Copies unused for this many frames are let go, and together they hold at most this many pixels
-// (10 MB); one larger than a tall screen is never prepared.
+// Copies unused for this many frames are let go. Together they hold at most a few screens'
+// worth of pixels (and never less than 10 MB); one larger than the screen is never prepared. A
+// screen's full-size layers (the background, the panels' frames) are the copies that pay most.
 constexpr long long kKeepFrames = 30;
-constexpr std::size_t kBudget = 2560 * 1024;
-constexpr std::size_t kLargest = 1280 * 1024;
+constexpr std::size_t kLeastBudget = 2560 * 1024;
+constexpr std::size_t kLeastLargest = 1280 * 1024;
+constexpr std::size_t kScreensKept = 4;
 }  // namespace
+
+void PreparedPictures::FitOutput(int width, int height)
+{
+    const std::size_t screen = std::size_t(std::max(width, 0)) * std::size_t(std::max(height, 0));
+    m_largest = std::max(kLeastLargest, screen);
+    m_budget = std::max(kLeastBudget, kScreensKept * screen);
+}
 
 PreparedPictures::~PreparedPictures()
 {
@@ -52,7 +61,7 @@ SDL_Texture* PreparedPictures::Prepare(SDL_Texture* source, std::uint64_t conten
                                        int height, SDL_Color c, Blend blend, long long frame)
 {
     std::size_t pixels = std::size_t(width) * std::size_t(height);
-    if (pixels > kLargest) return nullptr;
+    if (pixels > m_largest) return nullptr;
     // A faded copy is kept unfaded: its alpha is applied as it is drawn.
     if (blend != Blend::PerPixel) c.a = 255;
     Key key{
@@ -68,7 +77,7 @@ SDL_Texture* PreparedPictures::Prepare(SDL_Texture* source, std::uint64_t conten
     const SDL_BlendMode mode = blend == Blend::None ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
     const SDL_Rect at{0, 0, width, height};
     // Kept from its second use on: a size or tint that moves every frame is not worth keeping.
-    if (!fresh && m_pixels + pixels <= kBudget) {
+    if (!fresh && m_pixels + pixels <= m_budget) {
         SDL_Texture* t = SDL_CreateTexture(m_renderer, format, SDL_TEXTUREACCESS_TARGET, width, height);
         if (!t) return nullptr;
         if (!Bake(t, at, source, from, c)) {

@@ -30,6 +30,8 @@ public:
     // quick or no copy can be made. frame is the drawing's frame number, for Trim.
     SDL_Texture* Prepare(SDL_Texture* source, std::uint64_t content, const SDL_Rect& from, int width, int height,
                          SDL_Color tint, Blend blend, long long frame);
+    // The size drawn to: the largest copy kept and the budget of all follow it.
+    void FitOutput(int width, int height);
     // Lets go of the copies not asked for in the last frames.
     void Trim(long long frame);
     std::size_t keptPixels() const { return m_pixels; }
@@ -62,6 +64,8 @@ private:
     SDL_Renderer* m_renderer;
     std::map<Key, Kept> m_kept;
     std::size_t m_pixels = 0;
+    std::size_t m_largest = 0;
+    std::size_t m_budget = 0;
     Scratch m_scratch[2];  // per-pixel alpha, and without alpha for faded copies
 };
 

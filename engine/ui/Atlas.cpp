@@ -33,12 +33,20 @@ bool ReadInt(const nlohmann::json& obj, const char* key, int lo, int hi, int& ou
 Atlas& Atlas::Main()
 {
     Engine* engine = Engine::CurrentOrNull();
-    std::string dir = engine ? engine->assetsPath() : std::string();
+    static const std::string none;
+    const std::string& dir = engine ? engine->assetsPath() : none;
+    // Every sprite drawn asks, every frame: the last answer is kept. Atlases are never dropped,
+    // so the kept one stays good for its folder.
+    static std::string lastDir;
+    static Atlas* last = nullptr;
+    if (last && dir == lastDir) return *last;
     auto& slot = Atlases()[dir];
     if (!slot) {
         slot = std::make_unique<Atlas>();
         slot->LoadFiles(dir + "/ui/atlas.json", dir + "/ui/atlas.png");
     }
+    lastDir = dir;
+    last = slot.get();
     return *slot;
 }
 

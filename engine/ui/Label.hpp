@@ -22,6 +22,7 @@ struct LabelRun {
 class Label : public Widget {
     ZB_COMPONENT(Label)
 public:
+    Kind kind() const override { return Kind::Label; }
     enum class Overflow { ResizeFreely, ShrinkContent, ClampContent };
     enum class Alignment { Left, Center, Right };
 

@@ -6,7 +6,14 @@ namespace zb {
 
 const AtlasSprite* Sprite::atlasSprite() const
 {
-    return m_spriteName.empty() ? nullptr : Atlas::Main().Find(m_spriteName);
+    if (m_spriteName.empty()) return nullptr;
+    const Atlas& atlas = Atlas::Main();
+    if (!m_found || m_foundIn != &atlas || m_foundSerial != atlas.serial()) {
+        m_found = atlas.Find(m_spriteName);
+        m_foundIn = &atlas;
+        m_foundSerial = atlas.serial();
+    }
+    return m_found;
 }
 
 bool Sprite::HasSprite() const { return atlasSprite() != nullptr; }

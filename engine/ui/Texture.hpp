@@ -11,6 +11,7 @@ namespace zb {
 class Texture : public Widget {
     ZB_COMPONENT(Texture)
 public:
+    Kind kind() const override { return Kind::Texture; }
     void SetTexture(std::shared_ptr<Texture2D> texture) { m_texture = std::move(texture); }
     std::shared_ptr<Texture2D> texture() const { return m_texture; }
     // Size becomes the texture's size.

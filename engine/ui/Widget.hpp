@@ -14,6 +14,9 @@ class Panel;
 class Widget : public Component {
 public:
     enum class Pivot { TopLeft, Top, TopRight, Left, Center, Right, BottomLeft, Bottom, BottomRight };
+    // What a drawer makes of it, without a cast per widget per frame.
+    enum class Kind { Other, Sprite, Label, Texture };
+    virtual Kind kind() const { return Kind::Other; }
 
     int depth() const { return m_depth; }
     void SetDepth(int depth) { m_depth = depth; }
