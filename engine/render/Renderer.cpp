@@ -111,6 +111,7 @@ Renderer::Renderer(SDL_Renderer* renderer) : m_renderer(renderer), m_prepared(re
 
 Renderer::~Renderer()
 {
+    if (m_base) SDL_DestroyTexture(m_base);
     for (auto& [id, e] : m_textures)
         if (e.texture) SDL_DestroyTexture(e.texture);
     for (auto& [atlas, e] : m_atlases)
@@ -473,25 +474,95 @@ void Renderer::DrawLabel(const Label& label, Color tint, const Camera* camera)
 void Renderer::DrawItem(const UIDrawItem& item, const Camera* camera)
 {
     const Widget& w = *item.widget;
-    float alpha = w.FinalAlpha();
+    const Widget::Kind kind = w.kind();
+    if (kind == Widget::Kind::Other) return;
+    float alpha = w.alpha() * item.panelAlpha;
     if (alpha <= 0) return;
     if (!ApplyClip(item, camera)) return;
     Color tint = w.color();
     tint.a = alpha;
-    if (auto* s = dynamic_cast<const Sprite*>(&w)) {
-        DrawSprite(*s, tint, camera);
-    } else if (auto* l = dynamic_cast<const Label*>(&w)) {
-        DrawLabel(*l, tint, camera);
-    } else if (auto* t = dynamic_cast<const Texture*>(&w)) {
+    if (kind == Widget::Kind::Sprite) {
+        DrawSprite(static_cast<const Sprite&>(w), tint, camera);
+    } else if (kind == Widget::Kind::Label) {
+        DrawLabel(static_cast<const Label&>(w), tint, camera);
+    } else {
+        const auto* t = static_cast<const Texture*>(&w);
         if (TexEntry* e = Upload(t->texture())) {
             auto c = t->LocalCorners();
             Source source{e->texture, t->texture()->width(), t->texture()->height(), e->alpha, e->content};
             Quad(MapOf(w, camera), source, c[0], c[2], {0, 0, float(source.w), float(source.h)}, ToSdl(tint));
         }
-    } else {
-        return;
     }
     ++m_lastDrawn;
+}
+
+uint64_t Renderer::Signature(const UIDrawItem& item, const Camera* camera) const
+{
+    // FNV-1a over everything that decides the widget's pixels.
+    uint64_t h = 1469598103934665603ull;
+    const auto mix = [&h](const void* data, size_t size) {
+        const auto* bytes = static_cast<const unsigned char*>(data);
+        for (size_t i = 0; i < size; ++i) h = (h ^ bytes[i]) * 1099511628211ull;
+    };
+    const auto mixValue = [&mix](const auto& v) { mix(&v, sizeof v); };
+    const Widget& w = *item.widget;
+    mixValue(&w);
+    mixValue(camera);
+    const Widget::Kind kind = w.kind();
+    mixValue(kind);
+    const Color c = w.color();
+    const float alpha = w.alpha() * item.panelAlpha;
+    mixValue(c.r);
+    mixValue(c.g);
+    mixValue(c.b);
+    mixValue(alpha);
+    const PixelMap map = MapOf(w, camera);
+    mixValue(map.origin.x);
+    mixValue(map.origin.y);
+    mixValue(map.ex.x);
+    mixValue(map.ex.y);
+    mixValue(map.ey.x);
+    mixValue(map.ey.y);
+    const auto corners = w.LocalCorners();
+    mixValue(corners[0].x);
+    mixValue(corners[0].y);
+    mixValue(corners[2].x);
+    mixValue(corners[2].y);
+    for (const Panel* p : item.clippingPanels) {
+        // The clip region's corners where its panel puts them.
+        const Vector2 centre = p->clipCenter() + p->clipOffset(), half = p->clipSize() * 0.5f;
+        for (const Vector2 corner : {centre - half, centre + half, Vector2{centre.x - half.x, centre.y + half.y}}) {
+            const Vector3 at = p->transform().TransformPoint(Vector3(corner));
+            mixValue(at.x);
+            mixValue(at.y);
+        }
+    }
+    if (kind == Widget::Kind::Sprite) {
+        const auto& sprite = static_cast<const Sprite&>(w);
+        const AtlasSprite* found = sprite.atlasSprite();
+        mixValue(found);
+        mixValue(sprite.type());
+        if (found) {
+            mixValue(found->alpha);
+            mixValue(found->centreAlpha);
+        }
+    } else if (kind == Widget::Kind::Label) {
+        const auto& label = static_cast<const Label&>(w);
+        mix(label.text().data(), label.text().size());
+        mixValue(label.text().size());
+        mix(label.font().data(), label.font().size());
+        mixValue(label.fontSize());
+        mixValue(label.alignment());
+        mixValue(label.overflow());
+        mixValue(label.pivot());
+    } else if (kind == Widget::Kind::Texture) {
+        const auto& texture = static_cast<const Texture&>(w);
+        const std::shared_ptr<Texture2D>& picture = texture.texture();
+        const uint64_t id = picture ? picture->uniqueId() : 0, version = picture ? picture->version() : 0;
+        mixValue(id);
+        mixValue(version);
+    }
+    return h;
 }
 
 void Renderer::DrawUI(Engine& engine)
@@ -500,24 +571,96 @@ void Renderer::DrawUI(Engine& engine)
     m_lastDrawn = 0;
     SDL_GetRendererOutputSize(m_renderer, &m_outW, &m_outH);
     m_viewport = UIRoot::ViewportRect(m_outW, m_outH);
+    m_prepared.FitOutput(m_outW, m_outH);
     SDL_RenderSetClipRect(m_renderer, nullptr);
-    SDL_Color bg = ToSdl(background);
-    SDL_SetRenderDrawColor(m_renderer, bg.r, bg.g, bg.b, 255);
-    SDL_RenderClear(m_renderer);
     m_atlas = nullptr;
-    auto items = UIDrawList::Build(engine);
-    auto cameras = Camera::AllEnabled();
+    const std::span<const UIDrawItem> items = m_drawList.Rebuild(engine);
+    m_order.clear();
+    const std::vector<Camera*> cameras = Camera::AllEnabled();
     if (cameras.empty()) {
-        for (const auto& item : items) DrawItem(item, nullptr);
+        for (const auto& item : items) m_order.emplace_back(&item, nullptr);
     } else {
         for (const Camera* cam : cameras)
             for (const auto& item : items)
-                if (cam->ShowsLayer(item.widget->gameObject().layer())) DrawItem(item, cam);
+                if (cam->ShowsLayer(item.widget->gameObject().layer())) m_order.emplace_back(&item, cam);
     }
+    const size_t first = m_software ? DrawBase() : 0;
+    if (first == 0) {
+        SDL_Color bg = ToSdl(background);
+        SDL_SetRenderDrawColor(m_renderer, bg.r, bg.g, bg.b, 255);
+        SDL_RenderClear(m_renderer);
+    }
+    for (size_t i = first; i < m_order.size(); ++i) DrawItem(*m_order[i].first, m_order[i].second);
     SDL_RenderSetClipRect(m_renderer, nullptr);
     m_atlas = nullptr;
     // Caches are looked over every few frames; walking them costs more than what waits a little.
     if (m_frame % kTrimEveryFrames == 0) Trim();
+}
+
+size_t Renderer::DrawBase()
+{
+    // The picture's bottom (the background, the frames, blocks that did not change) is kept in a
+    // layer of its own while it stays as it was: one opaque copy of the layer replaces the clear
+    // and every widget in it, and only the widgets above are drawn. A widget's signature names
+    // everything that decides its pixels; the layer holds the longest run of widgets from the
+    // bottom whose signatures match the last frame's, and is made again once a longer run has held
+    // for two frames.
+    std::swap(m_signatures, m_lastSignatures);
+    m_signatures.clear();
+    for (const auto& [item, camera] : m_order) m_signatures.push_back(Signature(*item, camera));
+    const SDL_Color bg = ToSdl(background);
+    const uint32_t frameKey = uint32_t(bg.r) << 16 | uint32_t(bg.g) << 8 | bg.b;
+    size_t still = 0;
+    if (frameKey == m_baseKey && m_outW == m_baseW && m_outH == m_baseH)
+        while (still < m_signatures.size() && still < m_lastSignatures.size() &&
+               m_signatures[still] == m_lastSignatures[still])
+            ++still;
+    const bool steady = still == m_lastStill;
+    m_lastStill = still;
+    if (m_baseCount > still) m_baseCount = 0;  // a widget of the layer changed: it is stale
+    constexpr size_t kWorthMaking = 8;         // widgets more than the kept layer holds
+    if (steady && still > 0 && (m_baseCount == 0 || still >= m_baseCount + kWorthMaking)) MakeBase(still);
+    m_baseKey = frameKey;
+    m_baseW = m_outW;
+    m_baseH = m_outH;
+    if (m_baseCount == 0) return 0;
+    SDL_RenderSetClipRect(m_renderer, nullptr);
+    const SDL_Rect all{0, 0, m_outW, m_outH};
+    SDL_RenderCopy(m_renderer, m_base, &all, &all);
+    m_lastDrawn += m_baseDrawn;
+    return m_baseCount;
+}
+
+void Renderer::MakeBase(size_t count)
+{
+    m_baseCount = 0;
+    if (!m_base || m_baseTextureW != m_outW || m_baseTextureH != m_outH) {
+        if (m_base) SDL_DestroyTexture(m_base);
+        // The output's own format, so that blending into the layer gives the pixels blending into
+        // the output would.
+        SDL_Window* window = SDL_RenderGetWindow(m_renderer);
+        Uint32 format = SDL_PIXELFORMAT_RGBA32;
+        if (window && SDL_GetWindowPixelFormat(window) != SDL_PIXELFORMAT_UNKNOWN)
+            format = SDL_GetWindowPixelFormat(window);
+        m_base = SDL_CreateTexture(m_renderer, format, SDL_TEXTUREACCESS_TARGET, m_outW, m_outH);
+        m_baseTextureW = m_base ? m_outW : 0;
+        m_baseTextureH = m_base ? m_outH : 0;
+        if (!m_base) return;
+        SDL_SetTextureBlendMode(m_base, SDL_BLENDMODE_NONE);
+    }
+    SDL_Texture* previous = SDL_GetRenderTarget(m_renderer);
+    if (SDL_SetRenderTarget(m_renderer, m_base) != 0) return;
+    SDL_RenderSetClipRect(m_renderer, nullptr);
+    const SDL_Color bg = ToSdl(background);
+    SDL_SetRenderDrawColor(m_renderer, bg.r, bg.g, bg.b, 255);
+    SDL_RenderClear(m_renderer);
+    const size_t drawnBefore = m_lastDrawn;
+    for (size_t i = 0; i < count; ++i) DrawItem(*m_order[i].first, m_order[i].second);
+    m_baseDrawn = m_lastDrawn - drawnBefore;
+    m_lastDrawn = drawnBefore;
+    SDL_RenderSetClipRect(m_renderer, nullptr);
+    SDL_SetRenderTarget(m_renderer, previous);
+    m_baseCount = count;
 }
 
 void Renderer::FillRect(SDL_FRect r, Color c)

@@ -15,11 +15,13 @@
 #include <memory>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Math.hpp"
 #include "engine/render/PreparedPictures.hpp"
 #include "engine/ui/GUI.hpp"
+#include "engine/ui/UIDrawList.hpp"
 #include "engine/ui/UIRoot.hpp"
 
 namespace zb {
@@ -32,7 +34,6 @@ class Texture2D;
 class Label;
 class Sprite;
 class Widget;
-struct UIDrawItem;
 
 class Renderer {
 public:
@@ -108,6 +109,11 @@ private:
     TextEntry* TextTexture(const Label& label, int pixelSize);
     const LabelLayout& LayoutOf(const Label& label);
     void DrawItem(const UIDrawItem& item, const Camera* camera);
+    // Software drawing's kept bottom layer: DrawBase copies it (made again when worth it) and
+    // returns how many of this frame's widgets it holds; 0 when none.
+    uint64_t Signature(const UIDrawItem& item, const Camera* camera) const;
+    size_t DrawBase();
+    void MakeBase(size_t count);
     void DrawSprite(const Sprite& sprite, Color tint, const Camera* camera);
     // An atlas sprite between local corners lo and hi of a pixel map, nine-sliced when asked and
     // the sprite has borders.
@@ -139,6 +145,16 @@ private:
     Source m_atlasSource;
     std::map<TextKey, TextEntry> m_text;
     std::map<LayoutKey, LabelLayout> m_layouts;
+    UIDrawList m_drawList;                                             // rebuilt every frame in the same lists
+    std::vector<std::pair<const UIDrawItem*, const Camera*>> m_order;  // this frame's widgets, in order
+    std::vector<uint64_t> m_signatures, m_lastSignatures;
+    size_t m_lastStill = 0;
+    SDL_Texture* m_base = nullptr;
+    int m_baseTextureW = 0, m_baseTextureH = 0;
+    size_t m_baseCount = 0;  // widgets the layer holds; 0: no layer
+    size_t m_baseDrawn = 0;  // of which drawn (a hidden one is skipped)
+    uint32_t m_baseKey = 0;  // the background colour it was made on
+    int m_baseW = 0, m_baseH = 0;
     PreparedPictures m_prepared;  // scaled and tinted copies for the software renderer
     uint64_t m_nextContent = 1;
     long long m_frame = 0;

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <iterator>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -229,6 +230,72 @@ TEST_F(RenderCapture, OpaquePicturesLookTheSameWhicheverWayTheyAreDrawn)
             EXPECT_GE(lit, cases[i].w * cases[i].h * 9 / 10) << cases[i].what << " is drawn, picture " << shot;
         }
         if (!first) first = Texture2D::FromRgba(720, 1280, picture->pixels());
+    }
+}
+
+// Software drawing keeps the still bottom of the picture in a layer of its own after two still
+// frames. The layer must show exactly what drawing every widget shows, and follow any change to
+// a widget in it: a colour, a move, a text, one hidden, one put above.
+TEST_F(RenderCapture, KeptBottomLayerShowsWhatDrawingEveryWidgetShows)
+{
+    Texture* ground = Square(0, 0, {0.2f, 0.4f, 0.6f, 1});
+    ground->SetDimensions(720, 1280);
+    Texture* veil = Square(-100, 100, {1, 0.5f, 0, 0.5f}, 1);
+    Texture* mover = Square(100, -100, {0, 1, 0, 1}, 2);
+    auto* label = GameObject::Create("Count", m_panel)->AddComponent<Label>();
+    label->transform().SetLocalPosition({0, 400, 0});
+    label->SetFontSize(80);
+    label->SetText("12");
+    label->SetDepth(3);
+    Texture* top = Square(200, 300, {1, 1, 1, 1}, 4);
+    const auto draw = [&](int width = 720) {
+        auto picture = ScreenCapture::RenderOffscreen(m_engine, width, 1280);
+        return picture ? picture->pixels() : std::vector<uint8_t>{};
+    };
+    // Another size makes a new canvas, so the next picture is drawn widget by widget.
+    const auto fresh = [&] {
+        draw(719);
+        return draw();
+    };
+    // Kept scaled or faded copies may differ from a first, direct drawing by a unit or two.
+    const auto alike = [](const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) {
+        if (a.size() != b.size()) return false;
+        for (size_t i = 0; i < a.size(); ++i)
+            if (i % 4 != 3 && std::abs(int(a[i]) - int(b[i])) > 2) return false;
+        return true;
+    };
+    const std::vector<uint8_t> direct = draw();
+    ASSERT_FALSE(direct.empty());
+    for (int frame = 1; frame < 5; ++frame) EXPECT_TRUE(alike(draw(), direct)) << "still picture " << frame;
+
+    struct Change {
+        const char* what;
+        std::function<void()> make;
+    };
+    const Change changes[] = {
+        {"the ground's colour",
+         [&] {
+             ground->SetColor({0.6f, 0.2f, 0.2f, 1});
+         }},
+        {"a square moved",
+         [&] {
+             mover->transform().SetLocalPosition({-250, -300, 0});
+         }},
+        {"a translucent square hidden", [&] { veil->SetEnabled(false); }},
+        {"the top square put under the rest", [&] { top->SetDepth(-1); }},
+        {"a new text", [&] { label->SetText("47"); }},
+    };
+    for (const Change& change : changes) {
+        // Drawn four times still first, so the layer holds every widget when the change comes.
+        for (int frame = 0; frame < 4; ++frame) draw();
+        const std::vector<uint8_t> before = draw();
+        change.make();
+        std::vector<std::vector<uint8_t>> pictures;
+        for (int frame = 0; frame < 4; ++frame) pictures.push_back(draw());
+        const std::vector<uint8_t> expected = fresh();
+        EXPECT_FALSE(alike(expected, before)) << change.what << " shows";
+        for (size_t frame = 0; frame < pictures.size(); ++frame)
+            EXPECT_TRUE(alike(pictures[frame], expected)) << change.what << ", picture " << frame;
     }
 }
 
