@@ -129,6 +129,8 @@ int RunZimbal(const LaunchOptions& options, std::ostream& out, std::ostream& err
             screenshotWritten = zb::ScreenCapture::CapturePng(options.screenshot);
         const bool finished = (player && player->done()) || (frameLimit > 0 && frame >= frameLimit);
         if (finished) break;
+        // A still screen waits for the player's input; the player program gives none to wait for.
+        if (!player) engine.Rest();
     }
     // A game the player program did not finish still gets its line, and the save is written at quit.
     if (player && !player->done()) err << "zimbal: the player program stopped after " << frame << " frames\n";

@@ -15,6 +15,12 @@ public:
     // Draws the finished frame (and runs the immediate-mode GUI).
     virtual void Present(Engine& engine) = 0;
     virtual bool headless() const = 0;
+    // Whether the last Present put a new picture on screen: false when the picture would have
+    // been the one already shown, and nothing was drawn.
+    virtual bool presentedNewPicture() const { return true; }
+    // Waits until seconds after the start of the frame, and at least until the display's next
+    // frame, returning early when input (or any window event) comes.
+    virtual void WaitForInput(double /*seconds*/) {}
 };
 
 // No window: fixed frame time, nothing drawn except the immediate-mode GUI pass.

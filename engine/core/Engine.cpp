@@ -397,7 +397,44 @@ bool Engine::Step()
     if (m_quitSent) return false;
     if (!m_backend->PumpEvents(*this)) Quit();
     StepFrame(m_backend->FrameSeconds());
+    // A frame that presented nothing was not held back by the display: it is paced here, so a
+    // frame lasts a display frame whether it drew or not.
+    if (!m_quitSent && !m_backend->presentedNewPicture()) m_backend->WaitForInput(0);
     return !m_quitSent;
+}
+
+void Engine::Rest()
+{
+    if (!m_quitSent && !m_backend->presentedNewPicture()) m_backend->WaitForInput(RestAllowance());
+}
+
+namespace {
+// Seconds of real time until a routine's wait is over (0: due now or next frame).
+double RoutineWait(Routine::Handle h, double now, double timeScale)
+{
+    const auto& p = h.promise();
+    switch (p.wait) {
+        case Routine::WaitKind::Seconds:
+            if (p.resumeAtTime <= now) return 0;
+            return timeScale > 0 ? (p.resumeAtTime - now) / timeScale : Engine::MAX_REST_SECONDS;
+        case Routine::WaitKind::Child:
+            return p.child && !p.child.done() ? RoutineWait(p.child, now, timeScale) : 0;
+        case Routine::WaitKind::Frame:
+        case Routine::WaitKind::None:
+            break;
+    }
+    return 0;
+}
+}  // namespace
+
+double Engine::RestAllowance() const
+{
+    for (const EngineSystem* system : m_systems)
+        if (system && system->Busy()) return 0;
+    double rest = MAX_REST_SECONDS;
+    for (const RoutineEntry& r : m_routines)
+        if (r.handle) rest = std::min(rest, RoutineWait(r.handle, m_time.time, m_time.timeScale));
+    return rest;
 }
 
 void Engine::StepFrame(double realSeconds)
@@ -444,7 +481,10 @@ void Engine::StepFrame(double realSeconds)
 long long Engine::Run(long long maxFrames)
 {
     long long frames = 0;
-    while ((maxFrames < 0 || frames < maxFrames) && Step()) ++frames;
+    while ((maxFrames < 0 || frames < maxFrames) && Step()) {
+        ++frames;
+        Rest();
+    }
     return frames;
 }
 

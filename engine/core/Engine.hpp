@@ -63,11 +63,25 @@ public:
     void SetBackend(std::unique_ptr<Backend> backend);
     Backend& backend() { return *m_backend; }
 
-    // One whole frame with the backend's frame time; false once the app has quit.
+    // One whole frame with the backend's frame time; false once the app has quit. A frame that
+    // drew nothing new still lasts until the display's next frame (input ends it early).
     bool Step();
+    // After a Step that drew nothing new (the picture stayed as it was), waits for input: up to
+    // RestAllowance() seconds, at least until the display's next frame. A real-time loop calls it
+    // after every Step so that a still screen costs next to nothing; Run does.
+    void Rest();
+    // How long the app may wait for input before a frame is due, when its picture has not
+    // changed: 0 while an engine system is busy (a tween plays, a body moves) or a routine waits
+    // for the next frame; else the time to the first routine's wake-up, at most MAX_REST_SECONDS
+    // (game code may count time in its every-frame work). A loop that cannot wait, such as a
+    // browser's frame callback, still skips the drawing: the window backend draws only a changed
+    // picture (Backend::presentedNewPicture tells).
+    double RestAllowance() const;
+    static constexpr double MAX_REST_SECONDS = 0.25;
     // One whole frame with the given real frame time (tests and benchmarks).
     void StepFrame(double realSeconds);
-    // Frames until quit or maxFrames (negative: no limit); returns the frames run.
+    // Frames until quit or maxFrames (negative: no limit), resting between still ones; returns
+    // the frames run.
     long long Run(long long maxFrames = -1);
     void Quit();  // finishes this frame, sends OnApplicationQuit, then Step returns false
     bool quitting() const { return m_quitRequested; }

@@ -11,6 +11,9 @@ public:
     virtual void FixedStep(float /*fixedDeltaTime*/) {}
     virtual void Update() {}
     virtual void LateUpdate() {}
+    // Whether the coming frames will change the picture with no input (a tween plays, a body
+    // moves): a window that found nothing changed keeps the display's pace instead of resting.
+    virtual bool Busy() const { return false; }
 };
 
 }  // namespace zb

@@ -4,6 +4,7 @@
 
 #include "engine/core/Engine.hpp"
 #include "engine/core/GameObject.hpp"
+#include "engine/core/Time.hpp"
 #include "engine/physics2d/Collider2D.hpp"
 #include "engine/physics2d/Rigidbody2D.hpp"
 
@@ -274,6 +275,19 @@ void PhysicsSystem::DeliverEvents()
                 c.OnTriggerEnter2D(*a);
             });
     }
+}
+
+bool PhysicsSystem::Busy() const
+{
+    if (!(Time::timeScale() > 0)) return false;
+    const bool gravity = m_world.GetGravity().x != 0 || m_world.GetGravity().y != 0;
+    for (const Rigidbody2D* rb : m_dynamic) {
+        if (!rb || !rb->isActiveAndEnabled() || rb->bodyType() == RigidbodyType2D::Static) continue;
+        const Vector2 v = rb->velocity();
+        if (v.x != 0 || v.y != 0) return true;
+        if (gravity && rb->bodyType() == RigidbodyType2D::Dynamic && rb->gravityScale() != 0) return true;
+    }
+    return false;
 }
 
 void PhysicsSystem::FixedStep(float dt)

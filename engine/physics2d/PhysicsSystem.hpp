@@ -22,6 +22,8 @@ public:
     physics::World& world() { return m_world; }
 
     void FixedStep(float dt) override;
+    // While time runs, a body that moves (or that gravity will move) moves the picture.
+    bool Busy() const override;
 
     // Bookkeeping for the components.
     void Add(Collider2D* c);

@@ -1,8 +1,10 @@
 #include "engine/platform/SdlBackend.hpp"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "engine/core/Engine.hpp"
@@ -125,6 +127,10 @@ bool SdlBackend::PumpEvents(Engine& engine)
                 pause(false);
                 break;
             case SDL_WINDOWEVENT:
+                // The window system may have lost what was shown: the next frame draws again.
+                if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SHOWN ||
+                    e.window.event == SDL_WINDOWEVENT_RESTORED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+                    m_mustDraw = true;
                 if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
                     // The minimum size is a hint to the window manager; one that ignores it (or
                     // none at all) still gets the window back to the smallest readable size.
@@ -198,14 +204,74 @@ double SdlBackend::FrameSeconds()
     return seconds;
 }
 
+namespace {
+// The GUI pass's commands as one number, as Renderer::Survey does for the widgets.
+uint64_t GuiSignature(const std::vector<GuiCommand>& commands)
+{
+    uint64_t h = 1469598103934665603ull;
+    const auto mix = [&h](const void* data, size_t size) {
+        const auto* bytes = static_cast<const unsigned char*>(data);
+        for (size_t i = 0; i < size; ++i) h = (h ^ bytes[i]) * 1099511628211ull;
+    };
+    const auto mixText = [&mix](const std::string& text) {
+        mix(text.data(), text.size());
+        const size_t length = text.size();
+        mix(&length, sizeof length);
+    };
+    for (const GuiCommand& c : commands) {
+        const float numbers[8] = {c.rect.x,  c.rect.y,  c.rect.width, c.rect.height,
+                                  c.color.r, c.color.g, c.color.b,    c.color.a};
+        const int more[4] = {int(c.kind), c.fontSize, c.hot ? 1 : 0, int(c.align)};
+        mix(numbers, sizeof numbers);
+        mix(more, sizeof more);
+        mixText(c.text);
+        mixText(c.sprite);
+        mixText(c.font);
+    }
+    return h;
+}
+}  // namespace
+
 void SdlBackend::Present(Engine& engine)
 {
-    m_renderer->DrawUI(engine);
+    // The GUI pass runs every frame (its buttons take input); the picture is drawn and presented
+    // only when it would differ from the one on screen.
     GUI::BeginPass();
     engine.RunOnGUI();
     m_lastGui = GUI::Commands();
+    const uint64_t picture = m_renderer->Survey(engine) ^ GuiSignature(m_lastGui) * 0x9E3779B97F4A7C15ull;
+    m_presentedNew = m_mustDraw || picture != m_shownPicture;
+    if (!m_presentedNew) return;
+    m_renderer->DrawUI(engine);
     m_renderer->DrawGui(m_lastGui);
     SDL_RenderPresent(m_sdlRenderer);
+    m_shownPicture = picture;
+    m_mustDraw = false;
+}
+
+void SdlBackend::WaitForInput(double seconds)
+{
+#ifdef __EMSCRIPTEN__
+    // A browser calls the frame itself at the display's rate; blocking its thread would only
+    // freeze the page.
+    (void)seconds;
+    return;
+#endif
+    // At least until the display's next frame, so a still picture with work going on (a tween
+    // on hold) keeps the display's pace without presenting.
+    int refresh = 0;
+    SDL_DisplayMode mode;
+    if (SDL_GetCurrentDisplayMode(std::max(SDL_GetWindowDisplayIndex(m_window), 0), &mode) == 0)
+        refresh = mode.refresh_rate;
+    const double frame = 1.0 / double(refresh > 0 ? refresh : 60);
+    const Uint64 frequency = SDL_GetPerformanceFrequency();
+    const double since = double(SDL_GetPerformanceCounter() - m_lastCounter) / double(frequency);
+    const double wait = std::max(seconds, frame) - since;
+    if (wait <= 0) return;
+    // Waited for, not taken: the event stays first in the queue for PumpEvents. The wait leaves
+    // SDL's end-of-poll marker in the queue, and events pushed after it would wait a frame.
+    SDL_WaitEventTimeout(nullptr, std::max(1, int(wait * 1000.0)));
+    SDL_FlushEvent(SDL_POLLSENTINEL);
 }
 
 std::shared_ptr<Texture2D> SdlBackend::CaptureTexture()

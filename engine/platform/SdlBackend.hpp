@@ -2,9 +2,11 @@
 // The desktop window: a resizable portrait window with a hardware renderer (software when none
 // is available), vsync, the UI letterboxed into it and the immediate-mode GUI on top. The left
 // mouse button and the first finger are touch 0, in window pixels with the origin at the lower
-// left. Closing the window quits; minimising or going to the background pauses the app.
+// left. Closing the window quits; minimising or going to the background pauses the app. A frame
+// whose picture would be the one on screen draws and presents nothing.
 #include <SDL.h>
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -38,6 +40,8 @@ public:
     double FrameSeconds() override;
     void Present(Engine& engine) override;
     bool headless() const override { return false; }
+    bool presentedNewPicture() const override { return m_presentedNew; }
+    void WaitForInput(double seconds) override;
 
     // The frame last presented, read back from the renderer.
     std::shared_ptr<Texture2D> CaptureTexture();
@@ -61,6 +65,9 @@ private:
     Uint64 m_lastCounter = 0;
     Engine* m_engine = nullptr;
     std::vector<GuiCommand> m_lastGui;
+    uint64_t m_shownPicture = 0;  // Renderer::Survey's number of the picture on screen
+    bool m_mustDraw = true;       // the window may have lost what it showed
+    bool m_presentedNew = true;
 };
 
 }  // namespace zb

@@ -565,15 +565,10 @@ uint64_t Renderer::Signature(const UIDrawItem& item, const Camera* camera) const
     return h;
 }
 
-void Renderer::DrawUI(Engine& engine)
+uint64_t Renderer::Survey(Engine& engine)
 {
-    ++m_frame;
-    m_lastDrawn = 0;
     SDL_GetRendererOutputSize(m_renderer, &m_outW, &m_outH);
     m_viewport = UIRoot::ViewportRect(m_outW, m_outH);
-    m_prepared.FitOutput(m_outW, m_outH);
-    SDL_RenderSetClipRect(m_renderer, nullptr);
-    m_atlas = nullptr;
     const std::span<const UIDrawItem> items = m_drawList.Rebuild(engine);
     m_order.clear();
     const std::vector<Camera*> cameras = Camera::AllEnabled();
@@ -584,6 +579,28 @@ void Renderer::DrawUI(Engine& engine)
             for (const auto& item : items)
                 if (cam->ShowsLayer(item.widget->gameObject().layer())) m_order.emplace_back(&item, cam);
     }
+    std::swap(m_signatures, m_lastSignatures);
+    m_signatures.clear();
+    const SDL_Color bg = ToSdl(background);
+    uint64_t picture = (uint64_t(uint32_t(m_outW)) << 32 | uint32_t(m_outH)) ^
+                       (uint64_t(bg.r) << 16 | uint64_t(bg.g) << 8 | bg.b) * 0x9E3779B97F4A7C15ull;
+    for (const auto& [item, camera] : m_order) {
+        m_signatures.push_back(Signature(*item, camera));
+        picture = (picture ^ m_signatures.back()) * 1099511628211ull;
+    }
+    m_surveyed = true;
+    return picture;
+}
+
+void Renderer::DrawUI(Engine& engine)
+{
+    ++m_frame;
+    m_lastDrawn = 0;
+    if (!m_surveyed) Survey(engine);
+    m_surveyed = false;
+    m_prepared.FitOutput(m_outW, m_outH);
+    SDL_RenderSetClipRect(m_renderer, nullptr);
+    m_atlas = nullptr;
     const size_t first = m_software ? DrawBase() : 0;
     if (first == 0) {
         SDL_Color bg = ToSdl(background);
@@ -605,9 +622,6 @@ size_t Renderer::DrawBase()
     // everything that decides its pixels; the layer holds the longest run of widgets from the
     // bottom whose signatures match the last frame's, and is made again once a longer run has held
     // for two frames.
-    std::swap(m_signatures, m_lastSignatures);
-    m_signatures.clear();
-    for (const auto& [item, camera] : m_order) m_signatures.push_back(Signature(*item, camera));
     const SDL_Color bg = ToSdl(background);
     const uint32_t frameKey = uint32_t(bg.r) << 16 | uint32_t(bg.g) << 8 | bg.b;
     size_t still = 0;

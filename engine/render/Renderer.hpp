@@ -45,6 +45,10 @@ public:
 
     // Clears to the background colour and draws the UI (no GUI commands).
     void DrawUI(Engine& engine);
+    // What the UI would draw now, as one number: the same number means the same picture (same
+    // widgets, places, colours, sprites, texts, clips, output size). The DrawUI that follows uses
+    // the survey instead of making its own; a window rests on it when nothing changed.
+    uint64_t Survey(Engine& engine);
     // Draws immediate-mode GUI commands on top.
     void DrawGui(const std::vector<GuiCommand>& commands);
     // Forgets GPU copies of textures whose pictures are gone and text not drawn for a while.
@@ -149,6 +153,7 @@ private:
     std::vector<std::pair<const UIDrawItem*, const Camera*>> m_order;  // this frame's widgets, in order
     std::vector<uint64_t> m_signatures, m_lastSignatures;
     size_t m_lastStill = 0;
+    bool m_surveyed = false;  // Survey ran for the coming DrawUI
     SDL_Texture* m_base = nullptr;
     int m_baseTextureW = 0, m_baseTextureH = 0;
     size_t m_baseCount = 0;  // widgets the layer holds; 0: no layer

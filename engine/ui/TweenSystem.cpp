@@ -55,4 +55,14 @@ void TweenSystem::Update()
     std::erase_if(m_tweens, [](const Entry& e) { return e.removed || Object::Resolve(e.id) == nullptr; });
 }
 
+bool TweenSystem::Busy() const
+{
+    const bool timeRuns = Time::timeScale() > 0;
+    for (const Entry& e : m_tweens) {
+        const auto* t = e.removed ? nullptr : static_cast<const Tween*>(Object::Resolve(e.id));
+        if (t && t->isActiveAndEnabled() && (timeRuns || t->ignoreTimeScale)) return true;
+    }
+    return false;
+}
+
 }  // namespace zb

@@ -19,6 +19,8 @@ public:
     void Remove(Tween* tween);
     void Update() override;
     size_t playing() const { return m_tweens.size() - m_removedDuringWalk; }
+    // A playing tween moves on in the coming frames (a scaled one only while time runs).
+    bool Busy() const override;
 
 private:
     // The frame's walk visits the tweens that played when it began, in order. A tween stopped

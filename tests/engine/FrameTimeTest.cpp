@@ -7,6 +7,7 @@
 #include "engine/core/FrameClock.hpp"
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Time.hpp"
+#include "engine/ui/TweenPosition.hpp"
 
 using namespace zb;
 
@@ -114,4 +115,41 @@ TEST(Coroutines, StopWithTheirOwner)
     engine.StepFrame(1.0 / 60);
     engine.StepFrame(1.0 / 60);
     EXPECT_EQ(engine.runningRoutines(), 0u);
+}
+
+// How long a still window may wait for input: as long as nothing is due, never past a routine's
+// wake-up (in real time, through the time scale), not at all while a tween moves something or a
+// routine runs every frame.
+TEST(FrameLoop, RestLastsUntilTheNextWakeUpAndNeverWhileSomethingMoves)
+{
+    enum class Work { Nothing, Wait, EveryFrame, ScaledTween, UnscaledTween };
+    struct Case {
+        const char* what;
+        Work work;
+        float timeScale;
+        double rest;
+    } cases[] = {
+        {"nothing to do", Work::Nothing, 1, Engine::MAX_REST_SECONDS},
+        {"a 0.1 s wait", Work::Wait, 1, 0.1},
+        {"a 0.1 s wait at x2", Work::Wait, 2, 0.05},
+        {"a 0.1 s wait with time stopped", Work::Wait, 0, Engine::MAX_REST_SECONDS},
+        {"a routine of every frame", Work::EveryFrame, 1, 0},
+        {"a tween", Work::ScaledTween, 1, 0},
+        {"a tween with time stopped", Work::ScaledTween, 0, Engine::MAX_REST_SECONDS},
+        {"a tween in real time with time stopped", Work::UnscaledTween, 0, 0},
+    };
+    for (const Case& c : cases) {
+        Engine engine;
+        Time::SetTimeScale(c.timeScale);
+        GameObject* go = GameObject::Create("w");
+        auto* w = go->AddComponent<Waiter>();
+        if (c.work == Work::Wait) w->StartCoroutine(w->WaitThenMark());
+        if (c.work == Work::EveryFrame) w->StartCoroutine(w->CountFrames());
+        if (c.work == Work::ScaledTween || c.work == Work::UnscaledTween) {
+            auto* tween = Tween::Begin<TweenPosition>(*go, 5.0f);
+            tween->to = {100, 0, 0};
+            tween->ignoreTimeScale = c.work == Work::UnscaledTween;
+        }
+        EXPECT_NEAR(engine.RestAllowance(), c.rest, 1e-4) << c.what;
+    }
 }

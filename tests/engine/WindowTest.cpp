@@ -7,6 +7,7 @@
 
 #include <cstdlib>
 #include <set>
+#include <string>
 
 #include "engine/core/Engine.hpp"
 #include "engine/core/GameObject.hpp"
@@ -29,7 +30,8 @@ class Overlay : public Component {
     ZB_COMPONENT(Overlay)
 public:
     int pauses = 0, resumes = 0;
-    void OnGUI() override { GUI::Box({20, 20, 300, 80}, "overlay"); }
+    std::string text = "overlay";
+    void OnGUI() override { GUI::Box({20, 20, 300, 80}, text); }
     void OnApplicationPause(bool paused) override { ++(paused ? pauses : resumes); }
 };
 
@@ -87,6 +89,45 @@ TEST_F(Window, DrawsTheSceneAndCapturesIt)
     }
     EXPECT_GT(lit, px.size() / 4 / 20) << "a good part of the window is drawn";
     EXPECT_GT(colours.size(), 10u) << "sprite, text and overlay, not one flat colour";
+}
+
+// A still window presents nothing new: a frame with the picture on screen draws nothing, a change to a widget or to the GUI pass draws again at once, and so does a window that
+// was covered and shown again.
+TEST_F(Window, StillPictureIsPresentedOnceAndChangesAreDrawnAtOnce)
+{
+    GameObject* root = GameObject::Create("UI Root");
+    root->AddComponent<UIRoot>();
+    auto* overlay = root->AddComponent<Overlay>();
+    GameObject::Create("Camera", root)->AddComponent<Camera>();
+    GameObject* panel = GameObject::Create("Panel", root);
+    panel->AddComponent<Panel>();
+    auto* label = GameObject::Create("Count", panel)->AddComponent<Label>();
+    label->SetFontSize(60);
+    label->SetText("12");
+    const auto presented = [&] {
+        EXPECT_TRUE(m_engine->Step());
+        const bool fresh = m_backend->presentedNewPicture();
+        m_engine->Rest();  // returns at once after a new picture; waits a little after a still one
+        return fresh;
+    };
+    EXPECT_TRUE(presented()) << "the first picture";
+    for (int i = 0; i < 3; ++i) EXPECT_FALSE(presented()) << "still frame " << i;
+    label->SetText("13");
+    EXPECT_TRUE(presented()) << "a new text";
+    EXPECT_FALSE(presented());
+    label->transform().SetLocalPosition({0, 40, 0});
+    EXPECT_TRUE(presented()) << "a move";
+    EXPECT_FALSE(presented());
+    overlay->text = "changed";
+    EXPECT_TRUE(presented()) << "a new GUI text";
+    EXPECT_FALSE(presented());
+    SDL_Event exposed{};
+    exposed.type = SDL_WINDOWEVENT;
+    exposed.window.event = SDL_WINDOWEVENT_EXPOSED;
+    exposed.window.windowID = SDL_GetWindowID(m_backend->window());
+    SDL_PushEvent(&exposed);
+    EXPECT_TRUE(presented()) << "the window shown again";
+    EXPECT_FALSE(presented());
 }
 
 TEST_F(Window, MouseBackgroundAndCloseReachTheEngine)
