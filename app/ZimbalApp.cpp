@@ -19,6 +19,7 @@
 #include "engine/platform/ScreenCapture.hpp"
 #include "engine/platform/SdlBackend.hpp"
 #include "engine/services/DesktopServices.hpp"
+#include "engine/ui/Atlas.hpp"
 #include "scene/ZimbalScene.hpp"
 #include "src/framework/FrameWork.hpp"
 #include "src/game/GameRecorder.hpp"
@@ -95,6 +96,10 @@ int RunZimbal(const LaunchOptions& options, std::ostream& out, std::ostream& err
 
     zb::Engine engine(ConfigFrom(options, dataDir));
     if (!options.headless) {
+        // The sprite sheet decodes while the window and its renderer start and the scene is
+        // built; the first picture would otherwise wait for all of it. Headless runs draw only
+        // when asked for a screenshot, and decode then.
+        zb::Atlas::Main().DecodeInBackground();
         auto window = zb::SdlBackend::Create(engine);
         if (!window) {
             err << "zimbal: cannot open the game window (no display?); run with --headless to play without one\n";

@@ -2,9 +2,11 @@
 
 #include <SDL_ttf.h>
 
+#include <fstream>
 #include <map>
 #include <memory>
 #include <set>
+#include <vector>
 
 #include "engine/core/Engine.hpp"
 #include "engine/core/Log.hpp"
@@ -19,7 +21,13 @@ struct FontCloser {
     }
 };
 struct Cache {
+    // Declared first, so destroyed last: the fonts read from these bytes.
+    std::map<std::string, std::vector<char>> files;
     std::map<std::pair<std::string, int>, std::unique_ptr<TTF_Font, FontCloser>> fonts;
+    // One font per name for measuring, set to each size asked for: a label that shrinks to fit
+    // measures its text at several sizes, and opening the font anew for each cost a millisecond
+    // or more at start.
+    std::map<std::string, std::unique_ptr<TTF_Font, FontCloser>> measuring;
     std::set<std::string> reported;
 };
 Cache& TheCache()
@@ -34,14 +42,11 @@ bool SafeFontName(const std::string& name)
         if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-')) return false;
     return true;
 }
-}  // namespace
 
-TTF_Font* FontCache::Get(const std::string& font, int pixelSize)
+// Opens the font at a size from its file's bytes, read once; nothing (logged once) when it
+// cannot be.
+TTF_Font* Open(Cache& cache, const std::string& font, int pixelSize)
 {
-    if (pixelSize < 1 || pixelSize > 512) return nullptr;
-    Cache& cache = TheCache();
-    auto key = std::make_pair(font, pixelSize);
-    if (auto it = cache.fonts.find(key); it != cache.fonts.end()) return it->second.get();
     if (!TTF_WasInit() && TTF_Init() != 0) {
         if (cache.reported.insert("").second)
             Log::Error(std::string("FontCache: SDL_ttf did not start (") + TTF_GetError() + ")");
@@ -52,20 +57,52 @@ TTF_Font* FontCache::Get(const std::string& font, int pixelSize)
     if (SafeFontName(font)) {
         Engine* engine = Engine::CurrentOrNull();
         path = (engine ? engine->assetsPath() : std::string(".")) + "/fonts/" + font + ".ttf";
-        f = TTF_OpenFont(path.c_str(), pixelSize);
+        auto file = cache.files.find(path);
+        if (file == cache.files.end()) {
+            std::vector<char> bytes;
+            std::ifstream in(path, std::ios::binary | std::ios::ate);
+            const std::streamoff size = in ? std::streamoff(in.tellg()) : 0;
+            if (size > 0 && size < (std::streamoff(1) << 30)) {
+                bytes.resize(size_t(size));
+                in.seekg(0);
+                if (!in.read(bytes.data(), std::streamsize(size))) bytes.clear();
+            }
+            file = cache.files.emplace(path, std::move(bytes)).first;
+        }
+        if (!file->second.empty())
+            f = TTF_OpenFontRW(SDL_RWFromConstMem(file->second.data(), int(file->second.size())), 1, pixelSize);
     }
-    if (!f) {
-        if (cache.reported.insert(font).second)
-            Log::Error("FontCache: cannot open font '" + font + "'" + (path.empty() ? "" : " at " + path));
-        return nullptr;
-    }
-    cache.fonts.emplace(key, std::unique_ptr<TTF_Font, FontCloser>(f));
+    if (!f && cache.reported.insert(font).second)
+        Log::Error("FontCache: cannot open font '" + font + "'" + (path.empty() ? "" : " at " + path));
+    return f;
+}
+}  // namespace
+
+TTF_Font* FontCache::Get(const std::string& font, int pixelSize)
+{
+    if (pixelSize < 1 || pixelSize > 512) return nullptr;
+    Cache& cache = TheCache();
+    auto key = std::make_pair(font, pixelSize);
+    if (auto it = cache.fonts.find(key); it != cache.fonts.end()) return it->second.get();
+    TTF_Font* f = Open(cache, font, pixelSize);
+    if (f) cache.fonts.emplace(key, std::unique_ptr<TTF_Font, FontCloser>(f));
     return f;
 }
 
 Vector2 FontCache::Measure(const std::string& font, int pixelSize, std::string_view text)
 {
-    TTF_Font* f = Get(font, pixelSize);
+    if (pixelSize < 1 || pixelSize > 512) return {};
+    Cache& cache = TheCache();
+    TTF_Font* f = nullptr;
+    if (auto kept = cache.fonts.find(std::make_pair(font, pixelSize)); kept != cache.fonts.end()) {
+        f = kept->second.get();  // already open at this size for drawing
+    } else if (auto m = cache.measuring.find(font); m != cache.measuring.end()) {
+        f = m->second.get();
+        if (TTF_SetFontSize(f, pixelSize) != 0) return {};
+    } else {
+        f = Open(cache, font, pixelSize);
+        if (f) cache.measuring.emplace(font, std::unique_ptr<TTF_Font, FontCloser>(f));
+    }
     if (!f) return {};
     int widest = 0, lines = 0;
     size_t start = 0;
@@ -82,6 +119,12 @@ Vector2 FontCache::Measure(const std::string& font, int pixelSize, std::string_v
     return {float(widest), height};
 }
 
-void FontCache::Clear() { TheCache().fonts.clear(); }
+void FontCache::Clear()
+{
+    Cache& cache = TheCache();
+    cache.fonts.clear();
+    cache.measuring.clear();
+    cache.files.clear();
+}
 
 }  // namespace zb

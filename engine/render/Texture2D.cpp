@@ -83,9 +83,13 @@ std::shared_ptr<Texture2D> Texture2D::FromEncoded(const std::vector<uint8_t>& by
     return FromSurface(rw ? IMG_Load_RW(rw, 1) : nullptr, "picture bytes");
 }
 
-std::shared_ptr<Texture2D> Texture2D::LoadFile(const std::string& path)
+std::shared_ptr<Texture2D> Texture2D::LoadFile(const std::string& path) { return FromDecoded(Decode(path), path); }
+
+SDL_Surface* Texture2D::Decode(const std::string& path) { return IMG_Load(path.c_str()); }
+
+std::shared_ptr<Texture2D> Texture2D::FromDecoded(SDL_Surface* decoded, const std::string& path)
 {
-    return FromSurface(IMG_Load(path.c_str()), path);
+    return FromSurface(decoded, path);
 }
 
 bool Texture2D::EncodePng(std::vector<uint8_t>& out, bool opaque) const

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+struct SDL_Surface;
+
 namespace zb {
 
 class Texture2D {
@@ -17,6 +19,10 @@ public:
     // Decodes PNG (or any format SDL_image reads); nothing when the bytes are not a picture.
     static std::shared_ptr<Texture2D> FromEncoded(const std::vector<uint8_t>& bytes);
     static std::shared_ptr<Texture2D> LoadFile(const std::string& path);
+    // LoadFile in two steps: Decode touches nothing but SDL_image and may run on any thread;
+    // FromDecoded (on the engine's thread) makes the picture of what it gave, and logs a failure.
+    static SDL_Surface* Decode(const std::string& path);
+    static std::shared_ptr<Texture2D> FromDecoded(SDL_Surface* decoded, const std::string& path);
 
     int width() const { return m_width; }
     int height() const { return m_height; }

@@ -1,5 +1,7 @@
 #include "engine/ui/Atlas.hpp"
 
+#include <SDL.h>
+
 #include <nlohmann/json.hpp>
 
 #include <fstream>
@@ -52,6 +54,7 @@ Atlas& Atlas::Main()
 
 bool Atlas::LoadFiles(const std::string& jsonPath, const std::string& pngPath)
 {
+    FinishDecoding();  // of the old picture
     ++m_serial;
     m_pngPath = pngPath;
     m_texture.reset();
@@ -69,6 +72,7 @@ bool Atlas::LoadFiles(const std::string& jsonPath, const std::string& pngPath)
 
 bool Atlas::LoadLayout(std::string_view json, const std::string& source)
 {
+    FinishDecoding();  // the new layout may name another size
     ++m_serial;
     m_sprites.clear();
     m_width = m_height = 0;
@@ -113,11 +117,27 @@ const AtlasSprite* Atlas::Find(std::string_view name) const
     return it == m_sprites.end() ? nullptr : &it->second;
 }
 
+Atlas::~Atlas() { FinishDecoding(); }
+
+void Atlas::DecodeInBackground()
+{
+    if (m_textureTried || m_decoding.valid() || m_pngPath.empty()) return;
+    m_decoding = std::async(std::launch::async, [path = m_pngPath] { return Texture2D::Decode(path); });
+}
+
+void Atlas::FinishDecoding()
+{
+    if (m_decoding.valid()) SDL_FreeSurface(m_decoding.get());
+}
+
 std::shared_ptr<Texture2D> Atlas::texture()
 {
     if (!m_textureTried) {
         m_textureTried = true;
-        if (!m_pngPath.empty()) m_texture = Texture2D::LoadFile(m_pngPath);
+        if (m_decoding.valid())
+            m_texture = Texture2D::FromDecoded(m_decoding.get(), m_pngPath);
+        else if (!m_pngPath.empty())
+            m_texture = Texture2D::LoadFile(m_pngPath);
         if (m_texture && (m_texture->width() != m_width || m_texture->height() != m_height)) {
             Log::Error("Atlas: " + m_pngPath + " does not have the size its layout names");
             m_texture.reset();

@@ -5,11 +5,14 @@
 // decoded when first asked for; a drawer that has uploaded it may let the decoded pixels go.
 #include <array>
 #include <cstdint>
+#include <future>
 #include <map>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+
+struct SDL_Surface;
 
 namespace zb {
 
@@ -32,6 +35,11 @@ class Atlas {
 public:
     static Atlas& Main();
 
+    Atlas() = default;
+    Atlas(const Atlas&) = delete;
+    Atlas& operator=(const Atlas&) = delete;
+    ~Atlas();
+
     // Reads the JSON layout; false (and logged) when it is not a valid layout.
     bool LoadLayout(std::string_view json, const std::string& source);
     // Loads layout and picture from the files; the picture is read when first asked for.
@@ -43,6 +51,10 @@ public:
     int height() const { return m_height; }
     // The picture (nothing when it cannot be read). Decoding it also finds each sprite's alpha.
     std::shared_ptr<Texture2D> texture();
+    // Starts decoding the picture on a thread of its own, so that a start-up (or a loading
+    // screen) does its other work meanwhile; the first texture() waits for the rest. Nothing
+    // happens when the picture is decoded, being decoded, or has no file.
+    void DecodeInBackground();
     // Lets go of the decoded picture (16 MB for a 2048 x 2048 sheet) once it has been uploaded;
     // texture() decodes it again if asked later. A picture that could not be read stays unread.
     void ReleasePicture();
@@ -55,8 +67,11 @@ private:
     std::map<std::string, AtlasSprite, std::less<>> m_sprites;
     int m_width = 0, m_height = 0;
     std::string m_pngPath;
+    void FinishDecoding();  // waits for a decode begun in the background and drops it
+
     std::shared_ptr<Texture2D> m_texture;
     bool m_textureTried = false;
+    std::future<SDL_Surface*> m_decoding;  // a background decode of m_pngPath
     uint64_t m_serial = 0;
 };
 

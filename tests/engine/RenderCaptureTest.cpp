@@ -171,6 +171,34 @@ TEST_F(RenderCapture, AtlasSpritesAndLabelsDrawSomething)
     EXPECT_EQ(lit(0, -400, 40, false), 0);
 }
 
+// The sprite sheet decoded on a thread of its own is the sheet decoded in place: same pixels and
+// the same sprite alphas, also when the files are loaded again while it decodes.
+TEST(AtlasDecode, InTheBackgroundGivesThePictureDecodedInPlace)
+{
+    Engine engine;
+    const std::string dir = engine.assetsPath() + "/ui/";
+    Atlas inPlace, inBackground, reloaded;
+    for (Atlas* a : {&inPlace, &inBackground, &reloaded})
+        ASSERT_TRUE(a->LoadFiles(dir + "atlas.json", dir + "atlas.png"));
+    inBackground.DecodeInBackground();
+    reloaded.DecodeInBackground();
+    ASSERT_TRUE(reloaded.LoadFiles(dir + "atlas.json", dir + "atlas.png")) << "loaded again mid-decode";
+    const auto expected = inPlace.texture();
+    ASSERT_TRUE(expected);
+    for (Atlas* a : {&inBackground, &reloaded}) {
+        const auto picture = a->texture();
+        ASSERT_TRUE(picture);
+        EXPECT_TRUE(picture->pixels() == expected->pixels());
+        for (const char* name : {"box", "ball01"}) {
+            const AtlasSprite* want = inPlace.Find(name);
+            const AtlasSprite* got = a->Find(name);
+            ASSERT_TRUE(want && got) << name;
+            EXPECT_EQ(got->alpha, want->alpha) << name;
+            EXPECT_EQ(got->centreAlpha, want->centreAlpha) << name;
+        }
+    }
+}
+
 // An opaque picture is copied without blending, faded as a whole, or scaled and tinted once and
 // kept; the same picture with one pixel not quite opaque is blended pixel by pixel. Drawn side by
 // side, the two must look alike in the first picture (drawn directly), in the later ones (drawn
