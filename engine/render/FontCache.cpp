@@ -24,10 +24,6 @@ struct Cache {
     // Declared first, so destroyed last: the fonts read from these bytes.
     std::map<std::string, std::vector<char>> files;
     std::map<std::pair<std::string, int>, std::unique_ptr<TTF_Font, FontCloser>> fonts;
-    // One font per name for measuring, set to each size asked for: a label that shrinks to fit
-    // measures its text at several sizes, and opening the font anew for each cost a millisecond
-    // or more at start.
-    std::map<std::string, std::unique_ptr<TTF_Font, FontCloser>> measuring;
     std::set<std::string> reported;
 };
 Cache& TheCache()
@@ -91,18 +87,9 @@ TTF_Font* FontCache::Get(const std::string& font, int pixelSize)
 
 Vector2 FontCache::Measure(const std::string& font, int pixelSize, std::string_view text)
 {
-    if (pixelSize < 1 || pixelSize > 512) return {};
-    Cache& cache = TheCache();
-    TTF_Font* f = nullptr;
-    if (auto kept = cache.fonts.find(std::make_pair(font, pixelSize)); kept != cache.fonts.end()) {
-        f = kept->second.get();  // already open at this size for drawing
-    } else if (auto m = cache.measuring.find(font); m != cache.measuring.end()) {
-        f = m->second.get();
-        if (TTF_SetFontSize(f, pixelSize) != 0) return {};
-    } else {
-        f = Open(cache, font, pixelSize);
-        if (f) cache.measuring.emplace(font, std::unique_ptr<TTF_Font, FontCloser>(f));
-    }
+    // The font kept for the size: its glyphs stay measured (one font set to each size in turn
+    // would measure every glyph anew after each change of size).
+    TTF_Font* f = Get(font, pixelSize);
     if (!f) return {};
     int widest = 0, lines = 0;
     size_t start = 0;
@@ -123,7 +110,6 @@ void FontCache::Clear()
 {
     Cache& cache = TheCache();
     cache.fonts.clear();
-    cache.measuring.clear();
     cache.files.clear();
 }
 

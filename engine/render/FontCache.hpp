@@ -1,6 +1,6 @@
 #pragma once
-// TrueType fonts of the assets folder (fonts/<name>.ttf), each file read once and opened once per
-// pixel size drawn (measuring uses one font per name, set to the size asked for). Works
+// TrueType fonts of the assets folder (fonts/<name>.ttf), each file read once into memory and
+// opened from there once per pixel size. Works
 // without a window: measuring text needs only SDL_ttf. A font that cannot be opened is logged
 // once and reads as nothing.
 #include <string>
