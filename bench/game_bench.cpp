@@ -14,7 +14,7 @@
 //
 // game_bench [--renderer software|hardware] [BALLS [SCALE]]
 // Prints one line per case and picture size:
-//   balls=1000 scale=3 frame_us=348.1 physics_us=301.7 draw_us=4210.4 peak_mb=71.2 allocs_per_frame=0.0 size=1080x1920 renderer=software device=software
+//   balls=1000 scale=3 frame_us=581.1 physics_us=550.9 draw_us=4674.6 peak_mb=112.2 allocs_per_frame=0.0 size=1080x1920 renderer=software device=software
 // frame_us:   median of whole frames without drawing (input, fixed steps with physics and contacts,
 //             every-frame work, coroutines, tweens, the immediate GUI pass).
 // physics_us: median, over the same frames, of the time in the physics system's fixed steps

@@ -8,7 +8,7 @@
 // inside the walls.
 //
 // Prints one line per N:
-//   balls=1000 ours_us_per_step=61.3 box2d_us_per_step=21857.0 ratio=356.6 ours_ns_per_ball_step=61.3 ours_hash=6d5c74d863ed50b7 ours_escaped=0 box2d_escaped=5
+//   balls=1000 ours_us_per_step=119.8 box2d_us_per_step=20889.8 ratio=174.4 ours_ns_per_ball_step=119.8 ours_hash=925733f35ccef3a5 ours_escaped=0 box2d_escaped=2
 // Each figure is the median of the timed steps, after the same few untimed steps for both
 // engines. ours_ns_per_ball_step is our median step divided by N; ours_hash is a hash of every
 // ball's position and velocity after the run (bit-identical results give the same hash on every
