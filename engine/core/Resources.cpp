@@ -72,10 +72,16 @@ std::optional<std::vector<uint8_t>> Resources::LoadBytes(std::string_view path)
 {
     auto file = FindFile(path);
     if (!file) return std::nullopt;
-    std::ifstream in(*file, std::ios::binary);
+    // Read whole by its size: a byte at a time through a stream iterator was a good part of a
+    // start, the sounds being read this way.
+    std::ifstream in(*file, std::ios::binary | std::ios::ate);
     if (!in) return std::nullopt;
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) return std::nullopt;
+    const std::streamoff size = in.tellg();
+    if (size < 0) return std::nullopt;
+    std::vector<uint8_t> bytes(static_cast<size_t>(size));
+    in.seekg(0);
+    if (size > 0 && !in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(size)))
+        return std::nullopt;
     return bytes;
 }
 
