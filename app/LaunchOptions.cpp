@@ -28,6 +28,7 @@ std::string LaunchUsage()
            "       zimbal resave IN OUT\n"
            "       zimbal effects FILE\n"
            "       zimbal replay FILE [--headless]\n"
+           "       zimbal manifest DIR\n"
            "The save is kept in the data folder, by default " +
            folder +
            "\n"
@@ -60,6 +61,12 @@ ParseResult ParseLaunchOptions(const std::vector<std::string>& args)
                 return fail("replay takes only --headless after the file, not '" + args[i] + "'");
             o.headless = true;
         }
+        return {o, {}};
+    }
+    if (!args.empty() && args[0] == "manifest") {
+        if (args.size() != 2) return fail("manifest needs exactly one argument: DIR");
+        o.command = LaunchOptions::Command::Manifest;
+        o.manifestDir = args[1];
         return {o, {}};
     }
     for (size_t i = 0; i < args.size(); ++i) {

@@ -9,13 +9,14 @@
 //   zimbal resave IN OUT
 //   zimbal effects FILE
 //   zimbal replay FILE [--headless]
+//   zimbal manifest DIR
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
 
 struct LaunchOptions {
-    enum class Command { Play, Resave, Effects, Replay, Help };
+    enum class Command { Play, Resave, Effects, Replay, Manifest, Help };
     Command command = Command::Play;
 
     bool headless = false;
@@ -39,6 +40,7 @@ struct LaunchOptions {
     std::string resaveIn, resaveOut;
     std::string effectsFile;
     std::string replayFile;
+    std::string manifestDir;
 };
 
 struct ParseResult {

@@ -1,5 +1,5 @@
-// zimbal: the game in a window, headless for tests and the player program, or the save and
-// effect script tools.
+// zimbal: the game in a window, headless for tests and the player program, or one of the tools
+// (the save resaver, the effect script checker, the file manifest).
 #include <iostream>
 #include <string>
 #include <vector>
@@ -8,6 +8,7 @@
 #include "app/ZimbalApp.hpp"
 #include "src/data/ResaveTool.hpp"
 #include "src/uieff/EffectsTool.hpp"
+#include "src/devtools/ManifestTool.hpp"
 
 int main(int argc, char** argv)
 {
@@ -28,6 +29,8 @@ int main(int argc, char** argv)
             return RunEffectsTool(options.effectsFile, std::cout, std::cerr);
         case LaunchOptions::Command::Replay:
             return RunReplay(options, std::cout, std::cerr);
+        case LaunchOptions::Command::Manifest:
+            return RunManifestTool(options.manifestDir, std::cout, std::cerr);
         case LaunchOptions::Command::Play:
             break;
     }

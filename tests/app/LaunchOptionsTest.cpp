@@ -14,13 +14,18 @@ TEST(LaunchOptions, ReadsTheFlagsOfAHeadlessAutoplayRun)
     EXPECT_EQ(r.options->dataDir, "/tmp/z");
 }
 
-TEST(LaunchOptions, ResaveTakesExactlyTwoFiles)
+TEST(LaunchOptions, ToolsTakeExactlyTheirArguments)
 {
     ParseResult r = ParseLaunchOptions({"resave", "in.xml", "out.xml"});
     ASSERT_TRUE(r.options);
     EXPECT_EQ(r.options->command, LaunchOptions::Command::Resave);
     EXPECT_EQ(r.options->resaveOut, "out.xml");
-    EXPECT_FALSE(ParseLaunchOptions({"resave", "in.xml"}).options);
+    r = ParseLaunchOptions({"manifest", "some/folder"});
+    ASSERT_TRUE(r.options);
+    EXPECT_EQ(r.options->command, LaunchOptions::Command::Manifest);
+    EXPECT_EQ(r.options->manifestDir, "some/folder");
+    const std::vector<std::string> refused[] = {{"resave", "in.xml"}, {"manifest"}, {"manifest", "a", "b"}};
+    for (const auto& args : refused) EXPECT_FALSE(ParseLaunchOptions(args).options) << args[0] << " " << args.size();
 }
 
 TEST(LaunchOptions, EffectsTakesOneFileAndLogIsOffUnlessAsked)
