@@ -106,6 +106,24 @@ Vector2 FontCache::Measure(const std::string& font, int pixelSize, std::string_v
     return {float(widest), height};
 }
 
+bool FontCache::HasGlyphs(const std::string& font, int pixelSize, std::string_view text)
+{
+    TTF_Font* f = Get(font, pixelSize);
+    if (!f) return false;
+    const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+    const unsigned char* end = p + text.size();
+    while (p < end) {
+        // One UTF-8 sequence; a broken one reads as its lead byte and is not a glyph question.
+        Uint32 c = *p;
+        int extra = c >= 0xF0 ? 3 : c >= 0xE0 ? 2 : c >= 0xC0 ? 1 : 0;
+        c &= extra == 3 ? 0x07u : extra == 2 ? 0x0Fu : extra == 1 ? 0x1Fu : 0x7Fu;
+        ++p;
+        for (; extra > 0 && p < end && (*p & 0xC0) == 0x80; --extra, ++p) c = (c << 6) | (*p & 0x3Fu);
+        if (extra == 0 && c >= 0x20 && !TTF_GlyphIsProvided32(f, c)) return false;
+    }
+    return true;
+}
+
 void FontCache::Clear()
 {
     Cache& cache = TheCache();

@@ -19,6 +19,9 @@ public:
     // Width and height in pixels of text without markup; lines split at '\n'. Zero when the font
     // is missing.
     static Vector2 Measure(const std::string& font, int pixelSize, std::string_view plainText);
+    // True when the font has a glyph for every character of the UTF-8 text (false when the font
+    // is missing); a text in another script can then be given a font that has it.
+    static bool HasGlyphs(const std::string& font, int pixelSize, std::string_view utf8);
     // Closes every font (before SDL_ttf shuts down; fonts reopen on demand).
     static void Clear();
 };

@@ -688,10 +688,14 @@ void Renderer::FillRect(SDL_FRect r, Color c)
 Renderer::TextEntry* Renderer::GuiTextTexture(const std::string& text, const std::string& fontName, int pixelSize,
                                               int wrapWidth)
 {
-    const std::string name = fontName.empty() ? "main_regular" : fontName;
+    // Texts in Hangul (the developer menu's) take the font that has it, unless a font is named.
+    const std::string name = !fontName.empty()                                       ? fontName
+                             : FontCache::HasGlyphs("main_regular", pixelSize, text) ? "main_regular"
+                                                                                     : "hangul";
     TextKey key{text, name, pixelSize, 0, wrapWidth};
     if (TextEntry* kept = FindText(key)) return kept;
     TTF_Font* font = FontCache::Get(name, pixelSize);
+    if (!font) font = FontCache::Get("main_regular", pixelSize);
     if (!font) font = FontCache::Get("main", pixelSize);
     if (!font) return nullptr;
     // Long texts wrap at the rectangle's width, and '\n' breaks lines.

@@ -20,7 +20,8 @@ struct GuiState {
     // The texts of earlier passes' commands, kept with their room: a pass that draws the same
     // overlay every frame records its texts without allocating.
     std::vector<std::string> spareTexts;
-    std::vector<Vector2> groups;  // absolute offsets of the open groups
+    std::vector<Vector2> groups;    // absolute offsets of the open groups
+    std::vector<Rect> lastButtons;  // the buttons of the previous frame's pass
     int fontSize = 24;
     Color contentColor = Color::White();
     TextAlign align = TextAlign::Left;
@@ -52,6 +53,10 @@ GuiState& State()
     long long frame = e ? e->time().frameCount : -1;
     if (state.frame != frame || state.engine != e) {
         // Cleared rather than replaced: the lists keep their room from frame to frame.
+        state.lastButtons.clear();
+        if (state.engine == e)
+            for (const GuiCommand& c : state.commands)
+                if (c.kind == GuiCommand::Kind::Button) state.lastButtons.push_back(c.rect);
         Clear(state);
         state.groups.clear();
         state.ResetStyle();
@@ -168,6 +173,14 @@ void SetButtonSprite(std::string_view sprite) { State().buttonSprite = std::stri
 void SetFont(std::string_view font) { State().font = std::string(font); }
 
 int fontSize() { return State().fontSize; }
+
+bool ButtonAt(Vector2 screen)
+{
+    const Vector2 gui = UIRoot::ScreenToGui(screen);
+    for (const Rect& r : State().lastButtons)
+        if (r.Contains(gui)) return true;
+    return false;
+}
 
 const std::vector<GuiCommand>& Commands() { return State().commands; }
 

@@ -59,6 +59,9 @@ void SetFont(std::string_view font);
 
 // The commands recorded in the current frame's GUI pass (the renderer draws them).
 const std::vector<GuiCommand>& Commands();
+// Whether the last finished pass drew a button at this screen point (pixels, origin at the lower
+// left, as touches use them): a touch that begins there is the GUI's, not the game's.
+bool ButtonAt(Vector2 screen);
 // Starts a new pass: commands, groups, font size and the state above start over. Backends call
 // it before Engine::RunOnGUI; a pass of a later frame also starts over by itself.
 void BeginPass();

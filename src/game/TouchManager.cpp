@@ -5,6 +5,7 @@
 #include "engine/core/Engine.hpp"
 #include "engine/core/Input.hpp"
 #include "engine/core/Log.hpp"
+#include "engine/ui/GUI.hpp"
 
 TouchManager* TouchManager::instance = nullptr;
 
@@ -69,6 +70,16 @@ void TouchManager::Notification(TOUCH_TYPE type, float x, float y)
 
 void TouchManager::Update()
 {
+    // A touch that begins on a button of the immediate GUI (the developer menu, an advert's close
+    // button) is that button's: the game hears none of it.
+    if (zb::Input::touchCount() > 0 && zb::Input::GetTouch(0).phase == zb::TouchPhase::Began)
+        m_guiTouch = zb::GUI::ButtonAt(zb::Input::GetTouch(0).position);
+    if (m_guiTouch) {
+        const bool over = zb::Input::touchCount() == 0 || zb::Input::GetTouch(0).phase == zb::TouchPhase::Ended ||
+                          zb::Input::GetTouch(0).phase == zb::TouchPhase::Canceled;
+        if (over) m_guiTouch = false;
+        return;
+    }
     if (zb::Input::touchCount() > 0) {
         const zb::Touch t = zb::Input::GetTouch(0);
         switch (t.phase) {

@@ -1,7 +1,8 @@
 #pragma once
 // Turns the first touch on the screen into press, move and release events for its listeners.
 // Only the touch the engine lists first counts; a release is reported once per press, also when
-// the touch vanishes without an ended phase, and never without a press before it.
+// the touch vanishes without an ended phase, and never without a press before it. A touch that
+// begins on a button of the immediate GUI is left to that button.
 #include <vector>
 
 #include "engine/core/Component.hpp"
@@ -47,6 +48,7 @@ private:
         bool isComponent = false;
     };
     std::vector<Listener> observer;
+    bool m_guiTouch = false;  // the current touch began on a button of the immediate GUI
 };
 
 class TouchObserver {
