@@ -24,7 +24,7 @@ std::string LaunchUsage()
     return "usage: zimbal [--headless] [--data-dir DIR] [--assets DIR] [--seed N] [--frames N]\n"
            "              [--autoplay [--turns T]] [--screenshot FILE [--screenshot-frame N]]\n"
            "              [--ads-game-id ID] [--leaderboard-id ID] [--store-url URL] [--ads never-ready|fail]\n"
-           "              [--log]\n"
+           "              [--log] [--dev]\n"
            "       zimbal resave IN OUT\n"
            "       zimbal effects FILE\n"
            "       zimbal replay FILE [--headless]\n"
@@ -85,6 +85,8 @@ ParseResult ParseLaunchOptions(const std::vector<std::string>& args)
             o.log = true;
         } else if (a == "--autoplay") {
             o.autoplay = true;
+        } else if (a == "--dev") {
+            o.dev = true;
         } else if (a == "--data-dir") {
             if (!value(o.dataDir)) return fail("--data-dir needs a folder");
         } else if (a == "--assets") {

@@ -5,7 +5,7 @@
 //   zimbal [--headless] [--data-dir DIR] [--assets DIR] [--seed N] [--frames N]
 //          [--autoplay [--turns T]] [--screenshot FILE --screenshot-frame N]
 //          [--ads-game-id ID] [--leaderboard-id ID] [--store-url URL]
-//          [--ads never-ready|fail] [--log]
+//          [--ads never-ready|fail] [--log] [--dev]
 //   zimbal resave IN OUT
 //   zimbal effects FILE
 //   zimbal replay FILE [--headless]
@@ -27,7 +27,8 @@ struct LaunchOptions {
     bool seedGiven = false;
     long long frames = -1;  // -1: until the player quits (headless without autoplay: 600)
     bool autoplay = false;
-    int turns = -1;  // -1: play until game over
+    bool dev = false;  // the developer menu on screen
+    int turns = -1;    // -1: play until game over
     std::string screenshot;
     long long screenshotFrame = -1;
 

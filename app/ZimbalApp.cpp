@@ -112,7 +112,7 @@ int RunZimbal(const LaunchOptions& options, std::ostream& out, std::ostream& err
     FrameWork::SetKeepLog(options.log);
     // In a window, a kept game is watched in a window of its own: the game and its save stay as they are.
     if (!options.headless) GameRecorder::Watcher() = WatchInAnotherWindow;
-    RegisterZimbalScene(engine);
+    RegisterZimbalScene(engine, ZimbalSceneOptions{options.dev});
     if (!engine.LoadScene(ZIMBAL_SCENE_NAME)) {
         err << "zimbal: the game's scene could not be loaded\n";
         return 1;

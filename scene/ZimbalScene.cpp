@@ -7,6 +7,7 @@
 #include "engine/ui/Camera.hpp"
 #include "engine/ui/UIRoot.hpp"
 #include "scene/SceneContext.hpp"
+#include "src/devtools/QVChitMenu.hpp"
 #include "src/framework/FrameWork.hpp"
 #include "src/sound/SoundPlayer.hpp"
 #include "src/uieff/UIEffPlayOnShow.hpp"
@@ -31,7 +32,7 @@ void BuildSoundPlayer(zb::GameObject* managers, zb::GameObject* gamePanel)
     player->m_gamePanel = gamePanel;
 }
 
-void BuildZimbalScene(zb::Engine& engine)
+void BuildZimbalScene(zb::Engine& engine, ZimbalSceneOptions options)
 {
     engine.SetLayerName(UI_LAYER, "UI");
     engine.SetLayerName(BALL_LAYER, "ball");
@@ -64,11 +65,12 @@ void BuildZimbalScene(zb::Engine& engine)
     constexpr const char* ENTRANCES[6] = {"TitleEntrance", "GameOpen",  "GameEndOpen",
                                           "BallShopOpen",  "GachaOpen", "BgShopOpen"};
     for (int i = 0; i < 6; ++i) ctx.panels[i]->AddComponent<UIEffPlayOnShow>()->m_effName = ENTRANCES[i];
+    if (options.devMenu) zb::GameObject::Create("ChitMenu", ctx.managers)->AddComponent<QVChitMenu>();
 }
 
 }  // namespace
 
-void RegisterZimbalScene(zb::Engine& engine)
+void RegisterZimbalScene(zb::Engine& engine, ZimbalSceneOptions options)
 {
-    engine.RegisterScene(ZIMBAL_SCENE_NAME, [&engine] { BuildZimbalScene(engine); });
+    engine.RegisterScene(ZIMBAL_SCENE_NAME, [&engine, options] { BuildZimbalScene(engine, options); });
 }

@@ -11,5 +11,9 @@ inline constexpr const char* ZIMBAL_SCENE_NAME = "Zimbal";
 inline constexpr int UI_LAYER = 5;
 inline constexpr int BALL_LAYER = 8;
 
+struct ZimbalSceneOptions {
+    bool devMenu = false;  // the developer menu at the top left (a developer's run: zimbal --dev)
+};
+
 // Registers the scene under ZIMBAL_SCENE_NAME; LoadScene then builds it.
-void RegisterZimbalScene(zb::Engine& engine);
+void RegisterZimbalScene(zb::Engine& engine, ZimbalSceneOptions options = {});

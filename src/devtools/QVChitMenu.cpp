@@ -1,10 +1,65 @@
 #include "src/devtools/QVChitMenu.hpp"
 
 #include "engine/core/Engine.hpp"
+#include "engine/ui/GUI.hpp"
+#include "src/game/BallManager.hpp"
+#include "src/game/InGame.hpp"
 
 std::string QVChitMenu::m_lastLog;
+bool QVChitMenu::m_visible = true;
+int32_t QVChitMenu::sg_itemindex = 0;
 
 namespace {
-// Tests run many engines in one process; each run starts with an empty status line.
-const bool g_resetsWithEngine = (zb::Engine::OnNewEngine([] { QVChitMenu::m_lastLog.clear(); }), true);
+// Tests run many engines in one process; each run starts with the menu's class-level state fresh.
+const bool g_resetsWithEngine = (zb::Engine::OnNewEngine([] {
+                                     QVChitMenu::m_lastLog.clear();
+                                     QVChitMenu::m_visible = true;
+                                     QVChitMenu::sg_itemindex = 0;
+                                 }),
+                                 true);
+
+zb::Rect At(float x, float y, float w, float h) { return zb::Rect{x, y, w, h}; }
 }  // namespace
+
+void QVChitMenu::Finish()
+{
+    m_open = false;
+    groupHeight = buttonHeight + 30;
+}
+
+void QVChitMenu::OpenMenu()
+{
+    m_open = true;
+    groupHeight = buttonHeight * menuCount + 30;
+}
+
+void QVChitMenu::OnGUI()
+{
+    if (!m_visible) return;
+    // The menu's own button style: what else the pass draws keeps its font size.
+    const int previousSize = zb::GUI::fontSize();
+    zb::GUI::SetFontSize(FONT_SIZE);
+    const float w = float(buttonWidth), h = float(buttonHeight);
+    zb::GUI::BeginGroup(At(0, 0, float(groupWidth), float(groupHeight)));
+    zb::GUI::Box(At(0, 0, float(groupWidth), float(groupHeight)), "");
+    if (m_open) {
+        if (zb::GUI::Button(At(10, 30, w, h), "치트닫기")) Finish();
+        if (zb::GUI::Button(At(10, h + 30, w, h), "공100개")) {
+            if (BallManager* balls = BallManager::Instance()) balls->m_addCount = 100;
+            Finish();
+        }
+        if (zb::GUI::Button(At(10, 2 * h + 30, w, h), "게임오버")) {
+            BallManager* balls = BallManager::Instance();
+            InGame* game = InGame::Instance();
+            // Only between volleys of a running game; otherwise the menu stays as it is.
+            if (balls && game && !balls->m_isStart && game->m_mode == InGame::PLAY) {
+                game->SetGameOver();
+                Finish();
+            }
+        }
+    } else if (zb::GUI::Button(At(10, 30, w, h), m_lastLog)) {
+        OpenMenu();
+    }
+    zb::GUI::EndGroup();
+    zb::GUI::SetFontSize(previousSize);
+}

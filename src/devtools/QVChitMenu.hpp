@@ -1,7 +1,10 @@
 #pragma once
-// The developer menu drawn at the top-left corner. What the game needs of it everywhere is its
-// status line: the sign-in and leaderboard results and the last object a ball touched write it,
-// and the closed menu shows it on its button.
+// The developer menu, drawn by the immediate-mode GUI at the top-left corner. Closed, it is one
+// button captioned with the last status line (`m_lastLog`: the sign-in and leaderboard results
+// and the last object a ball touched write it); pressed, it opens three test actions: close the
+// menu, 100 more balls at the end of the volley, end the game. Sizes are GUI units (the 720 x
+// 1280 portrait screen). The authored scene adds it only to a developer's run (`zimbal --dev`).
+#include <cstdint>
 #include <string>
 
 #include "engine/core/Component.hpp"
@@ -9,6 +12,26 @@
 class QVChitMenu : public zb::Component {
     ZB_COMPONENT(QVChitMenu)
 public:
-    // The last status line; empty at the start of every run (every new engine).
+    // Class-level: the status line and the switch that hides the menu; every new engine starts
+    // with an empty line, the menu drawn and sg_itemindex 0.
     static std::string m_lastLog;
+    static bool m_visible;
+    bool m_open = false;
+    int32_t groupWidth = 300;
+    int32_t buttonWidth = 250;
+    int32_t buttonHeight = 60;
+    int32_t groupHeight = 90;
+    static int32_t sg_itemindex;  // kept for the menu's form; nothing reads it
+    int32_t menuCount = 3;
+    std::string num;  // kept for the menu's form; nothing reads it
+
+    static constexpr int FONT_SIZE = 40;
+
+    // Closes the menu to its one button.
+    void Finish();
+
+    void OnGUI() override;
+
+private:
+    void OpenMenu();
 };

@@ -12,6 +12,8 @@ TEST(LaunchOptions, ReadsTheFlagsOfAHeadlessAutoplayRun)
     EXPECT_EQ(r.options->seed, 42u);
     EXPECT_EQ(r.options->turns, 30);
     EXPECT_EQ(r.options->dataDir, "/tmp/z");
+    EXPECT_FALSE(r.options->dev);
+    EXPECT_TRUE(ParseLaunchOptions({"--dev"}).options->dev);
 }
 
 TEST(LaunchOptions, ToolsTakeExactlyTheirArguments)

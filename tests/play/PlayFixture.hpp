@@ -26,7 +26,8 @@
 
 class PlayFixture {
 public:
-    explicit PlayFixture(uint64_t seed = 1) : m_seed(seed)
+    // devMenu: the developer menu is in the scene, as in a run with --dev.
+    explicit PlayFixture(uint64_t seed = 1, bool devMenu = false) : m_seed(seed), m_devMenu(devMenu)
     {
         static int serial = 0;
         m_dataDir = std::filesystem::temp_directory_path() /
@@ -150,12 +151,13 @@ private:
         config.dataDir = m_dataDir.string();
         config.seed = m_seed;
         m_engine = std::make_unique<zb::Engine>(config);
-        RegisterZimbalScene(*m_engine);
+        RegisterZimbalScene(*m_engine, ZimbalSceneOptions{m_devMenu});
         m_engine->LoadScene(ZIMBAL_SCENE_NAME);
     }
     void Queue(zb::PointerEventKind kind, zb::Vector2 ui) { m_engine->input().Queue({kind, ToScreen(ui)}); }
 
     uint64_t m_seed;
+    bool m_devMenu;
     std::filesystem::path m_dataDir;
     std::unique_ptr<zb::Engine> m_engine;
 };
