@@ -79,7 +79,7 @@ Engine::~Engine()
 {
     if (!m_quitSent) SendQuit();
     m_shuttingDown = true;
-    DestroyScene(m_staging);
+    DropAsyncLoad();
     DestroyScene(m_active);
     DestroyScene(m_persistent);
     DestroyScene(m_templates);
@@ -131,9 +131,9 @@ void Engine::RemoveSystem(EngineSystem* system)
 
 // ---- scenes -------------------------------------------------------------------------------
 
-void Engine::RegisterScene(const std::string& name, SceneBuilder builder)
+void Engine::RegisterScene(const std::string& name, SceneBuilder builder, ScenePreload preload)
 {
-    m_sceneBuilders[name] = std::move(builder);
+    m_scenes[name] = {std::move(builder), std::move(preload)};
 }
 
 void Engine::MakeLive(Scene& scene)
@@ -188,19 +188,27 @@ void Engine::DestroyScene(std::unique_ptr<Scene>& scene)
 
 bool Engine::LoadScene(const std::string& name)
 {
-    auto it = m_sceneBuilders.find(name);
-    if (it == m_sceneBuilders.end()) {
+    if (!HasScene(name)) {
         Log::Error("[Engine] no scene named '" + name + "'");
         return false;
     }
+    if (m_inFrame)
+        m_pendingLoad = name;
+    else
+        LoadSceneNow(name);
+    return true;
+}
+
+void Engine::LoadSceneNow(const std::string& name)
+{
+    DropAsyncLoad();
     DestroyScene(m_active);
     m_active = std::make_unique<Scene>(name, *this, false);
-    SceneBuilder builder = it->second;  // the builder may register scenes itself
+    SceneBuilder builder = m_scenes[name].builder;  // the builder may register scenes itself
     m_building = m_active.get();
     builder();
     m_building = nullptr;
     MakeLive(*m_active);
-    return true;
 }
 
 std::shared_ptr<AsyncOperation> Engine::LoadSceneAsync(const std::string& name)
@@ -209,30 +217,101 @@ std::shared_ptr<AsyncOperation> Engine::LoadSceneAsync(const std::string& name)
         Log::Error("[Engine] no scene named '" + name + "'");
         return nullptr;
     }
+    if (m_async) {
+        Log::Error("[Engine] '" + name + "' cannot load while '" + m_async->sceneName + "' is loading");
+        return nullptr;
+    }
     m_async = std::make_shared<AsyncOperation>();
     m_async->sceneName = name;
-    m_asyncBuilt = false;
+    m_asyncPlanned = m_asyncBuilt = false;
     return m_async;
+}
+
+void Engine::RunPendingLoad()
+{
+    if (!m_pendingLoad) return;
+    const std::string name = std::move(*m_pendingLoad);
+    m_pendingLoad.reset();
+    LoadSceneNow(name);
+}
+
+void Engine::DropAsyncLoad()
+{
+    if (m_worker.valid()) m_worker.wait();  // the worker may hold what a step's done would take
+    m_worker = {};
+    m_loadSteps.clear();
+    DestroyScene(m_staging);
+    m_async.reset();
+}
+
+void Engine::SetProgress()
+{
+    m_async->progress = m_weightTotal > 0 ? 0.9f * std::min(1.0f, m_weightDone / m_weightTotal) : 0.9f;
 }
 
 void Engine::ProcessAsyncLoad()
 {
     if (!m_async) return;
+    constexpr float BUILD_WEIGHT = 1;
+    if (!m_asyncPlanned) {
+        m_asyncPlanned = true;
+        const ScenePreload& preload = m_scenes[m_async->sceneName].preload;
+        m_loadSteps = preload ? preload() : std::vector<SceneLoadStep>{};
+        m_nextStep = 0;
+        m_weightDone = 0;
+        m_weightTotal = BUILD_WEIGHT;
+        for (const SceneLoadStep& step : m_loadSteps) m_weightTotal += std::max(0.0f, step.weight);
+    }
+    // One step finishes or starts per frame, so the progress moves while the screen is drawn.
+    auto finish = [this](const std::string& error) {
+        SceneLoadStep& step = m_loadSteps[m_nextStep];
+        if (!error.empty()) Log::Error("[Engine] loading '" + m_async->sceneName + "': " + step.what + ": " + error);
+        if (step.done) step.done();
+        m_weightDone += std::max(0.0f, step.weight);
+        ++m_nextStep;
+        SetProgress();
+    };
+    auto runAside = [](const std::function<void()>& aside) -> std::string {
+        try {
+            if (aside) aside();
+            return {};
+        } catch (const std::exception& e) {
+            return e.what();
+        } catch (...) {
+            return "failed";
+        }
+    };
+    if (m_worker.valid()) {
+        if (m_worker.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return;
+        finish(m_worker.get());
+        return;
+    }
+    if (m_nextStep < m_loadSteps.size()) {
+        const SceneLoadStep& step = m_loadSteps[m_nextStep];
+        if (step.aside && !m_backend->headless())
+            m_worker = std::async(std::launch::async, runAside, step.aside);
+        else
+            finish(runAside(step.aside));
+        return;
+    }
     if (!m_asyncBuilt) {
-        // The background part: build the scene, not yet live, and report it loaded but held.
+        // The last part: build the scene, not yet live, and report it loaded but held.
         m_staging = std::make_unique<Scene>(m_async->sceneName, *this, false);
         Scene* previous = m_building;
         m_building = m_staging.get();
-        m_sceneBuilders[m_async->sceneName]();
+        SceneBuilder builder = m_scenes[m_async->sceneName].builder;
+        builder();
         m_building = previous;
         m_asyncBuilt = true;
-        m_async->progress = 0.9f;
+        m_weightDone = m_weightTotal;
+        SetProgress();
         return;
     }
     if (!m_async->allowSceneActivation) return;
     DestroyScene(m_active);
     m_active = std::move(m_staging);
     MakeLive(*m_active);
+    m_loadSteps.clear();
     m_async->progress = 1.0f;
     m_async->isDone = true;
     m_async.reset();
@@ -440,6 +519,7 @@ double Engine::RestAllowance() const
 void Engine::StepFrame(double realSeconds)
 {
     if (m_quitSent) return;
+    m_inFrame = true;
     TimeState& t = m_time;
     ++t.frameCount;
     double real = std::clamp(realSeconds, 0.0, static_cast<double>(t.maximumDeltaTime));
@@ -472,8 +552,12 @@ void Engine::StepFrame(double realSeconds)
         if (m_systems[i]) m_systems[i]->LateUpdate();
     std::erase(m_systems, nullptr);
     FlushDestroys();
-
+    // A switch asked for by the frame's handlers is drawn in this frame; one asked for by the GUI
+    // pass waits until the pass is over.
+    RunPendingLoad();
     m_backend->Present(*this);
+    RunPendingLoad();
+    m_inFrame = false;
 
     if (m_quitRequested && !m_quitSent) SendQuit();
 }

@@ -6,8 +6,10 @@
 // state of the game registers a reset with OnNewEngine so each engine starts clean.
 #include <array>
 #include <functional>
+#include <future>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <typeindex>
 #include <vector>
@@ -40,12 +42,27 @@ struct EngineConfig {
     int screenHeight = 1280;
 };
 
-// A scene loaded in the background: progress stops at 0.9 while activation is held back.
+// A scene loaded in the background. Its load steps (see SceneLoadStep) and then the building of
+// its objects move progress from 0 to 0.9; while activation is held back it stays at 0.9 with
+// the scene built but not shown. Once allowed, the next frame switches to it: progress 1, done.
 struct AsyncOperation {
     float progress = 0;
     bool isDone = false;
     bool allowSceneActivation = true;
     std::string sceneName;
+};
+
+// Work a scene needs done before it is built, such as reading and decoding its heavy resources,
+// so that a background load does it while a loading screen is drawn and counts it in its
+// progress. In a windowed run `aside` runs on a worker thread while frames go on: it may read
+// and decode files but must touch no engine state and log nothing. `done` then runs on the main
+// thread and hands over what aside made. Headless runs do both in one frame, one step a frame,
+// so they stay the same run frame for frame. Either part may be empty.
+struct SceneLoadStep {
+    std::string what;  // for the log line of a step that fails
+    float weight = 1;  // its share of the progress, against the other steps and the build (1)
+    std::function<void()> aside;
+    std::function<void()> done;
 };
 
 class Engine {
@@ -88,13 +105,19 @@ public:
     // The app went to the background or came back (OnApplicationPause to every component).
     void SetApplicationPaused(bool paused);
 
-    // Scenes are registered by name with a builder that authors their objects.
+    // Scenes are registered by name with a builder that authors their objects and, optionally,
+    // the steps a background load runs before building them (asked for when a load starts).
     using SceneBuilder = std::function<void()>;
-    void RegisterScene(const std::string& name, SceneBuilder builder);
-    bool HasScene(const std::string& name) const { return m_sceneBuilders.count(name) != 0; }
-    // Replaces the active scene at once (objects that survive scene loads stay).
+    using ScenePreload = std::function<std::vector<SceneLoadStep>()>;
+    void RegisterScene(const std::string& name, SceneBuilder builder, ScenePreload preload = {});
+    bool HasScene(const std::string& name) const { return m_scenes.count(name) != 0; }
+    // Replaces the active scene (objects that survive scene loads stay): at once between frames;
+    // asked during a frame (by a component), at the end of that frame, before it is drawn, so the
+    // caller's scene is never destroyed under it. A background load under way is dropped. False,
+    // with an error line, for a name that names no scene.
     bool LoadScene(const std::string& name);
-    // Loads in the background over the next frames; see AsyncOperation.
+    // Loads in the background over the next frames; see AsyncOperation. Nothing, with an error
+    // line, for a name that names no scene or while another background load is under way.
     std::shared_ptr<AsyncOperation> LoadSceneAsync(const std::string& name);
     Scene& activeScene() { return *m_active; }
     Scene& persistentScene() { return *m_persistent; }
@@ -182,6 +205,10 @@ private:
     void DestroyScene(std::unique_ptr<Scene>& scene);
     void SendQuit();
     void ProcessAsyncLoad();
+    void LoadSceneNow(const std::string& name);
+    void RunPendingLoad();
+    void DropAsyncLoad();
+    void SetProgress();
 
     EngineConfig m_config;
     Engine* m_previous = nullptr;
@@ -196,8 +223,20 @@ private:
 
     std::unique_ptr<Scene> m_persistent, m_templates, m_active, m_staging;
     Scene* m_building = nullptr;
-    std::map<std::string, SceneBuilder> m_sceneBuilders;
+    struct SceneEntry {
+        SceneBuilder builder;
+        ScenePreload preload;
+    };
+    std::map<std::string, SceneEntry> m_scenes;
+    std::optional<std::string> m_pendingLoad;  // a LoadScene asked for during the frame
+    bool m_inFrame = false;
+    // The background load: its steps, the one whose aside runs on the worker, what is done.
     std::shared_ptr<AsyncOperation> m_async;
+    std::vector<SceneLoadStep> m_loadSteps;
+    size_t m_nextStep = 0;
+    std::future<std::string> m_worker;  // the aside part under way; its error text, empty when fine
+    float m_weightDone = 0, m_weightTotal = 0;
+    bool m_asyncPlanned = false;
     bool m_asyncBuilt = false;
 
     std::array<CallList, CALL_KINDS> m_callLists;

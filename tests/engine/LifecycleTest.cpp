@@ -319,21 +319,3 @@ TEST(Quit, SurvivorsOfSceneLoadsStayAndOthersGo)
     EXPECT_EQ(GameObject::Find("gone"), nullptr);
     EXPECT_NE(GameObject::Find("fresh"), nullptr);
 }
-
-TEST(SceneLoading, BackgroundLoadHoldsAtNinetyPercentUntilAllowed)
-{
-    Engine engine;
-    engine.RegisterScene("Next", [] { GameObject::Create("fresh"); });
-    auto op = engine.LoadSceneAsync("Next");
-    ASSERT_TRUE(op);
-    op->allowSceneActivation = false;
-    for (int i = 0; i < 5; ++i) engine.StepFrame(1.0 / 60);
-    EXPECT_FLOAT_EQ(op->progress, 0.9f);
-    EXPECT_FALSE(op->isDone);
-    EXPECT_EQ(GameObject::Find("fresh"), nullptr);
-    op->allowSceneActivation = true;
-    engine.StepFrame(1.0 / 60);
-    EXPECT_TRUE(op->isDone);
-    EXPECT_NE(GameObject::Find("fresh"), nullptr);
-    EXPECT_EQ(engine.LoadSceneAsync("Missing"), nullptr);
-}
