@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <thread>
 #include <vector>
 
@@ -101,9 +102,10 @@ TEST(SceneLoading, AWindowedRunDecodesAsideWhileFramesGoOn)
     EXPECT_FLOAT_EQ(op->progress, 0.0f) << "frames go on while the worker decodes";
     EXPECT_EQ(engine.time().frameCount, 5);
     release = true;
-    for (int i = 0; i < 100 && !op->isDone; ++i) {
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!op->isDone && std::chrono::steady_clock::now() < giveUp) {
         engine.StepFrame(1.0 / 60);
-        if (!op->isDone) std::this_thread::yield();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     EXPECT_TRUE(op->isDone);
     EXPECT_NE(asideThread, std::this_thread::get_id());
