@@ -487,10 +487,14 @@ void Renderer::DrawItem(const UIDrawItem& item, const Camera* camera)
         DrawLabel(static_cast<const Label&>(w), tint, camera);
     } else {
         const auto* t = static_cast<const Texture*>(&w);
+        const float fill = t->fillAmount();
+        if (fill <= 0) return;
         if (TexEntry* e = Upload(t->texture())) {
             auto c = t->LocalCorners();
             Source source{e->texture, t->texture()->width(), t->texture()->height(), e->alpha, e->content};
-            Quad(MapOf(w, camera), source, c[0], c[2], {0, 0, float(source.w), float(source.h)}, ToSdl(tint));
+            // Filled from the left: the left share of the widget shows the left share of the picture.
+            Vector2 hi{c[0].x + (c[2].x - c[0].x) * fill, c[2].y};
+            Quad(MapOf(w, camera), source, c[0], hi, {0, 0, float(source.w) * fill, float(source.h)}, ToSdl(tint));
         }
     }
     ++m_lastDrawn;
@@ -561,6 +565,7 @@ uint64_t Renderer::Signature(const UIDrawItem& item, const Camera* camera) const
         const uint64_t id = picture ? picture->uniqueId() : 0, version = picture ? picture->version() : 0;
         mixValue(id);
         mixValue(version);
+        mixValue(texture.fillAmount());
     }
     return h;
 }
