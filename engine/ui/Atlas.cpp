@@ -58,7 +58,7 @@ bool Atlas::LoadFiles(const std::string& jsonPath, const std::string& pngPath)
     ++m_serial;
     m_pngPath = pngPath;
     m_texture.reset();
-    m_textureTried = false;
+    m_textureTried = m_released = false;
     std::ifstream in(jsonPath, std::ios::binary);
     if (!in) {
         Log::Error("Atlas: cannot read " + jsonPath);
@@ -152,6 +152,12 @@ void Atlas::ReleasePicture()
     if (!m_texture) return;
     m_texture.reset();
     m_textureTried = false;
+    m_released = true;
+}
+
+bool Atlas::decodeFinished() const
+{
+    return !m_decoding.valid() || m_decoding.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
 }
 
 void Atlas::FindSpriteAlphas()

@@ -55,6 +55,11 @@ public:
     // screen) does its other work meanwhile; the first texture() waits for the rest. Nothing
     // happens when the picture is decoded, being decoded, or has no file.
     void DecodeInBackground();
+    // For a loading screen that counts the picture in its load: whether the picture is still
+    // wanted (not decoded yet, and not uploaded and let go by a drawer), and whether a decode
+    // begun in the background has finished, so that texture() would not wait.
+    bool pictureWanted() const { return !m_textureTried && !m_released; }
+    bool decodeFinished() const;
     // Lets go of the decoded picture (16 MB for a 2048 x 2048 sheet) once it has been uploaded;
     // texture() decodes it again if asked later. A picture that could not be read stays unread.
     void ReleasePicture();
@@ -71,6 +76,7 @@ private:
 
     std::shared_ptr<Texture2D> m_texture;
     bool m_textureTried = false;
+    bool m_released = false;               // let go after an upload; a drawer keeps its own copy
     std::future<SDL_Surface*> m_decoding;  // a background decode of m_pngPath
     uint64_t m_serial = 0;
 };
