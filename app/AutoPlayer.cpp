@@ -1,5 +1,7 @@
 #include "app/AutoPlayer.hpp"
 
+#include "scene/ZimbalScene.hpp"
+
 #include <cmath>
 #include <ostream>
 #include <sstream>
@@ -118,6 +120,9 @@ void AutoPlayer::StepDrag(zb::Engine& engine)
 
 void AutoPlayer::Update(zb::Engine& engine)
 {
+    // Nothing to play before the loading screen has given way to the game (and asking for the
+    // game's managers before their scene exists would make stray ones).
+    if (engine.activeScene().name() != ZIMBAL_SCENE_NAME) return;
     InGame* game = InGame::Instance();
     BlockManager* blocks = BlockManager::Instance();
     if (!game || !blocks) return;

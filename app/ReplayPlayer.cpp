@@ -9,6 +9,7 @@
 #include "engine/core/Time.hpp"
 #include "engine/ui/Button.hpp"
 #include "engine/ui/TweenPosition.hpp"
+#include "scene/ZimbalScene.hpp"
 #include "src/data/SaveData.hpp"
 #include "src/game/BallManager.hpp"
 #include "src/game/BlockManager.hpp"
@@ -91,8 +92,11 @@ void ReplayPlayer::Finish()
               << ", field " << (got->field == m_record.result->field ? "same" : "different") << ")\n";
 }
 
-void ReplayPlayer::Update(zb::Engine&)
+void ReplayPlayer::Update(zb::Engine& engine)
 {
+    // Nothing to watch before the loading screen has given way to the game (and asking for the
+    // game's managers before their scene exists would make stray ones).
+    if (engine.activeScene().name() != ZIMBAL_SCENE_NAME) return;
     InGame* game = InGame::Instance();
     BallManager* balls = BallManager::Instance();
     if (!game || !balls) return;

@@ -112,9 +112,9 @@ int RunZimbal(const LaunchOptions& options, std::ostream& out, std::ostream& err
     FrameWork::SetKeepLog(options.log);
     // In a window, a kept game is watched in a window of its own: the game and its save stay as they are.
     if (!options.headless) GameRecorder::Watcher() = WatchInAnotherWindow;
-    RegisterZimbalScene(engine, ZimbalSceneOptions{options.dev});
-    if (!engine.LoadScene(ZIMBAL_SCENE_NAME)) {
-        err << "zimbal: the game's scene could not be loaded\n";
+    RegisterZimbalScenes(engine, ZimbalSceneOptions{options.dev});
+    if (!StartZimbal(engine)) {
+        err << "zimbal: the game's first scene could not be loaded\n";
         return 1;
     }
 
@@ -179,9 +179,9 @@ int RunReplay(const LaunchOptions& options, std::ostream& out, std::ostream& err
         }
         // The continue was earned when the game was played; the replay takes it without an advert.
         zb::InstallDesktopServices(engine, zb::ServiceSettings::FromFlags("", "", "", "never-ready"));
-        RegisterZimbalScene(engine);
-        if (!engine.LoadScene(ZIMBAL_SCENE_NAME)) {
-            err << "zimbal: the game's scene could not be loaded\n";
+        RegisterZimbalScenes(engine);
+        if (!StartZimbal(engine)) {
+            err << "zimbal: the game's first scene could not be loaded\n";
         } else {
             ReplayPlayer replay(std::move(*record), out);
             long long frame = 0, lingering = 0;

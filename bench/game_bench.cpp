@@ -420,7 +420,9 @@ CaseResult RunCase(int balls, float scale, bool hardware, int serial)
     auto engine = std::make_unique<zb::Engine>(config);
     // The desktop services the game runs with (the banner advert is drawn as in play).
     zb::InstallDesktopServices(*engine, zb::ServiceSettings::Defaults());
-    RegisterZimbalScene(*engine);
+    // The game's scene on its own, at once: the bench writes a kept game into it before its first
+    // frame, and measures play, not the way in.
+    RegisterZimbalScenes(*engine);
     TimedPhysics timer(zb::PhysicsSystem::Get());
 
     [&] {

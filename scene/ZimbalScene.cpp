@@ -1,14 +1,24 @@
 #include "scene/ZimbalScene.hpp"
 
-#include "engine/core/Engine.hpp"
+#include <array>
+#include <memory>
+#include <string>
+#include <vector>
+
 #include "engine/audio/AudioClip.hpp"
 #include "engine/audio/AudioSource.hpp"
+#include "engine/audio/SoundEffectPlugin.hpp"
+#include "engine/core/Engine.hpp"
 #include "engine/core/GameObject.hpp"
+#include "engine/core/Log.hpp"
+#include "engine/render/FontCache.hpp"
+#include "engine/render/Texture2D.hpp"
+#include "engine/ui/Atlas.hpp"
 #include "engine/ui/Camera.hpp"
 #include "engine/ui/UIRoot.hpp"
 #include "scene/SceneContext.hpp"
 #include "src/devtools/QVChitMenu.hpp"
-#include "src/framework/FrameWork.hpp"
+#include "src/framework/LoadingScene.hpp"
 #include "src/sound/SoundPlayer.hpp"
 #include "src/uieff/UIEffPlayOnShow.hpp"
 
@@ -17,28 +27,70 @@ namespace {
 // In the order of the screen modes: the screen switcher shows panel i for mode i.
 constexpr const char* PANEL_NAMES[6] = {"Title", "Game", "GameEnd", "BallChange", "Gacha", "BGChange"};
 
-// The sound player with the source its three clips play through, in the order of EFF_SOUND,
-// and the music: the game's loop, the title's, and the source they loop through.
+// The sound player's three clips, in the order of EFF_SOUND, and the music: the game's loop and
+// the title's.
+constexpr std::array<const char*, 3> EFFECT_CLIPS = {"sound/eat", "sound/end", "sound/gacha"};
+constexpr std::array<const char*, 2> MUSIC = {"music/play", "music/title"};
+// The fonts the game's texts are drawn in.
+constexpr std::array<const char*, 3> FONTS = {"main", "main_regular", "hangul"};
+
+// The sound player with the source its three clips play through and the music, with the source
+// it loops through.
 void BuildSoundPlayer(zb::GameObject* managers, zb::GameObject* gamePanel)
 {
     zb::GameObject* object = zb::GameObject::Create("SoundPlayer", managers);
     auto* player = object->AddComponent<SoundPlayer>();
     player->m_nubisPlayerEff = zb::GameObject::Create("Eff", object)->AddComponent<zb::AudioSource>();
     player->m_nubisPlayerBG = zb::GameObject::Create("BG", object)->AddComponent<zb::AudioSource>();
-    for (const char* clip : {"sound/eat", "sound/end", "sound/gacha"})
-        player->m_eff.push_back(zb::AudioClip::Load(clip));
-    player->m_bg = zb::AudioClip::Load("music/play");
-    player->m_bgTitle = zb::AudioClip::Load("music/title");
+    for (const char* clip : EFFECT_CLIPS) player->m_eff.push_back(zb::AudioClip::Load(clip));
+    player->m_bg = zb::AudioClip::Load(MUSIC[0]);
+    player->m_bgTitle = zb::AudioClip::Load(MUSIC[1]);
     player->m_gamePanel = gamePanel;
+}
+
+// What loading the game's scene does before building it, in the load the loading bar shows:
+// decode the sprite sheet (only a run that draws uses it: 16 MB that a headless run never needs),
+// read the font files, open the sound device and load the sounds. What is loaded here is kept by
+// the engine's caches, where the scene and the sound player then find it.
+std::vector<zb::SceneLoadStep> GameSceneLoad(zb::Engine& engine)
+{
+    std::vector<zb::SceneLoadStep> steps;
+    zb::Atlas& atlas = zb::Atlas::Main();
+    if (!engine.backend().headless() && atlas.pictureWanted() && !atlas.picturePath().empty()) {
+        zb::Texture2D::PrepareDecoders();
+        struct Decoded {
+            std::shared_ptr<zb::Texture2D> picture;
+            std::string error;
+        };
+        auto decoded = std::make_shared<Decoded>();
+        steps.push_back({"the sprite sheet", 6,
+                         [decoded, path = atlas.picturePath()] {
+                             decoded->picture = zb::Texture2D::DecodeFile(path, decoded->error);
+                         },
+                         [decoded] {
+                             if (!decoded->picture) zb::Log::Error("[Loading] " + decoded->error);
+                             zb::Atlas::Main().AdoptPicture(std::move(decoded->picture));
+                         }});
+    }
+    for (const char* font : FONTS) {
+        auto bytes = std::make_shared<std::shared_ptr<const std::vector<uint8_t>>>();
+        const std::string path = zb::FontCache::FontPath(font);
+        steps.push_back({std::string("font ") + font, 1, [bytes, path] { *bytes = zb::FontCache::ReadFontFile(path); },
+                         [bytes, path] { zb::FontCache::KeepFontFile(path, *bytes); }});
+    }
+    steps.push_back({"sounds", 1, {}, [] {
+                         for (std::string_view name : SoundPlayer::EFF_NAMES)
+                             zb::SoundEffectPlugin::Current().LoadSound(name);
+                         for (const char* clip : EFFECT_CLIPS) zb::AudioClip::Load(clip);
+                         for (const char* music : MUSIC) zb::AudioClip::Load(music);
+                     }});
+    return steps;
 }
 
 void BuildZimbalScene(zb::Engine& engine, ZimbalSceneOptions options)
 {
     engine.SetLayerName(UI_LAYER, "UI");
     engine.SetLayerName(BALL_LAYER, "ball");
-
-    // The application root: kept across scene loads; it reads the effect scripts and steps them.
-    zb::GameObject::Create("FrameWork")->AddComponent<FrameWork>();
 
     SceneContext ctx;
     ctx.uiRoot = zb::GameObject::Create("UI Root");
@@ -70,7 +122,13 @@ void BuildZimbalScene(zb::Engine& engine, ZimbalSceneOptions options)
 
 }  // namespace
 
-void RegisterZimbalScene(zb::Engine& engine, ZimbalSceneOptions options)
+void RegisterZimbalScenes(zb::Engine& engine, ZimbalSceneOptions options)
 {
-    engine.RegisterScene(ZIMBAL_SCENE_NAME, [&engine, options] { BuildZimbalScene(engine, options); });
+    engine.RegisterScene(BOOT_SCENE_NAME, BuildBootScene);
+    engine.RegisterScene(LoadingScene::LOADING_SCENE_NAME, BuildLoadingScene);
+    engine.RegisterScene(
+        ZIMBAL_SCENE_NAME, [&engine, options] { BuildZimbalScene(engine, options); },
+        [&engine] { return GameSceneLoad(engine); });
 }
+
+bool StartZimbal(zb::Engine& engine) { return engine.LoadScene(BOOT_SCENE_NAME); }

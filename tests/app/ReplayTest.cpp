@@ -102,8 +102,8 @@ TEST(Replay, AGameAtAnotherFrameRateReplaysTheSame)
         config.headlessFrameSeconds = 1.0 / 45.0;
         zb::Engine engine(config);
         zb::InstallDesktopServices(engine, zb::ServiceSettings::FromFlags("", "", "", ""));
-        RegisterZimbalScene(engine);
-        ASSERT_TRUE(engine.LoadScene(ZIMBAL_SCENE_NAME));
+        RegisterZimbalScenes(engine);
+        ASSERT_TRUE(StartZimbal(engine));
         AutoPlayer player(45, -1, lines);
         for (int frame = 0; frame < 45 * 60 * 20 && !player.done() && engine.Step(); ++frame) player.Update(engine);
         ASSERT_TRUE(player.done());

@@ -30,6 +30,7 @@
 #include "engine/render/Texture2D.hpp"
 #include "engine/services/DesktopServices.hpp"
 #include "engine/ui/Camera.hpp"
+#include "engine/ui/Texture.hpp"
 #include "scene/ZimbalScene.hpp"
 #include "src/data/SaveData.hpp"
 #include "src/game/BallManager.hpp"
@@ -156,6 +157,69 @@ TEST(WindowRun, PlayerProgramInAWindowWithAScreenshotMidGame)
     fs::remove_all(dir);
 }
 
+// ---- the start ---------------------------------------------------------------------------------
+
+// The loading screen in a window: drawn from the first frame, its bar seen part-filled while the
+// game loads, then the title. Its pictures go to $ZIMBAL_TOUR_DIR when that is set.
+TEST(WindowStart, TheLoadingBarFillsThenTheTitleShows)
+{
+    if (!HasDisplay()) GTEST_SKIP() << "no display";
+    RealVideoDriver driver;
+    const fs::path dir = FreshDir("zimbal_window_start");
+    zb::EngineConfig config;
+    config.headless = false;
+    config.dataDir = dir.string();
+    zb::Engine engine(config);
+    zb::SdlBackendOptions window;
+    window.width = 720;  // one window point per UI unit: the bar lies at rows 956..984
+    window.height = 1280;
+    auto backend = zb::SdlBackend::Create(engine, window);
+    ASSERT_TRUE(backend);
+    engine.SetBackend(std::move(backend));
+    zb::InstallDesktopServices(engine, zb::ServiceSettings::Defaults());
+    RegisterZimbalScenes(engine);
+    ASSERT_TRUE(StartZimbal(engine));
+
+    auto fill = [] {
+        zb::GameObject* bar = zb::GameObject::Find("UI Root/bar_fill");
+        zb::Texture* t = bar ? bar->GetComponent<zb::Texture>() : nullptr;
+        return t ? t->fillAmount() : -1.0f;
+    };
+    // Orange where the bar has filled (the fill's colour), not where it has not.
+    auto barOrange = [](const zb::Texture2D& shot, int percent) {
+        const int x = 120 + 480 * percent / 100, y = 970;
+        const uint8_t* p = shot.pixels().data() + (size_t(y) * size_t(shot.width()) + size_t(x)) * 4;
+        return p[0] > 200 && p[1] > 130 && p[1] < 210 && p[2] < 90;
+    };
+    std::shared_ptr<zb::Texture2D> loading;
+    float shownFill = 0;
+    ASSERT_TRUE(engine.Step());
+    EXPECT_EQ(engine.activeScene().name(), "LoadingScene") << "the first frame drawn is the loading screen";
+    for (int i = 0; i < 600 && engine.activeScene().name() != ZIMBAL_SCENE_NAME; ++i) {
+        ASSERT_TRUE(engine.Step());
+        if (!loading && fill() > 0.3f && fill() < 0.8f) {
+            shownFill = fill();
+            loading = zb::ScreenCapture::CaptureTexture();
+        }
+    }
+    ASSERT_EQ(engine.activeScene().name(), ZIMBAL_SCENE_NAME);
+    ASSERT_TRUE(loading) << "the bar was never seen part-filled";
+    ExpectDrawn(Measure(*loading), "loading screen");
+    EXPECT_TRUE(barOrange(*loading, 5)) << "filled at " << shownFill;
+    EXPECT_FALSE(barOrange(*loading, 97)) << "not yet full at " << shownFill;
+
+    for (int i = 0; i < 30; ++i) ASSERT_TRUE(engine.Step());
+    auto title = zb::ScreenCapture::CaptureTexture();
+    ASSERT_TRUE(title);
+    ExpectDrawn(Measure(*title), "title");
+    EXPECT_GT(Difference(*loading, *title), 0.05) << "the title is not the loading screen";
+    if (const char* keep = std::getenv("ZIMBAL_TOUR_DIR"); keep && *keep) {
+        loading->SavePng((fs::path(keep) / "loading-bar-part-filled.png").string());
+        title->SavePng((fs::path(keep) / "title-after-loading.png").string());
+    }
+    fs::remove_all(dir);
+}
+
 // ---- a person's path ---------------------------------------------------------------------------
 
 using namespace screens;
@@ -190,8 +254,10 @@ protected:
         m_engine->SetBackend(std::move(backend));
         ASSERT_STREQ(SDL_GetCurrentVideoDriver(), "x11");
         zb::InstallDesktopServices(*m_engine, zb::ServiceSettings::Defaults());
-        RegisterZimbalScene(*m_engine);
-        ASSERT_TRUE(m_engine->LoadScene(ZIMBAL_SCENE_NAME));
+        RegisterZimbalScenes(*m_engine);
+        ASSERT_TRUE(StartZimbal(*m_engine));
+        ASSERT_TRUE(FramesUntil([&] { return m_engine->activeScene().name() == ZIMBAL_SCENE_NAME; }, 600))
+            << "through the loading screen to the game";
     }
     void TearDown() override
     {

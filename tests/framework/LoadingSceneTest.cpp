@@ -102,9 +102,10 @@ TEST(LoadingScene, SwitchesOnTheFirstFrameTheLoadTheTimeAndTheBarAllow)
         EXPECT_GE(float(frames.size() - 1) / 60.0f, c.waitTime);
         if (!c.bar) continue;
         for (size_t i = 1; i <= last; ++i) EXPECT_GE(frames[i].fill, frames[i - 1].fill) << "the bar never goes back";
-        for (size_t i = 0; i <= last; ++i)
-            if (frames[i].waitTime > 0 || frames[i].progress < 0.9f)
-                EXPECT_LE(frames[i].fill, frames[i].progress) << "ahead of the load at frame " << i + 1;
+        for (size_t i = 0; i <= last; ++i) {
+            const bool held = frames[i].waitTime > 0 || frames[i].progress < 0.9f;
+            EXPECT_TRUE(!held || frames[i].fill <= frames[i].progress) << "ahead of the load at frame " << i + 1;
+        }
         // Even a load that is done at once shows the bar easing to full, within about a second.
         EXPECT_GT(last, 10u);
         EXPECT_LT(float(frames.size()) / 60.0f, c.waitTime + float(c.steps) / 60.0f + 1.2f);

@@ -3,7 +3,7 @@
 // engine's input queue (so the touch dispatcher and the UI's buttons see them), button presses go
 // through the button's bindings, time goes by in whole 1/60 s frames of the engine loop.
 //
-//   PlayFixture game;              // fresh data folder, seed 1, the Zimbal scene loaded
+//   PlayFixture game;              // fresh data folder, seed 1, started up to the game's scene
 //   game.Seconds(1.0f);
 //   game.Click("UI Root/Title/PlayButton");
 //   game.Drag({0, -400}, {-150, 0});
@@ -151,8 +151,12 @@ private:
         config.dataDir = m_dataDir.string();
         config.seed = m_seed;
         m_engine = std::make_unique<zb::Engine>(config);
-        RegisterZimbalScene(*m_engine, ZimbalSceneOptions{m_devMenu});
-        m_engine->LoadScene(ZIMBAL_SCENE_NAME);
+        // As every run starts: the boot scene, then the loading screen until the game is in.
+        RegisterZimbalScenes(*m_engine, ZimbalSceneOptions{m_devMenu});
+        StartZimbal(*m_engine);
+        for (int i = 0; i < 600 && m_engine->activeScene().name() != ZIMBAL_SCENE_NAME; ++i)
+            m_engine->StepFrame(1.0 / 60.0);
+        if (m_engine->activeScene().name() != ZIMBAL_SCENE_NAME) ADD_FAILURE() << "the game's scene never came in";
     }
     void Queue(zb::PointerEventKind kind, zb::Vector2 ui) { m_engine->input().Queue({kind, ToScreen(ui)}); }
 
