@@ -760,10 +760,14 @@ void Renderer::DrawGui(const std::vector<GuiCommand>& commands)
                 GuiText(c, {r.x, r.y, r.w, std::min(r.h, float(c.fontSize) * 1.4f * scale)}, TextAlign::Center);
                 break;
             case GuiCommand::Kind::Button:
-                if (c.sprite.empty())
+                if (c.sprite.empty()) {
                     FillRect(r, c.hot ? Color{0.45f, 0.45f, 0.5f, 0.9f} : Color{0.25f, 0.25f, 0.3f, 0.85f});
-                else
+                    // An edge, so that plain buttons stacked without a gap still read as separate buttons.
+                    SDL_SetRenderDrawColor(m_renderer, 150, 150, 165, 230);
+                    SDL_RenderDrawRectF(m_renderer, &r);
+                } else {
                     GuiSprite(c.sprite, r, c.hot ? Color{0.8f, 0.8f, 0.8f, 1} : Color::White());
+                }
                 GuiText(c, r, TextAlign::Center);
                 break;
             case GuiCommand::Kind::Label:
