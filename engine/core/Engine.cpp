@@ -5,6 +5,7 @@
 #include <cassert>
 #include <cstdlib>
 #include <filesystem>
+#include <system_error>
 
 #include "engine/core/Component.hpp"
 #include "engine/core/FrameClock.hpp"
@@ -288,10 +289,15 @@ void Engine::ProcessAsyncLoad()
     }
     if (m_nextStep < m_loadSteps.size()) {
         const SceneLoadStep& step = m_loadSteps[m_nextStep];
-        if (step.aside && !m_backend->headless())
-            m_worker = std::async(std::launch::async, runAside, step.aside);
-        else
-            finish(runAside(step.aside));
+        if (step.aside && !m_backend->headless()) {
+            // A platform without threads (or out of them) does the step here instead.
+            try {
+                m_worker = std::async(std::launch::async, runAside, step.aside);
+                return;
+            } catch (const std::system_error&) {
+            }
+        }
+        finish(runAside(step.aside));
         return;
     }
     if (!m_asyncBuilt) {
