@@ -31,8 +31,9 @@ constexpr const char* PANEL_NAMES[6] = {"Title", "Game", "GameEnd", "BallChange"
 // the title's.
 constexpr std::array<const char*, 3> EFFECT_CLIPS = {"sound/eat", "sound/end", "sound/gacha"};
 constexpr std::array<const char*, 2> MUSIC = {"music/play", "music/title"};
-// The fonts the game's texts are drawn in.
-constexpr std::array<const char*, 3> FONTS = {"main", "main_regular", "hangul"};
+// The fonts the game's texts are drawn in: the labels' and the overlays' (adverts, leaderboard).
+// The Hangul font (4 MB) serves only the developer menu and opens from its file when it draws.
+constexpr std::array<const char*, 2> FONTS = {"main", "main_regular"};
 
 // The sound player with the source its three clips play through and the music, with the source
 // it loops through.
