@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Plays the whole app in a real window (Xvfb when there is no screen) the way a person does, with
-# mouse clicks on the buttons and drags on the field, and keeps a picture of each screen.
+# mouse clicks on the buttons and drags on the field, and keeps a picture of each screen (the
+# loading screen with its bar part-filled first).
 #
 #   scripts/screens-tour.sh [BUILD_DIR] [OUT_DIR]     (defaults: build/debug, ./tour)
 #
@@ -15,6 +16,6 @@ if [ ! -x "$build/tests/app_tests" ]; then
 fi
 mkdir -p "$out"
 ZIMBAL_TOUR_DIR="$out" SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}" \
-  scripts/with-display.sh "$build/tests/app_tests" --gtest_filter='WindowTour.*' --gtest_brief=1
+  scripts/with-display.sh "$build/tests/app_tests" --gtest_filter='WindowStart.*:WindowTour.*' --gtest_brief=1
 echo "screens-tour: pictures in $out"
 ls -1 "$out"/*.png
