@@ -117,9 +117,11 @@ int main()
     config.dataDir = dataDir.string();
     config.seed = 1;
     auto engine = std::make_unique<zb::Engine>(config);
-    RegisterZimbalScene(*engine);
-    if (!engine->LoadScene(ZIMBAL_SCENE_NAME)) {
-        std::fprintf(stderr, "effects_bench: the scene could not be loaded\n");
+    RegisterZimbalScenes(*engine);
+    StartZimbal(*engine);  // through the loading screen, as a run starts
+    for (int i = 0; i < 600 && engine->activeScene().name() != ZIMBAL_SCENE_NAME; ++i) engine->StepFrame(FRAME_SECONDS);
+    if (engine->activeScene().name() != ZIMBAL_SCENE_NAME) {
+        std::fprintf(stderr, "effects_bench: the game's scene could not be loaded\n");
         return 1;
     }
     for (int i = 0; i < 120; ++i) engine->StepFrame(FRAME_SECONDS);  // launch, title entrance over

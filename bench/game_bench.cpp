@@ -420,13 +420,15 @@ CaseResult RunCase(int balls, float scale, bool hardware, int serial)
     auto engine = std::make_unique<zb::Engine>(config);
     // The desktop services the game runs with (the banner advert is drawn as in play).
     zb::InstallDesktopServices(*engine, zb::ServiceSettings::Defaults());
-    // The game's scene on its own, at once: the bench writes a kept game into it before its first
-    // frame, and measures play, not the way in.
+    // The boot scene's application root, then the game's scene at once (not through the loading
+    // screen): the bench writes a kept game into it before its first frame, and measures play,
+    // not the way in.
     RegisterZimbalScenes(*engine);
     TimedPhysics timer(zb::PhysicsSystem::Get());
 
     [&] {
-        if (!engine->LoadScene(ZIMBAL_SCENE_NAME)) return (void)Fail("the scene could not be loaded", balls, scale);
+        if (!engine->LoadScene(BOOT_SCENE_NAME) || !engine->LoadScene(ZIMBAL_SCENE_NAME))
+            return (void)Fail("the scene could not be loaded", balls, scale);
         zb::PhysicsSystem& physics = zb::PhysicsSystem::Get();
         engine->RemoveSystem(&physics);
         engine->AddSystem(&timer);

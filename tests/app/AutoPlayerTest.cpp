@@ -69,7 +69,8 @@ TEST(AutoPlayer, ARunPrintsNoLogLinesUnlessAskedAndAlertsAlways)
     zb::Log::SetSink([&](zb::LogLevel, std::string_view line) { lines.emplace_back(line); });
     for (bool log : {false, true}) {
         lines.clear();
-        std::vector<std::string> args{"--headless", "--frames", "30", "--data-dir", dir.string()};
+        // Two seconds: past the loading screen (which logs nothing) into the game, which does.
+        std::vector<std::string> args{"--headless", "--frames", "120", "--data-dir", dir.string()};
         if (log) args.push_back("--log");
         std::ostringstream out, err;
         EXPECT_EQ(RunZimbal(*ParseLaunchOptions(args).options, out, err), 0);
