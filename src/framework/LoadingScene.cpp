@@ -1,7 +1,5 @@
 #include "src/framework/LoadingScene.hpp"
 
-#include <cstdio>
-
 #include "engine/core/Engine.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/Math.hpp"
@@ -18,14 +16,6 @@ const bool g_resetsWithEngine = (zb::Engine::OnNewEngine([] {
                                      LoadingScene::waitTime = 1;
                                  }),
                                  true);
-
-void ReportFault(const std::string& line)
-{
-    if (zb::Log::enabled())
-        zb::Log::Error(line);
-    else
-        std::fprintf(stderr, "error: %s\n", line.c_str());
-}
 }  // namespace
 
 void LoadingScene::SetLoadingScene(const std::string& name, float waitTimeValue)
@@ -34,7 +24,7 @@ void LoadingScene::SetLoadingScene(const std::string& name, float waitTimeValue)
     waitTime = waitTimeValue;
     if (QVEventManager* bus = QVEventManager::Instance()) bus->Clear();
     if (!zb::Engine::Current().LoadScene(LOADING_SCENE_NAME))
-        ReportFault(std::string("[LoadingScene] the app has no scene \"") + LOADING_SCENE_NAME + "\"; staying here");
+        zb::Log::Alert(std::string("[LoadingScene] the app has no scene \"") + LOADING_SCENE_NAME + "\"; staying here");
 }
 
 void LoadingScene::Start() { StartCoroutine(LoadScene()); }
@@ -45,7 +35,7 @@ zb::Routine LoadingScene::LoadScene()
     m_operation = zb::Engine::Current().LoadSceneAsync(sceneName);
     zb::AsyncOperation* op = m_operation.get();
     if (!op) {
-        ReportFault("[LoadingScene] cannot load the scene \"" + sceneName + "\"; the loading screen stays");
+        zb::Log::Alert("[LoadingScene] cannot load the scene \"" + sceneName + "\"; the loading screen stays");
         co_return;
     }
     op->allowSceneActivation = false;

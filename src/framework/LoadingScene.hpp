@@ -43,8 +43,8 @@ public:
     void VisitRefs(const zb::RefVisitor& v) override { v(progressBar); }
 
 private:
-    // A name that names no scene leaves the loading screen where it is, with an error line that
-    // is written even when the game has switched its log off: nothing else would say why.
+    // A name that names no scene leaves the loading screen where it is, with an alert: a line
+    // written even when the game has switched its log off, since nothing else would say why.
     zb::Routine LoadScene();
     std::shared_ptr<zb::AsyncOperation> m_operation;
 };

@@ -143,16 +143,14 @@ TEST(LoadingScene, ANameOfNoSceneStaysOnTheLoadingScreenAndSaysWhy)
         Loading loading(true, 0);
         std::vector<std::string> lines;
         zb::Log::SetSink([&](zb::LogLevel, std::string_view line) { lines.emplace_back(line); });
-        zb::Log::SetEnabled(logOn);
-        ::testing::internal::CaptureStderr();
+        zb::Log::SetEnabled(logOn);  // a player's run has it off
         LoadingScene::SetLoadingScene("Nowhere", 0);
         const std::vector<Seen> frames = loading.Run(120);
-        const std::string err = ::testing::internal::GetCapturedStderr();
         zb::Log::SetEnabled(true);
         zb::Log::SetSink({});
         EXPECT_FALSE(frames.back().switched);
         EXPECT_EQ(loading.engine().activeScene().name(), LoadingScene::LOADING_SCENE_NAME);
-        const std::string said = logOn ? (lines.empty() ? "" : lines.back()) : err;
+        const std::string said = lines.empty() ? "" : lines.back();
         EXPECT_NE(said.find("\"Nowhere\""), std::string::npos) << "log " << logOn << ": " << said;
     }
 }
