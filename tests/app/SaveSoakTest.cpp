@@ -71,8 +71,9 @@ TEST(SaveSoak, KilledAtRandomMomentsTheSaveAlwaysLoadsAndNeverGoesBack)
     const fs::path dir = savetest::FreshDir("data");
     const fs::path save = dir / "lib32" / "system32.dll";
     std::mt19937 random(13);
-    // Kill moments spread from before the first frame to well into a game.
-    std::uniform_int_distribution<int> wait(2, 260);
+    // Kill moments spread from before the first frame, through the loading screen (some fifty
+    // frames, a third of a second in a sanitizer build), to well into a game.
+    std::uniform_int_distribution<int> wait(2, 600);
     // In the suite: 150 kills or 20 s. ZIMBAL_SOAK_KILLS=N asks for N kills however long they take.
     const char* asked = std::getenv("ZIMBAL_SOAK_KILLS");
     const int wanted = asked ? std::atoi(asked) : 150;
