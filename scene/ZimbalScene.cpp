@@ -34,6 +34,7 @@ constexpr std::array<const char*, 2> MUSIC = {"music/play", "music/title"};
 // The fonts the game's texts are drawn in: the labels' and the overlays' (adverts, leaderboard).
 // The Hangul font (4 MB) serves only the developer menu and opens from its file when it draws.
 constexpr std::array<const char*, 2> FONTS = {"main", "main_regular"};
+constexpr int FONT_OPENED_SIZE = 40;  // a size the game's texts are drawn at
 
 // The sound player with the source its three clips play through and the music, with the source
 // it loops through.
@@ -51,35 +52,27 @@ void BuildSoundPlayer(zb::GameObject* managers, zb::GameObject* gamePanel)
 
 // What loading the game's scene does before building it, in the load the loading bar shows:
 // decode the sprite sheet (only a run that draws uses it: 16 MB that a headless run never needs),
-// read the font files, open the sound device and load the sounds. What is loaded here is kept by
+// read and open the fonts, open the sound device and load the sounds. What is loaded here is kept by
 // the engine's caches, where the scene and the sound player then find it.
 std::vector<zb::SceneLoadStep> GameSceneLoad(zb::Engine& engine)
 {
     std::vector<zb::SceneLoadStep> steps;
     zb::Atlas& atlas = zb::Atlas::Main();
-    if (!engine.backend().headless() && atlas.pictureWanted() && !atlas.picturePath().empty()) {
-        zb::Texture2D::PrepareDecoders();
-        struct Decoded {
-            std::shared_ptr<zb::Texture2D> picture;
-            std::string error;
-        };
-        auto decoded = std::make_shared<Decoded>();
-        steps.push_back({"the sprite sheet", 6,
-                         [decoded, path = atlas.picturePath()] {
-                             decoded->picture = zb::Texture2D::DecodeFile(path, decoded->error);
-                         },
-                         [decoded] {
-                             if (!decoded->picture) zb::Log::Error("[Loading] " + decoded->error);
-                             zb::Atlas::Main().AdoptPicture(std::move(decoded->picture));
-                         }});
+    if (!engine.backend().headless() && atlas.pictureWanted()) {
+        // Decoded on a thread of the atlas's own (begun already when the window opened); the
+        // load waits for it while frames go on, then takes the picture.
+        atlas.DecodeInBackground();
+        steps.push_back({"the sprite sheet",
+                         6,
+                         {},
+                         [] { return zb::Atlas::Main().decodeFinished(); },
+                         [] { zb::Atlas::Main().texture(); }});
     }
-    for (const char* font : FONTS) {
-        auto bytes = std::make_shared<std::shared_ptr<const std::vector<uint8_t>>>();
-        const std::string path = zb::FontCache::FontPath(font);
-        steps.push_back({std::string("font ") + font, 1, [bytes, path] { *bytes = zb::FontCache::ReadFontFile(path); },
-                         [bytes, path] { zb::FontCache::KeepFontFile(path, *bytes); }});
-    }
-    steps.push_back({"sounds", 1, {}, [] {
+    // Each font's file is read once, when it is first opened.
+    for (const char* font : FONTS)
+        steps.push_back(
+            {std::string("font ") + font, 1, {}, {}, [font] { zb::FontCache::Get(font, FONT_OPENED_SIZE); }});
+    steps.push_back({"sounds", 1, {}, {}, [] {
                          for (std::string_view name : SoundPlayer::EFF_NAMES)
                              zb::SoundEffectPlugin::Current().LoadSound(name);
                          for (const char* clip : EFFECT_CLIPS) zb::AudioClip::Load(clip);

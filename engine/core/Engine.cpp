@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <system_error>
+#include <utility>
 
 #include "engine/core/Component.hpp"
 #include "engine/core/FrameClock.hpp"
@@ -240,6 +241,8 @@ void Engine::DropAsyncLoad()
 {
     if (m_worker.valid()) m_worker.wait();  // the worker may hold what a step's done would take
     m_worker = {};
+    m_asideDone = false;
+    m_stepError.clear();
     m_loadSteps.clear();
     DestroyScene(m_staging);
     m_async.reset();
@@ -284,20 +287,26 @@ void Engine::ProcessAsyncLoad()
     };
     if (m_worker.valid()) {
         if (m_worker.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return;
-        finish(m_worker.get());
-        return;
+        m_stepError = m_worker.get();
+        m_asideDone = true;
     }
     if (m_nextStep < m_loadSteps.size()) {
         const SceneLoadStep& step = m_loadSteps[m_nextStep];
-        if (step.aside && !m_backend->headless()) {
-            // A platform without threads (or out of them) does the step here instead.
-            try {
-                m_worker = std::async(std::launch::async, runAside, step.aside);
-                return;
-            } catch (const std::system_error&) {
+        if (!m_asideDone) {
+            if (step.aside && !m_backend->headless()) {
+                // A platform without threads (or out of them) does the step here instead.
+                try {
+                    m_worker = std::async(std::launch::async, runAside, step.aside);
+                    return;
+                } catch (const std::system_error&) {
+                }
             }
+            m_stepError = runAside(step.aside);
+            m_asideDone = true;
         }
-        finish(runAside(step.aside));
+        if (step.ready && !m_backend->headless() && !step.ready()) return;
+        m_asideDone = false;
+        finish(std::exchange(m_stepError, {}));
         return;
     }
     if (!m_asyncBuilt) {

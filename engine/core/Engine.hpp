@@ -62,6 +62,10 @@ struct SceneLoadStep {
     std::string what;  // for the log line of a step that fails
     float weight = 1;  // its share of the progress, against the other steps and the build (1)
     std::function<void()> aside;
+    // Polled on the main thread before done, for work that runs on a thread of its own (a
+    // picture a resource decodes itself): frames go on until it answers true. Headless runs do
+    // not poll; their done must wait for the work itself.
+    std::function<bool()> ready;
     std::function<void()> done;
 };
 
@@ -235,6 +239,8 @@ private:
     std::vector<SceneLoadStep> m_loadSteps;
     size_t m_nextStep = 0;
     std::future<std::string> m_worker;  // the aside part under way; its error text, empty when fine
+    bool m_asideDone = false;           // the current step's aside has run
+    std::string m_stepError;
     float m_weightDone = 0, m_weightTotal = 0;
     bool m_asyncPlanned = false;
     bool m_asyncBuilt = false;

@@ -325,66 +325,69 @@ TEST_F(RenderCapture, KeptBottomLayerShowsWhatDrawingEveryWidgetShows)
         EXPECT_FALSE(alike(expected, before)) << change.what << " shows";
         for (size_t frame = 0; frame < pictures.size(); ++frame)
             EXPECT_TRUE(alike(pictures[frame], expected)) << change.what << ", picture " << frame;
-        TEST_F(RenderCapture, AFilledPictureShowsItsLeftShareCutNotSqueezed)
-        {
-            // 200 x 100 at the centre: red on its left half, blue on its right.
-            Texture* bar = Square(0, 0, Color::White());
-            std::vector<uint8_t> halves;
-            for (int x = 0; x < 100; ++x)
-                halves.insert(halves.end(), {uint8_t(x < 50 ? 255 : 0), 0, uint8_t(x < 50 ? 0 : 255), 255});
-            bar->SetTexture(Texture2D::FromRgba(100, 1, std::move(halves)));
-            bar->SetDimensions(200, 100);
-            struct Case {
-                float fill;
-                Rgb at20, at45, at70, at95;  // the colours at these percent of the bar's width
-            };
-            const Rgb red{255, 0, 0}, blue{0, 0, 255}, none{0, 0, 0};
-            const Case cases[] = {
-                {1, red, red, blue, blue},      {0.75f, red, red, blue, none}, {0.5f, red, red, none, none},
-                {0.25f, red, none, none, none}, {0, none, none, none, none},   {-2, none, none, none, none},
-                {7, red, red, blue, blue},
-            };
-            for (const Case& c : cases) {
-                bar->SetFillAmount(c.fill);
-                // Still frames: software drawing then keeps the picture in a layer, which a new fill
-                // must make stale.
-                std::shared_ptr<Texture2D> shot;
-                for (int still = 0; still < 4; ++still) shot = Shot();
-                ASSERT_TRUE(shot);
-                const int percents[4] = {20, 45, 70, 95};
-                const Rgb expected[4] = {c.at20, c.at45, c.at70, c.at95};
-                for (int i = 0; i < 4; ++i) {
-                    Rgb got = PixelAt(*shot, X(-100 + 2.0f * float(percents[i])), Y(0));
-                    EXPECT_EQ(std::make_tuple(got.r, got.g, got.b),
-                              std::make_tuple(expected[i].r, expected[i].g, expected[i].b))
-                        << "fill " << c.fill << " at " << percents[i] << "%";
-                }
-            }
+    }
+}
+
+TEST_F(RenderCapture, AFilledPictureShowsItsLeftShareCutNotSqueezed)
+{
+    // 200 x 100 at the centre: red on its left half, blue on its right.
+    Texture* bar = Square(0, 0, Color::White());
+    std::vector<uint8_t> halves;
+    for (int x = 0; x < 100; ++x)
+        halves.insert(halves.end(), {uint8_t(x < 50 ? 255 : 0), 0, uint8_t(x < 50 ? 0 : 255), 255});
+    bar->SetTexture(Texture2D::FromRgba(100, 1, std::move(halves)));
+    bar->SetDimensions(200, 100);
+    struct Case {
+        float fill;
+        Rgb at20, at45, at70, at95;  // the colours at these percent of the bar's width
+    };
+    const Rgb red{255, 0, 0}, blue{0, 0, 255}, none{0, 0, 0};
+    const Case cases[] = {
+        {1, red, red, blue, blue},      {0.75f, red, red, blue, none}, {0.5f, red, red, none, none},
+        {0.25f, red, none, none, none}, {0, none, none, none, none},   {-2, none, none, none, none},
+        {7, red, red, blue, blue},
+    };
+    for (const Case& c : cases) {
+        bar->SetFillAmount(c.fill);
+        // Still frames: software drawing then keeps the picture in a layer, which a new fill
+        // must make stale.
+        std::shared_ptr<Texture2D> shot;
+        for (int still = 0; still < 4; ++still) shot = Shot();
+        ASSERT_TRUE(shot);
+        const int percents[4] = {20, 45, 70, 95};
+        const Rgb expected[4] = {c.at20, c.at45, c.at70, c.at95};
+        for (int i = 0; i < 4; ++i) {
+            Rgb got = PixelAt(*shot, X(-100 + 2.0f * float(percents[i])), Y(0));
+            EXPECT_EQ(std::make_tuple(got.r, got.g, got.b),
+                      std::make_tuple(expected[i].r, expected[i].g, expected[i].b))
+                << "fill " << c.fill << " at " << percents[i] << "%";
         }
+    }
+}
 
-        TEST_F(RenderCapture, PngRoundTripAndCaptureFile)
-        {
-            std::vector<uint8_t> px = {255, 0, 0, 255, 0, 255, 0, 128, 0, 0, 255, 0, 10, 20, 30, 255};
-            auto tex = Texture2D::FromRgba(2, 2, px);
-            ASSERT_TRUE(tex);
-            std::vector<uint8_t> png;
-            ASSERT_TRUE(tex->EncodePng(png));
-            auto back = Texture2D::FromEncoded(png);
-            ASSERT_TRUE(back);
-            EXPECT_EQ(back->pixels(), px);
-            EXPECT_FALSE(Texture2D::FromRgba(2, 2, std::vector<uint8_t>(15)));
-            EXPECT_FALSE(Texture2D::FromEncoded({'n', 'o', 't'}));
+TEST_F(RenderCapture, PngRoundTripAndCaptureFile)
+{
+    std::vector<uint8_t> px = {255, 0, 0, 255, 0, 255, 0, 128, 0, 0, 255, 0, 10, 20, 30, 255};
+    auto tex = Texture2D::FromRgba(2, 2, px);
+    ASSERT_TRUE(tex);
+    std::vector<uint8_t> png;
+    ASSERT_TRUE(tex->EncodePng(png));
+    auto back = Texture2D::FromEncoded(png);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->pixels(), px);
+    EXPECT_FALSE(Texture2D::FromRgba(2, 2, std::vector<uint8_t>(15)));
+    EXPECT_FALSE(Texture2D::FromEncoded({'n', 'o', 't'}));
 
-            Square(0, 0, {1, 1, 0, 1});
-            auto path = std::filesystem::temp_directory_path() / "zimbal_render_capture.png";
-            ASSERT_TRUE(ScreenCapture::CapturePng(path.string()));
-            auto file = Texture2D::LoadFile(path.string());
-            ASSERT_TRUE(file);
-            EXPECT_EQ(file->width(), 720);
-            Rgb p = PixelAt(*file, X(0), Y(0));
-            EXPECT_EQ(p.r + p.g + p.b, 510);
-            std::filesystem::remove(path);
-            EXPECT_FALSE(ScreenCapture::CapturePng("/nonexistent-folder/x.png"));
-        }
+    Square(0, 0, {1, 1, 0, 1});
+    auto path = std::filesystem::temp_directory_path() / "zimbal_render_capture.png";
+    ASSERT_TRUE(ScreenCapture::CapturePng(path.string()));
+    auto file = Texture2D::LoadFile(path.string());
+    ASSERT_TRUE(file);
+    EXPECT_EQ(file->width(), 720);
+    Rgb p = PixelAt(*file, X(0), Y(0));
+    EXPECT_EQ(p.r + p.g + p.b, 510);
+    std::filesystem::remove(path);
+    EXPECT_FALSE(ScreenCapture::CapturePng("/nonexistent-folder/x.png"));
+}
 
-    }  // namespace
+}  // namespace

@@ -57,10 +57,13 @@ TEST(SceneLoading, StepsThenTheBuildFillTheProgressUpToNinetyPercent)
         "Next", [&] { order.push_back("build"), GameObject::Create("fresh"); },
         [&] {
             auto step = [&](std::string what, float weight) {
-                return SceneLoadStep{what, weight, [&order, what] { order.push_back(what + " aside"); },
+                return SceneLoadStep{what,
+                                     weight,
+                                     [&order, what] { order.push_back(what + " aside"); },
+                                     {},
                                      [&order, what] { order.push_back(what + " done"); }};
             };
-            return std::vector<SceneLoadStep>{step("atlas", 2), step("sounds", 1), {"fonts", 1, {}, {}}};
+            return std::vector<SceneLoadStep>{step("atlas", 2), step("sounds", 1), {"fonts", 1, {}, {}, {}}};
         });
     auto op = engine.LoadSceneAsync("Next");
     ASSERT_TRUE(op);
@@ -86,22 +89,34 @@ TEST(SceneLoading, AWindowedRunDecodesAsideWhileFramesGoOn)
     Engine engine;
     engine.SetBackend(std::make_unique<WindowedBackend>());
     std::atomic<bool> release{false};
+    bool owned = false;
     std::thread::id asideThread, doneThread;
     engine.RegisterScene(
         "Next", [] { GameObject::Create("fresh"); },
         [&] {
-            return std::vector<SceneLoadStep>{{"picture", 1,
+            return std::vector<SceneLoadStep>{{"picture",
+                                               1,
                                                [&] {
                                                    asideThread = std::this_thread::get_id();
                                                    while (!release) std::this_thread::yield();
                                                },
-                                               [&] { doneThread = std::this_thread::get_id(); }}};
+                                               {},
+                                               [&] { doneThread = std::this_thread::get_id(); }},
+                                              {"decoded by its owner", 1, {}, [&] { return owned; }, {}}};
         });
     auto op = engine.LoadSceneAsync("Next");
     for (int i = 0; i < 5; ++i) engine.StepFrame(1.0 / 60);
     EXPECT_FLOAT_EQ(op->progress, 0.0f) << "frames go on while the worker decodes";
     EXPECT_EQ(engine.time().frameCount, 5);
     release = true;
+    // The second step's work runs on a thread of its owner's: the load waits for it, frames go on.
+    for (int i = 0; i < 200 && op->progress < 0.3f; ++i) {
+        engine.StepFrame(1.0 / 60);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    for (int i = 0; i < 5; ++i) engine.StepFrame(1.0 / 60);
+    EXPECT_FLOAT_EQ(op->progress, 0.3f) << "held at the polled step";
+    owned = true;
     const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     while (!op->isDone && std::chrono::steady_clock::now() < giveUp) {
         engine.StepFrame(1.0 / 60);

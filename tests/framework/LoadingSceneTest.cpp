@@ -39,7 +39,7 @@ public:
         m_engine.RegisterScene(
             "Next", [] { zb::GameObject::Create("Next root"); },
             [steps] {
-                return std::vector<zb::SceneLoadStep>(size_t(steps), zb::SceneLoadStep{"part", 1, {}, {}});
+                return std::vector<zb::SceneLoadStep>(size_t(steps), zb::SceneLoadStep{"part", 1, {}, {}, {}});
             });
     }
 
