@@ -104,30 +104,50 @@ TEST_F(Window, StillPictureIsPresentedOnceAndChangesAreDrawnAtOnce)
     auto* label = GameObject::Create("Count", panel)->AddComponent<Label>();
     label->SetFontSize(60);
     label->SetText("12");
+    // Other windows on the same X server (window tests run side by side) uncover ours now and
+    // then, and an uncovered window must be drawn again: a frame that saw one is not a still frame.
+    int exposures = 0;
+    const SDL_EventFilter countExposures = [](void* count, SDL_Event* e) {
+        if (e->type == SDL_WINDOWEVENT && e->window.event == SDL_WINDOWEVENT_EXPOSED) ++*static_cast<int*>(count);
+        return 1;
+    };
+    SDL_AddEventWatch(countExposures, &exposures);
+    struct Unwatch {
+        SDL_EventFilter filter;
+        void* data;
+        ~Unwatch() { SDL_DelEventWatch(filter, data); }
+    } unwatch{countExposures, &exposures};
+    // Events that arrive while the loop rests are handled in the next frame, so they count there.
+    int exposuresSeen = 0;
+    bool exposedNow = false;
     const auto presented = [&] {
         EXPECT_TRUE(m_engine->Step());
         const bool fresh = m_backend->presentedNewPicture();
+        exposedNow = exposures != exposuresSeen;
+        exposuresSeen = exposures;
         m_engine->Rest();  // returns at once after a new picture; waits a little after a still one
         return fresh;
     };
+    // A still frame: nothing new is presented unless the X server uncovered the window meanwhile.
+    const auto still = [&] { return !presented() || exposedNow; };
     EXPECT_TRUE(presented()) << "the first picture";
-    for (int i = 0; i < 3; ++i) EXPECT_FALSE(presented()) << "still frame " << i;
+    for (int i = 0; i < 3; ++i) EXPECT_TRUE(still()) << "still frame " << i;
     label->SetText("13");
     EXPECT_TRUE(presented()) << "a new text";
-    EXPECT_FALSE(presented());
+    EXPECT_TRUE(still());
     label->transform().SetLocalPosition({0, 40, 0});
     EXPECT_TRUE(presented()) << "a move";
-    EXPECT_FALSE(presented());
+    EXPECT_TRUE(still());
     overlay->text = "changed";
     EXPECT_TRUE(presented()) << "a new GUI text";
-    EXPECT_FALSE(presented());
+    EXPECT_TRUE(still());
     SDL_Event exposed{};
     exposed.type = SDL_WINDOWEVENT;
     exposed.window.event = SDL_WINDOWEVENT_EXPOSED;
     exposed.window.windowID = SDL_GetWindowID(m_backend->window());
     SDL_PushEvent(&exposed);
     EXPECT_TRUE(presented()) << "the window shown again";
-    EXPECT_FALSE(presented());
+    EXPECT_TRUE(still());
 }
 
 TEST_F(Window, MouseBackgroundAndCloseReachTheEngine)
