@@ -1,6 +1,6 @@
 #pragma once
 // Text forms of the values of the XML serialiser the game's files use (the save file, the effect
-// scripts), as the phone build's serialiser writes and reads them, so files move both ways.
+// scripts), as the game's own phone build writes and reads them, so files move both ways.
 //
 // Writing: integers in decimal; bools "true"/"false"; floats in the shortest digits that read
 // back to the same float, positional while the decimal exponent stays within -4 < e <= max(9,

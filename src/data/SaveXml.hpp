@@ -1,9 +1,9 @@
 #pragma once
-// The save file's XML form, byte for byte the form the original phone build's XML serialiser
-// writes: UTF-8 byte-order mark, the declaration, root `Data` with the xsi and xsd namespace
-// declarations, one element per field in declaration order, `int` elements for the item lists,
-// two-space indentation, LF line breaks (the phone's line break; CRLF files of a Windows build
-// read the same), no line break after the root.
+// The save file's XML form, byte for byte the form that the game's own phone build writes
+// through its XML serialiser: UTF-8 byte-order mark, the declaration, root `Data` with the xsi
+// and xsd namespace declarations, one element per field in declaration order, `int` elements for
+// the item lists, two-space indentation, LF line breaks (the phone's line break; CRLF files of a
+// Windows build read the same), no line break after the root.
 //
 // Reading follows the same serialiser: the root must be `Data`, children are matched by name
 // (the first of a name counts, unknown ones are skipped), a missing element keeps its fresh

@@ -297,9 +297,9 @@ TEST(SaveXml, ForeignAndDamagedFiles)
     }
 }
 
-// The form the phone build's serialiser writes, typed out by hand: CRLF, a self-closing list
+// The form the game's own phone build writes, typed out by hand: CRLF, a self-closing list
 // entry form and its own indentation must all read.
-TEST(SaveXml, ReadsTheOriginalSerialisersFile)
+TEST(SaveXml, ReadsThePhoneBuildsFile)
 {
     std::string file =
         "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n"
