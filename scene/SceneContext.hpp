@@ -4,6 +4,8 @@
 // all references are wired).
 #include <array>
 
+#include "src/screens/GameMode.hpp"
+
 namespace zb {
 class GameObject;
 class Camera;
@@ -14,7 +16,7 @@ struct SceneContext {
     zb::Camera* uiCamera = nullptr;      // the camera that draws the UI
     zb::GameObject* managers = nullptr;  // an always-active object for manager components
     // TITLE, GAME, GAME_END, BALL_CHANGE, GACHA, BG_CHANGE: empty active objects under uiRoot.
-    std::array<zb::GameObject*, 6> panels{};
+    std::array<zb::GameObject*, GameMode::MAX> panels{};
 };
 
 void BuildPlayScreen(SceneContext& ctx);  // scene/play/: the game screen, its templates and pools

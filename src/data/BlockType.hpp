@@ -14,6 +14,7 @@ enum class BLOCK_TYPE : int32_t {
 };
 
 inline constexpr int BLOCK_TYPE_COUNT = 5;
+static_assert(static_cast<int>(BLOCK_TYPE::BOMB) + 1 == BLOCK_TYPE_COUNT, "BLOCK_TYPE_COUNT counts every kind");
 
 // "NORMAL", "ADD", ...; an out-of-range value (never made by the game) gives "".
 constexpr std::string_view BlockTypeName(BLOCK_TYPE type)

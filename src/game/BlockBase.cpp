@@ -63,10 +63,10 @@ void BlockBase::SetCount(int32_t count, BLOCK_TYPE btype, bool isHight)
     }
 
     zb::BoxCollider2D* box = m_boxCollider.get();
-    auto shape = [&](bool trigger, int kind) {
+    auto shape = [&](bool trigger) {
         if (!box) return;
         box->SetTrigger(trigger);
-        const float side = blockSize[static_cast<size_t>(kind)];
+        const float side = blockSize[static_cast<size_t>(btype)];
         box->SetSize({side, side});
     };
     auto show = [](const zb::Ref<zb::GameObject>& o) {
@@ -75,16 +75,16 @@ void BlockBase::SetCount(int32_t count, BLOCK_TYPE btype, bool isHight)
 
     switch (btype) {
         case BLOCK_TYPE::NORMAL:
-            shape(false, 0);
+            shape(false);
             show(m_nomalBlock);
             break;
         case BLOCK_TYPE::ADD:
             show(m_addBlock);
-            shape(true, 1);
+            shape(true);
             if (zb::Sprite* s = m_addSprite.get()) s->SetSpriteName(SkinLookup::SelectedBallSprite());
             return;
         case BLOCK_TYPE::TURN:
-            shape(false, 2);
+            shape(false);
             show(m_nomalBlock);
             transform().SetLocalEulerZ(45);
             transform().SetLocalScale({0.7f, 0.7f, 0.7f});
@@ -95,11 +95,11 @@ void BlockBase::SetCount(int32_t count, BLOCK_TYPE btype, bool isHight)
             break;
         case BLOCK_TYPE::COIN:
             show(m_coinBlock);
-            shape(true, 3);
+            shape(true);
             return;
         case BLOCK_TYPE::BOMB:
             show(m_bombBlock);
-            shape(true, 4);
+            shape(true);
             return;
     }
     SetLook(isHight ? "box11" : "box5");
@@ -147,7 +147,7 @@ void BlockBase::ReturnToPool()
 void BlockBase::HitBox()
 {
     m_count = zb::AddSaturated(m_count, -1);
-    if (SoundPlayer* sound = SoundPlayer::Instance()) sound->PlayEff(3);
+    if (SoundPlayer* sound = SoundPlayer::Instance()) sound->PlayEff(SoundPlayer::EFF_BLOCK_HIT);
 
     if (IsSolid()) SetLook(DamageSprite(m_count, m_countMax));
 
@@ -211,7 +211,7 @@ void BlockBase::OnTriggerEnter2D(zb::Collider2D& otherCollider)
                         m_isUse = 1;
                         bomb->SetPos(FieldPosition());
                     }
-            if (SoundPlayer* sound = SoundPlayer::Instance()) sound->PlayEff(4);
+            if (SoundPlayer* sound = SoundPlayer::Instance()) sound->PlayEff(SoundPlayer::EFF_BOMB);
             break;
         }
         case BLOCK_TYPE::COIN:

@@ -38,9 +38,12 @@ public:
     zb::Ref<GameObjectPool> m_bombPool;
     zb::Ref<GameObjectPool> m_particle;
     zb::Ref<zb::Sprite> m_addSprite;
-    std::array<float, 5> blockSize{98, 50, 98, 50, 50};  // shape side per BLOCK_TYPE
-    zb::Ref<zb::Sprite> m_blockSprite;                   // the damage state of solid kinds
-    zb::Ref<zb::Sprite> m_markSprite;                    // the state's shape in the colour-blind colours
+    // Shape side per BLOCK_TYPE; the table must name every kind.
+    static constexpr auto BLOCK_SIDES = std::to_array<float>({98, 50, 98, 50, 50});
+    static_assert(BLOCK_SIDES.size() == BLOCK_TYPE_COUNT, "one shape side per BLOCK_TYPE");
+    std::array<float, BLOCK_TYPE_COUNT> blockSize = BLOCK_SIDES;
+    zb::Ref<zb::Sprite> m_blockSprite;  // the damage state of solid kinds
+    zb::Ref<zb::Sprite> m_markSprite;   // the state's shape in the colour-blind colours
 
     // Gives the block its kind and count (isHight: the look of a new row's harder blocks). Does not
     // show the block; the caller does.

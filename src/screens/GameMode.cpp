@@ -17,7 +17,7 @@
 
 void GameMode::AllClose()
 {
-    for (int i = TITLE; i <= BG_CHANGE; ++i)
+    for (int i = TITLE; i < MAX; ++i)
         if (zb::GameObject* panel = m_mode[static_cast<size_t>(i)].get()) panel->SetActive(false);
 }
 

@@ -10,7 +10,7 @@
 
 void ScreenCalls::ButtonSound()
 {
-    if (SoundPlayer* sound = SoundPlayer::Instance()) sound->PlayEff(6);
+    if (SoundPlayer* sound = SoundPlayer::Instance()) sound->PlayEff(SoundPlayer::EFF_BUTTON);
 }
 
 void ScreenCalls::GachaSound()

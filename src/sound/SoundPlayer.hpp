@@ -49,7 +49,18 @@ public:
     float m_wait = 0.1f;
 
     static constexpr float EFF_INTERVAL = 0.1f;
-    static constexpr int EFF_COUNT = 7;
+    // The seven effects by index, each named for when the game plays it (or for its file when
+    // nothing plays it).
+    enum EFF_ID : int {
+        EFF_ADD = 0,
+        EFF_BALL = 1,
+        EFF_RUBY = 2,
+        EFF_BLOCK_HIT = 3,
+        EFF_BOMB = 4,
+        EFF_BALL10 = 5,
+        EFF_BUTTON = 6,
+        EFF_COUNT = 7,
+    };
     static constexpr std::array<std::string_view, EFF_COUNT> EFF_NAMES = {"add",    "Ball",   "ruby", "ball03",
                                                                           "ball09", "ball10", "bt"};
 
