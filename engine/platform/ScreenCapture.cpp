@@ -10,7 +10,7 @@
 #include "engine/core/Log.hpp"
 #include "engine/platform/SdlBackend.hpp"
 #include "engine/render/Renderer.hpp"
-#include "engine/render/Texture2D.hpp"
+#include "engine/media/Texture2D.hpp"
 #include "engine/ui/GUI.hpp"
 
 namespace zb {

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/render/FontCache.hpp"
+#include "engine/media/FontCache.hpp"
 
 namespace zb {
 

@@ -4,7 +4,7 @@
 // rather than squeezed: a progress bar's fill.
 #include <memory>
 
-#include "engine/render/Texture2D.hpp"
+#include "engine/media/Texture2D.hpp"
 #include "engine/ui/Widget.hpp"
 
 namespace zb {

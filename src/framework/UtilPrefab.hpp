@@ -18,7 +18,7 @@
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Ref.hpp"
 #include "engine/core/Resources.hpp"
-#include "engine/render/Texture2D.hpp"
+#include "engine/media/Texture2D.hpp"
 #include "engine/ui/Atlas.hpp"
 #include "src/framework/Singleton.hpp"
 

@@ -7,7 +7,7 @@
 #include "engine/core/Engine.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/platform/ScreenCapture.hpp"
-#include "engine/render/Texture2D.hpp"
+#include "engine/media/Texture2D.hpp"
 #include "engine/services/AndroidBridge.hpp"
 #include "engine/services/DesktopServices.hpp"
 #include "engine/platform/SafeFile.hpp"

@@ -27,7 +27,7 @@
 #include "engine/core/Log.hpp"
 #include "engine/platform/ScreenCapture.hpp"
 #include "engine/platform/SdlBackend.hpp"
-#include "engine/render/Texture2D.hpp"
+#include "engine/media/Texture2D.hpp"
 #include "engine/services/DesktopServices.hpp"
 #include "engine/ui/Camera.hpp"
 #include "engine/ui/Texture.hpp"

@@ -17,7 +17,7 @@
 #include "engine/core/Engine.hpp"
 #include "engine/core/GameObject.hpp"
 #include "engine/platform/ScreenCapture.hpp"
-#include "engine/render/Texture2D.hpp"
+#include "engine/media/Texture2D.hpp"
 #include "engine/ui/Atlas.hpp"
 #include "engine/ui/Camera.hpp"
 #include "engine/ui/Label.hpp"

@@ -8,7 +8,7 @@
 #include "engine/core/Engine.hpp"
 #include "engine/core/GameObject.hpp"
 #include "engine/platform/ScreenCapture.hpp"
-#include "engine/render/Texture2D.hpp"
+#include "engine/media/Texture2D.hpp"
 #include "engine/ui/GUI.hpp"
 #include "engine/ui/UIRoot.hpp"
 

@@ -14,7 +14,7 @@
 #include "engine/core/Input.hpp"
 #include "engine/platform/ScreenCapture.hpp"
 #include "engine/platform/SdlBackend.hpp"
-#include "engine/render/Texture2D.hpp"
+#include "engine/media/Texture2D.hpp"
 #include "engine/ui/Camera.hpp"
 #include "engine/ui/GUI.hpp"
 #include "engine/ui/Label.hpp"

@@ -1,4 +1,4 @@
-#include "engine/render/Texture2D.hpp"
+#include "engine/media/Texture2D.hpp"
 
 #include <SDL.h>
 #include <SDL_image.h>

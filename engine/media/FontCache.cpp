@@ -1,4 +1,4 @@
-#include "engine/render/FontCache.hpp"
+#include "engine/media/FontCache.hpp"
 
 #include <SDL_ttf.h>
 
