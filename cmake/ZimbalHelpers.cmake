@@ -43,3 +43,18 @@ function(zimbal_add_subfolders)
     endif()
   endforeach()
 endfunction()
+
+# zimbal_folder_library(FOLDER [DEPENDS target...]): the library zimbal_src_FOLDER made of every
+# source in src/FOLDER, linked to the layers it may call and nothing else, so that a call against
+# the layers fails to link. Nothing is made while the folder has no source yet.
+function(zimbal_folder_library FOLDER)
+  cmake_parse_arguments(L "" "" "DEPENDS" ${ARGN})
+  zimbal_glob_sources(sources "${CMAKE_CURRENT_SOURCE_DIR}/${FOLDER}")
+  if(NOT sources)
+    return()
+  endif()
+  add_library(zimbal_src_${FOLDER} STATIC ${sources})
+  target_include_directories(zimbal_src_${FOLDER} PUBLIC "${PROJECT_SOURCE_DIR}")
+  target_link_libraries(zimbal_src_${FOLDER} PUBLIC zimbal_engine ${L_DEPENDS})
+  set_property(GLOBAL APPEND PROPERTY ZIMBAL_FOLDER_LIBRARIES zimbal_src_${FOLDER})
+endfunction()

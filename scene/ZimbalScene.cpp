@@ -19,13 +19,17 @@
 #include "scene/SceneContext.hpp"
 #include "src/devtools/QVChitMenu.hpp"
 #include "src/framework/LoadingScene.hpp"
+#include "src/screens/ScreenHooks.hpp"
 #include "src/sound/SoundPlayer.hpp"
 #include "src/uieff/UIEffPlayOnShow.hpp"
 
 namespace {
 
 // In the order of the screen modes: the screen switcher shows panel i for mode i.
-constexpr const char* PANEL_NAMES[6] = {"Title", "Game", "GameEnd", "BallChange", "Gacha", "BGChange"};
+// In SCENEMODE order.
+constexpr auto PANEL_NAMES =
+    std::to_array<const char*>({"Title", "Game", "GameEnd", "BallChange", "Gacha", "BGChange"});
+static_assert(PANEL_NAMES.size() == GameMode::MAX, "one panel name per screen");
 
 // The sound player's three clips, in the order of EFF_SOUND, and the music: the game's loop and
 // the title's.
@@ -97,21 +101,25 @@ void BuildZimbalScene(zb::Engine& engine, ZimbalSceneOptions options)
     ctx.uiCamera->cullingMask = ~0;  // the whole game is drawn by the one UI camera
 
     ctx.managers = zb::GameObject::Create("Managers");
-    for (int i = 0; i < 6; ++i) {
+    for (size_t i = 0; i < ctx.panels.size(); ++i) {
         ctx.panels[i] = zb::GameObject::Create(PANEL_NAMES[i], ctx.uiRoot);
         ctx.panels[i]->SetLayer(UI_LAYER);
     }
-    BuildSoundPlayer(ctx.managers, ctx.panels[1]);
+    BuildSoundPlayer(ctx.managers, ctx.panels[GameMode::GAME]);
 
     BuildPlayScreen(ctx);
     BuildPanels(ctx);
     BuildServices(ctx);
 
     // Each screen's entrance is an effect sequence (assets/effects/EffectToolData.xml).
-    constexpr const char* ENTRANCES[6] = {"TitleEntrance", "GameOpen",  "GameEndOpen",
-                                          "BallShopOpen",  "GachaOpen", "BgShopOpen"};
-    for (int i = 0; i < 6; ++i) ctx.panels[i]->AddComponent<UIEffPlayOnShow>()->m_effName = ENTRANCES[i];
+    constexpr auto ENTRANCES = std::to_array<const char*>(
+        {"TitleEntrance", "GameOpen", "GameEndOpen", "BallShopOpen", "GachaOpen", "BgShopOpen"});
+    static_assert(ENTRANCES.size() == GameMode::MAX, "one entrance per screen");
+    for (size_t i = 0; i < ctx.panels.size(); ++i)
+        ctx.panels[i]->AddComponent<UIEffPlayOnShow>()->m_effName = ENTRANCES[i];
     if (options.devMenu) zb::GameObject::Create("ChitMenu", ctx.managers)->AddComponent<QVChitMenu>();
+    // The game controller and the advert manager reach the screens above them through these.
+    ScreenHooks::Install();
 }
 
 }  // namespace

@@ -5,7 +5,6 @@
 #include "src/game/BallManager.hpp"
 #include "src/game/InGame.hpp"
 
-std::string QVChitMenu::m_lastLog;
 bool QVChitMenu::m_visible = true;
 int32_t QVChitMenu::sg_itemindex = 0;
 

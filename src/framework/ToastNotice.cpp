@@ -1,4 +1,4 @@
-#include "src/screens/ToastNotice.hpp"
+#include "src/framework/ToastNotice.hpp"
 
 #include <algorithm>
 

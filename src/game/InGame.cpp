@@ -19,8 +19,7 @@
 #include "src/game/BlockManager.hpp"
 #include "src/game/SavedGameCheck.hpp"
 #include "src/game/SkinLookup.hpp"
-#include "src/screens/GameMode.hpp"
-#include "src/screens/GameSystemMenu.hpp"
+#include "src/game/PlayScreens.hpp"
 #include "src/services/BannerAdsManger.hpp"
 #include "src/services/GooglePlayerManager.hpp"
 #include "src/services/NubisAdsManager.hpp"
@@ -31,15 +30,7 @@ constexpr zb::Vector3 HOME_ARROW_POSITION{0, -463, 0};
 
 void PlayButtonSound()
 {
-    if (SoundPlayer* sound = SoundPlayer::Instance()) sound->PlayEff(6);
-}
-
-void ShowScreen(int mode)
-{
-    GameMode* screens = GameMode::Instance();
-    if (!screens) return;
-    screens->AllClose();
-    if (zb::GameObject* panel = screens->m_mode[static_cast<size_t>(mode)].get()) panel->SetActive(true);
+    if (SoundPlayer* sound = SoundPlayer::Instance()) sound->PlayEff(SoundPlayer::EFF_BUTTON);
 }
 }  // namespace
 
@@ -64,8 +55,8 @@ void InGame::SetSpeed(float scale, const char* icon)
 
 bool InGame::IsPaused() const
 {
-    GameSystemMenu* menu = GameSystemMenu::Instance();
-    return menu && menu->m_isPause;
+    const PlayScreens* screens = PlayScreens::Installed();
+    return screens && screens->IsPaused();
 }
 
 void InGame::DiscardSavedGame()
@@ -197,7 +188,7 @@ void InGame::Update()
             balls->Init();
             blocks->Init();
             Init();
-            ShowScreen(2);
+            if (PlayScreens* screens = PlayScreens::Installed()) screens->ShowGameEnd();
             if (TouchManager* touch = TouchManager::instance) touch->init();
             if (BannerAdsManger* banner = BannerAdsManger::Instance()) banner->EndAd();
             if (GooglePlayerManager* board = GooglePlayerManager::Instance()) board->SetScoreLeaderBoard();
@@ -434,7 +425,7 @@ void InGame::GoMain()
     Init();
     DiscardSavedGame();
     if (GameRecorder* recorder = GameRecorder::Instance()) recorder->OnGameAbandoned();
-    ShowScreen(0);
+    if (PlayScreens* screens = PlayScreens::Installed()) screens->ShowTitle();
     if (BannerAdsManger* banner = BannerAdsManger::Instance()) banner->EndAd();
     m_mode = STATY;
 }

@@ -13,7 +13,7 @@
 #include "src/screens/BallChangeManager.hpp"
 #include "src/screens/ScreenCalls.hpp"
 #include "src/screens/TitleCheckNew.hpp"
-#include "src/screens/ToastNotice.hpp"
+#include "src/framework/ToastNotice.hpp"
 
 void GameMode::AllClose()
 {

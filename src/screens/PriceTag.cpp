@@ -6,7 +6,7 @@
 #include "engine/core/Time.hpp"
 #include "engine/ui/Sprite.hpp"
 #include "src/screens/ScreenCalls.hpp"
-#include "src/screens/ToastNotice.hpp"
+#include "src/framework/ToastNotice.hpp"
 
 namespace {
 constexpr float SHAKE_UNITS = 14;  // how far the counter swings either side at first

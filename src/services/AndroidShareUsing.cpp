@@ -12,7 +12,7 @@
 #include "engine/services/DesktopServices.hpp"
 #include "engine/platform/SafeFile.hpp"
 #include "src/data/SaveData.hpp"
-#include "src/screens/ToastNotice.hpp"
+#include "src/framework/ToastNotice.hpp"
 
 namespace {
 

@@ -8,10 +8,9 @@
 #include "engine/core/Math.hpp"
 #include "engine/core/Random.hpp"
 #include "engine/services/DesktopServices.hpp"
-#include "src/services/InstalledAds.hpp"
 #include "src/data/SaveData.hpp"
-#include "src/game/InGame.hpp"
-#include "src/screens/GameEndInfo.hpp"
+#include "src/services/AdRewards.hpp"
+#include "src/services/InstalledAds.hpp"
 
 NubisAdsManager::NubisAdsManager() : gameId(zb::ServiceSettings::Current().adsGameId) {}
 
@@ -64,13 +63,13 @@ bool NubisAdsManager::Rewarded(zb::ShowResult result)
 void NubisAdsManager::ResultOneMore(zb::ShowResult result)
 {
     if (!Rewarded(result)) return;
-    if (InGame* game = InGame::Instance()) game->SetOneMore();
+    if (AdRewards* rewards = AdRewards::Installed()) rewards->ContinueGame();
 }
 
 void NubisAdsManager::ResultGetGold(zb::ShowResult result)
 {
     if (!Rewarded(result)) return;
-    if (GameEndInfo* end = GameEndInfo::Instance()) end->UseAd();
+    if (AdRewards* rewards = AdRewards::Installed()) rewards->SpendCoinButton();
     SaveData* save = SaveData::Instance();
     if (!save) {
         zb::Log::Error("Adverts: the save data is gone; the coin reward cannot be kept");

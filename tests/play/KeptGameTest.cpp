@@ -12,7 +12,7 @@
 #include "engine/platform/SafeFile.hpp"
 #include "src/data/SaveData.hpp"
 #include "src/data/SaveXml.hpp"
-#include "src/screens/ToastNotice.hpp"
+#include "src/framework/ToastNotice.hpp"
 #include "tests/play/GameSteps.hpp"
 #include "tests/play/ScreenPaths.hpp"
 

@@ -1,6 +1,6 @@
 // The short on-screen notice: shown over every panel, replaced by a newer one, gone after its
 // time even while the game is paused.
-#include "src/screens/ToastNotice.hpp"
+#include "src/framework/ToastNotice.hpp"
 
 #include <gtest/gtest.h>
 

@@ -19,6 +19,7 @@
 #include "engine/services/ScriptedGameServicesClient.hpp"
 #include "engine/services/ScriptedServices.hpp"
 #include "src/data/SaveData.hpp"
+#include "src/screens/ScreenHooks.hpp"
 
 class ServiceFixture : public ::testing::Test {
 protected:
@@ -39,6 +40,7 @@ protected:
         m_services = zb::InstallScriptedServices(*m_engine);
         m_managers = zb::GameObject::Create("Managers");
         m_save = m_managers->AddComponent<SaveData>();
+        ScreenHooks::Install();  // as the game's scene does: advert rewards reach the game and its screens
         m_log.clear();
     }
     void TearDown() override

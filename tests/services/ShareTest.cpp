@@ -8,7 +8,7 @@
 #include "engine/services/DesktopAndroidBridge.hpp"
 #include "engine/services/DesktopServices.hpp"
 #include "engine/ui/UIRoot.hpp"
-#include "src/screens/ToastNotice.hpp"
+#include "src/framework/ToastNotice.hpp"
 #include "src/services/AndroidShareUsing.hpp"
 
 using Calls = std::vector<std::string>;
