@@ -44,17 +44,36 @@ function(zimbal_add_subfolders)
   endforeach()
 endfunction()
 
+# Links every object of LIBRARY, used or not, into a small program with nothing but the libraries
+# LIBRARY declares: a call into a library it does not declare (a layer above it) is then an
+# undefined symbol at build time, which an ordinary link of the game would not catch whenever some
+# other part happens to pull the callee in.
+function(zimbal_layer_check LIBRARY)
+  add_executable(${LIBRARY}_layers "${PROJECT_SOURCE_DIR}/cmake/LayerCheck.cpp")
+  target_link_libraries(${LIBRARY}_layers PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,${LIBRARY}>")
+endfunction()
+
 # zimbal_folder_library(FOLDER [DEPENDS target...]): the library zimbal_src_FOLDER made of every
 # source in src/FOLDER, linked to the layers it may call and nothing else, so that a call against
-# the layers fails to link. Nothing is made while the folder has no source yet.
+# the layers fails to link. A folder of headers alone is an interface library; nothing is made
+# while the folder does not exist.
 function(zimbal_folder_library FOLDER)
   cmake_parse_arguments(L "" "" "DEPENDS" ${ARGN})
-  zimbal_glob_sources(sources "${CMAKE_CURRENT_SOURCE_DIR}/${FOLDER}")
-  if(NOT sources)
+  set(dir "${CMAKE_CURRENT_SOURCE_DIR}/${FOLDER}")
+  if(NOT IS_DIRECTORY "${dir}")
     return()
   endif()
-  add_library(zimbal_src_${FOLDER} STATIC ${sources})
-  target_include_directories(zimbal_src_${FOLDER} PUBLIC "${PROJECT_SOURCE_DIR}")
-  target_link_libraries(zimbal_src_${FOLDER} PUBLIC zimbal_engine ${L_DEPENDS})
-  set_property(GLOBAL APPEND PROPERTY ZIMBAL_FOLDER_LIBRARIES zimbal_src_${FOLDER})
+  zimbal_glob_sources(sources "${dir}")
+  set(name zimbal_src_${FOLDER})
+  if(sources)
+    add_library(${name} STATIC ${sources})
+    target_include_directories(${name} PUBLIC "${PROJECT_SOURCE_DIR}")
+    target_link_libraries(${name} PUBLIC zimbal_engine ${L_DEPENDS})
+    zimbal_layer_check(${name})
+  else()
+    add_library(${name} INTERFACE)
+    target_include_directories(${name} INTERFACE "${PROJECT_SOURCE_DIR}")
+    target_link_libraries(${name} INTERFACE zimbal_engine ${L_DEPENDS})
+  endif()
+  set_property(GLOBAL APPEND PROPERTY ZIMBAL_FOLDER_LIBRARIES ${name})
 endfunction()
