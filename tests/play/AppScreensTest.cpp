@@ -25,7 +25,7 @@
 #include "src/screens/GameSystemMenu.hpp"
 #include "src/screens/PriceTag.hpp"
 #include "src/screens/ScreenCalls.hpp"
-#include "src/screens/ToastNotice.hpp"
+#include "src/framework/ToastNotice.hpp"
 
 namespace {
 
@@ -123,21 +123,22 @@ protected:
         add(&BallManager::Instance()->m_pool->gameObject());
         return out;
     }
-    // The finger drags the background list one tile at a time, slowly enough not to fling it,
-    // until `tile` rests in the middle; then the list settles and the shop takes its choice.
-    void ScrollBgShopTo(int tile)
+    // The finger drags a shop's list (tiles `cell` apart) one tile at a time, slowly enough not to
+    // fling it, until `tile` rests in the middle; then the list settles and the shop takes its choice.
+    void ScrollShopTo(const std::string& shop, float cell, int tile)
     {
-        zb::GameObject* list = game.Object(BG_SHOP + "/List");
+        zb::GameObject* list = game.Object(shop + "/List");
         ASSERT_NE(list, nullptr);
-        auto resting = [&] { return static_cast<int>(std::lround(-list->transform().localPosition().x / 300.0f)); };
+        auto resting = [&] { return static_cast<int>(std::lround(-list->transform().localPosition().x / cell)); };
         for (int step = 0; resting() != tile && step < 40; ++step) {
             float dir = resting() < tile ? -1.0f : 1.0f;  // the content moves left to reach later tiles
-            game.Drag({-100 * dir, 60}, {200 * dir, 60}, 40);
+            game.Drag({-cell / 3 * dir, 60}, {cell * 2 / 3 * dir, 60}, 40);
             game.Seconds(0.6f);
         }
         ASSERT_EQ(resting(), tile);
         game.Seconds(0.4f);
     }
+    void ScrollBgShopTo(int tile) { ScrollShopTo(BG_SHOP, 300, tile); }
 
     PlayFixture game;
     zb::ScriptedAdvertisingService* ads = nullptr;
@@ -739,4 +740,58 @@ TEST_F(AppScreens, LabelsThatGrowStayInsideTheirBoxes)
         EXPECT_LE(std::max(ir, cr), br - 20);
         EXPECT_LE(ir, cl);  // side by side, not on top of each other
     }
+}
+
+TEST_F(AppScreens, ADrawNeedsMoreThanAHundredCoins)
+{
+    ASSERT_NO_FATAL_FAILURE(ReachGameEnd());
+    struct Case {
+        int coins, left;
+        bool drawn;
+    };
+    for (Case c : {Case{99, 99, false}, Case{100, 100, false}, Case{101, 1, true}}) {
+        SCOPED_TRACE("coins " + std::to_string(c.coins));
+        User().coin = c.coins;
+        const auto marks = User().ballListNew;  // the skin drawn is marked new, owned before or not
+        game.Click(GAME_END + "/GachaButton");
+        game.Frames(1);
+        ASSERT_EQ(ShownPanel(), "Gacha");
+        game.Click(GACHA + "/DrawButton");
+        EXPECT_EQ(User().coin, c.left);
+        EXPECT_EQ(Shown(GACHA + "/DrawButton"), !c.drawn);
+        if (c.drawn) {
+            EXPECT_NE(User().ballListNew, marks);
+            ASSERT_TRUE(game.FramesUntil([&] { return Shown(GACHA + "/DoneButton"); }, 5.0f));
+            game.Click(GACHA + "/DoneButton");
+        } else {
+            EXPECT_EQ(User().ballListNew, marks);
+        }
+        game.Click(GACHA + "/BackButton");
+        ASSERT_EQ(ShownPanel(), "GameEnd");
+    }
+}
+
+TEST_F(AppScreens, BallShopSelectsTheOwnedSkinInTheMiddle)
+{
+    RelaunchWith([](SaveData::Data& s) { s.user.ballList[3] = 1; });
+    game.Click(TITLE + "/BallShopButton");
+    game.Frames(1);
+    ASSERT_EQ(ShownPanel(), "BallChange");
+
+    ASSERT_NO_FATAL_FAILURE(ScrollShopTo(BALL_SHOP, 220, 2));  // not owned: nothing to press
+    EXPECT_EQ(Text(BALL_SHOP + "/Name"), "???");
+    EXPECT_FALSE(Shown(BALL_SHOP + "/SelectButton"));
+
+    ASSERT_NO_FATAL_FAILURE(ScrollShopTo(BALL_SHOP, 220, 3));
+    ASSERT_TRUE(Shown(BALL_SHOP + "/SelectButton"));
+    game.Click(BALL_SHOP + "/SelectButton");
+    EXPECT_EQ(ShownPanel(), "Title");
+    EXPECT_EQ(User().selectIndex, 3);
+    game.Frames(1);
+    EXPECT_EQ(game.Find<zb::Sprite>(TITLE + "/Hero/Pulse/Ball")->spriteName(),
+              ScreenCalls::PictureOf(ScreenCalls::BallRow(3)));
+
+    game.Frames(4);
+    Launch(true);
+    EXPECT_EQ(User().selectIndex, 3);
 }

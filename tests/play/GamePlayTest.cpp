@@ -183,3 +183,55 @@ TEST(GamePlay, AGameClosedMidVolleyResumesAsItWasAfterTheLastTurn)
     ASSERT_TRUE(PlayTurn(game));  // and it plays on
     EXPECT_EQ(BlockManager::Instance()->makeCount, rows + 1);
 }
+
+// Restart is published for a control of the play screen: a new game, and the kept game in
+// progress goes with the old one, so neither the restart nor the next start brings the old field
+// back (the fresh game is kept once its first row has slid in).
+TEST(GamePlay, ARestartStartsAfreshAndForgetsTheKeptGame)
+{
+    PlayFixture game(3);
+    StartGame(game);
+    ASSERT_TRUE(PlayTurn(game));
+    ASSERT_TRUE(PlayTurn(game));
+    game.Seconds(0.5f);
+    ASSERT_TRUE(SaveData::Instance()->save.m_isSave);
+
+    const zb::Operation* restart = InGame::Instance()->Operations().Find("Restart");
+    ASSERT_NE(restart, nullptr);
+    restart->call(*InGame::Instance(), {});
+    game.Frames(3);
+    EXPECT_EQ(InGame::Instance()->m_mode, InGame::PLAY);
+    EXPECT_EQ(BlockManager::Instance()->makeCount, 1);
+    EXPECT_FALSE(SaveData::Instance()->save.m_isSave);
+    const auto fresh = Field(game);
+
+    game.Seconds(0.6f);
+    game.Restart();
+    game.Frames(3);
+    EXPECT_EQ(BlockManager::Instance()->makeCount, 1);
+    EXPECT_EQ(Field(game), fresh);
+}
+
+// A volley whose balls all stop short of home (caught on something) still ends its turn: 3 s
+// after the last ball stopped moving, and not before (the new row follows 0.2 s later).
+TEST(GamePlay, ATurnWhoseBallsStopShortOfHomeEndsThreeSecondsLater)
+{
+    struct Case {
+        float seconds;  // after the balls stopped
+        bool turnEnded;
+    };
+    for (const Case c : {Case{2.9f, false}, Case{3.5f, true}}) {
+        SCOPED_TRACE(c.seconds);
+        PlayFixture game;
+        StartGame(game);
+        const int rows = BlockManager::Instance()->makeCount;
+        Fire(game, {-120, 400});
+        game.Seconds(0.3f);
+        ASSERT_GT(FlyingBalls(game), 0);
+        zb::GameObject* pool = game.Object(BALLS);
+        for (size_t i = 0; i < pool->childCount(); ++i)
+            if (pool->GetChild(i)->activeSelf()) pool->GetChild(i)->GetComponent<Ball>()->m_isStop = true;
+        game.Seconds(c.seconds);
+        EXPECT_EQ(BlockManager::Instance()->makeCount > rows, c.turnEnded);
+    }
+}
