@@ -15,22 +15,28 @@ TEST(FrameClock, FixedStepsPerFrameFollowTheTimeScale)
 {
     struct Case {
         float timeScale;
-        std::vector<int> stepsPerFrame;  // for successive 1/60 s frames
+        double frameSeconds;
+        std::vector<int> stepsPerFrame;  // for successive frames of frameSeconds
     } cases[] = {
-        {0, {0, 0, 0, 0, 0, 0}},
-        {1, {0, 1, 1, 1, 1, 1}},  // 0.02 s steps in 1/60 s frames: 5 steps per 6 frames
-        {2, {1, 2, 2, 1, 2, 2}},
-        {3, {2, 3, 2, 3, 2, 3}},  // 0.05 s of game time a frame
+        {0, 1.0 / 60, {0, 0, 0, 0, 0, 0}},
+        {1, 1.0 / 60, {0, 1, 1, 1, 1, 1}},  // 0.02 s steps in 1/60 s frames: 5 steps per 6 frames
+        {2, 1.0 / 60, {1, 2, 2, 1, 2, 2}},
+        {3, 1.0 / 60, {2, 3, 2, 3, 2, 3}},  // 0.05 s of game time a frame
+        // Slow frames: at most 8 steps, and the backlog beyond them is dropped rather than carried
+        // into the next frames, so one stall cannot make every later frame slow too.
+        {1, 0.1, {5, 5, 5}},
+        {1, 0.5, {8, 8, 8}},
+        {3, 0.5, {8, 8, 8}},  // 75 steps of game time asked for
     };
     for (const Case& c : cases) {
         double acc = 0;
         std::vector<int> got;
         for (size_t i = 0; i < c.stepsPerFrame.size(); ++i) {
-            FixedStepPlan p = PlanFixedSteps(acc, (1.0 / 60.0) * c.timeScale, 0.02);
+            FixedStepPlan p = PlanFixedSteps(acc, c.frameSeconds * c.timeScale, 0.02);
             acc = p.accumulator;
             got.push_back(p.steps);
         }
-        EXPECT_EQ(got, c.stepsPerFrame) << "time scale " << c.timeScale;
+        EXPECT_EQ(got, c.stepsPerFrame) << "time scale " << c.timeScale << ", frames of " << c.frameSeconds << " s";
     }
 }
 

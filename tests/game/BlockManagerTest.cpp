@@ -1,5 +1,6 @@
 // Rows: the kind and count draws, the limits per row, the placement and slide of a new row, the
 // score and best score, used bombs leaving, and clearing the field.
+#include <cmath>
 #include <map>
 
 #include "engine/core/Random.hpp"
@@ -111,4 +112,25 @@ TEST_F(RowsFixture, UsedBombsLeaveAtTheNextRowAndClearingTakesOnlyShownBlocks)
     blocks().BlockClear();
     EXPECT_TRUE(Shown().empty());
     EXPECT_EQ(pool.waitStack.size(), free + shown);  // the used bomb was not given back twice
+}
+
+// Each cell of a new row is a coin with chance 10 in 100 until the row has one, so a row of k
+// blocks holds a coin with chance 1 - 0.9^k: 0.38 over the 16 patterns. A seeded run of the
+// row maker lands within 0.04 of that, where a chance half as large again per cell gives 0.52.
+TEST_F(RowsFixture, AboutTwoRowsInFiveHoldACoin)
+{
+    double expected = 0;
+    for (const auto& pattern : BlockManager::ROW_PATTERNS) {
+        int cells = 0;
+        for (int c : pattern) cells += c;
+        expected += (1 - std::pow(0.9, cells)) / BlockManager::PATTERNS;
+    }
+    constexpr int ROWS = 2000;
+    int coins = 0;
+    for (int row = 0; row < ROWS; ++row) {
+        blocks().MakeNewLine();
+        for (Block* b : Shown()) coins += b->m_blockType == BLOCK_TYPE::COIN;
+        blocks().BlockClear();
+    }
+    EXPECT_NEAR(static_cast<double>(coins) / ROWS, expected, 0.04);
 }

@@ -166,3 +166,40 @@ TEST_F(BlockFixture, CountersAtTheLimitsStopThereInsteadOfWrapping)
     Frames(20);
     EXPECT_EQ(balls().m_count, BallManager::MAX_BALLS);
 }
+
+// A bomb set off by a ball opens two beams across its row and its column; every solid block under
+// either loses one from its count as the beam reaches it, and the others are left alone.
+TEST_F(BlockFixture, ABombsBeamsHitTheSolidBlocksOfItsRowAndColumn)
+{
+    struct Case {
+        const char* where;
+        zb::Vector2 at;
+        int countAfter;
+    };
+    const Case cases[] = {
+        {"row, left", {-200, 200}, 4},    {"row, right", {300, 200}, 4}, {"column, below", {100, -100}, 4},
+        {"column, above", {100, 300}, 4}, {"neither", {-200, -100}, 5},
+    };
+    std::vector<Block*> solids;
+    for (const Case& c : cases) solids.push_back(MakeBlock(5, BLOCK_TYPE::NORMAL, false, c.at));
+    Block* bomb = MakeBlock(1, BLOCK_TYPE::BOMB, false, {100, 200});
+    Frames(1);
+    bomb->OnTriggerEnter2D(*Tagged("ball")->GetComponent<zb::BoxCollider2D>());
+    Frames(15);  // the beams open over 0.2 s
+    for (size_t i = 0; i < solids.size(); ++i) EXPECT_EQ(solids[i]->m_count, cases[i].countAfter) << cases[i].where;
+
+    // Both beams are seen open at their full size, across the bomb's column and row.
+    zb::GameObject* fxPool = zb::GameObject::Find("UI Root/Game/Field/BombPool");
+    ASSERT_NE(fxPool, nullptr);
+    zb::GameObject* fx = nullptr;
+    for (size_t i = 0; i < fxPool->childCount(); ++i)
+        if (fxPool->GetChild(i)->activeSelf()) fx = fxPool->GetChild(i);
+    ASSERT_NE(fx, nullptr);
+    for (const char* beam : {"S", "G"}) {
+        const zb::Transform& t = fx->FindChild(beam)->transform();
+        EXPECT_EQ(t.localScale().x, 1) << beam;
+        EXPECT_EQ(t.localScale().y, 1) << beam;
+    }
+    EXPECT_EQ(fx->FindChild("S")->transform().position().x, bomb->transform().position().x);
+    EXPECT_EQ(fx->FindChild("G")->transform().position().y, bomb->transform().position().y);
+}
