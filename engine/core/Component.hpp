@@ -57,6 +57,9 @@ public:
 
     virtual std::string_view TypeName() const = 0;
     virtual std::unique_ptr<Component> CloneComponent() const = 0;
+    // Bytes of the whole component object (ZB_COMPONENT gives its class's size), so that a check
+    // can look over every field, such as references a copy might still share with its template.
+    virtual std::size_t SizeOf() const { return sizeof(Component); }
     // Reports every Ref field, so Instantiate can point references into the copy.
     virtual void VisitRefs(const RefVisitor&) {}
     // The named operations of this class (button bindings, effect scripts); none by default.
@@ -119,6 +122,7 @@ public:                                                                         
     static constexpr std::string_view StaticTypeName() { return #Type; }                                               \
     std::string_view TypeName() const override { return #Type; }                                                       \
     std::unique_ptr<::zb::Component> CloneComponent() const override { return std::make_unique<Type>(*this); }         \
+    std::size_t SizeOf() const override { return sizeof(Type); }                                                       \
     std::uint16_t OverriddenCalls() const override                                                                     \
     {                                                                                                                  \
         return ::zb::Component::CallsOf<decltype(&Type::FixedUpdate), decltype(&Type::Update),                         \

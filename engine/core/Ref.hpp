@@ -39,7 +39,11 @@ inline uint64_t IdKey(ObjectId id) { return (uint64_t(id.index) << 32) | id.gene
 // Passed to Component::VisitRefs; rewrites each reported Ref that points into the copied subtree.
 class RefVisitor {
 public:
-    explicit RefVisitor(const IdRemap& remap) : m_remap(remap) {}
+    explicit RefVisitor(const IdRemap& remap) : m_remap(&remap) {}
+    // Hands every reported reference to `each` instead, to read where a component's references
+    // point (a check that a copy's references stay inside the copy) or to rewrite them.
+    using Reader = void (*)(void* context, ObjectId& id);
+    RefVisitor(Reader each, void* context) : m_each(each), m_context(context) {}
     template <class T>
     void operator()(Ref<T>& ref) const
     {
@@ -52,12 +56,18 @@ public:
     }
     void Remap(ObjectId& id) const
     {
-        auto it = m_remap.find(IdKey(id));
-        if (it != m_remap.end()) id = it->second;
+        if (m_each) {
+            m_each(m_context, id);
+            return;
+        }
+        auto it = m_remap->find(IdKey(id));
+        if (it != m_remap->end()) id = it->second;
     }
 
 private:
-    const IdRemap& m_remap;
+    const IdRemap* m_remap = nullptr;
+    Reader m_each = nullptr;
+    void* m_context = nullptr;
 };
 
 }  // namespace zb
