@@ -5,6 +5,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <set>
 #include <string>
@@ -64,11 +65,12 @@ TEST_F(Window, DrawsTheSceneAndCapturesIt)
     GameObject* root = GameObject::Create("UI Root");
     root->AddComponent<UIRoot>();
     root->AddComponent<Overlay>();
-    GameObject::Create("Camera", root)->AddComponent<Camera>();
+    Camera* camera = GameObject::Create("Camera", root)->AddComponent<Camera>();
     GameObject* panel = GameObject::Create("Panel", root);
     panel->AddComponent<Panel>();
     auto* sprite = GameObject::Create("Block", panel)->AddComponent<Sprite>();
-    sprite->SetSpriteName("box");
+    sprite->transform().SetLocalPosition({-100, -200, 0});
+    sprite->SetSpriteName("box");  // a rounded tile, #7F8FB0 from its middle down to its lip
     sprite->SetDimensions(300, 300);
     auto* label = GameObject::Create("Title", panel)->AddComponent<Label>();
     label->transform().SetLocalPosition({0, 400, 0});
@@ -78,17 +80,41 @@ TEST_F(Window, DrawsTheSceneAndCapturesIt)
 
     auto shot = ScreenCapture::CaptureTexture();
     ASSERT_TRUE(shot);
-    EXPECT_EQ(shot->width(), m_engine->screenWidth());
-    EXPECT_EQ(shot->height(), m_engine->screenHeight());
-    std::set<uint32_t> colours;
-    size_t lit = 0;
-    const auto& px = shot->pixels();
-    for (size_t i = 0; i < px.size(); i += 4) {
-        if (px[i] + px[i + 1] + px[i + 2] > 30) ++lit;
-        colours.insert(uint32_t(px[i]) << 16 | uint32_t(px[i + 1]) << 8 | px[i + 2]);
-    }
-    EXPECT_GT(lit, px.size() / 4 / 20) << "a good part of the window is drawn";
-    EXPECT_GT(colours.size(), 10u) << "sprite, text and overlay, not one flat colour";
+    ASSERT_EQ(shot->width(), m_engine->screenWidth());
+    ASSERT_EQ(shot->height(), m_engine->screenHeight());
+    // The colour of the pixel where the camera shows a UI point (the picture's rows run from the top).
+    struct Rgb {
+        int r, g, b;
+    };
+    auto at = [&](float x, float y) {
+        const Vector3 s = camera->WorldToScreenPoint({x, y, 0});
+        const int px = std::clamp(static_cast<int>(s.x), 0, shot->width() - 1);
+        const int py = std::clamp(shot->height() - 1 - static_cast<int>(s.y), 0, shot->height() - 1);
+        const uint8_t* p = shot->pixels().data() + (size_t(py) * size_t(shot->width()) + size_t(px)) * 4;
+        return Rgb{p[0], p[1], p[2]};
+    };
+    auto near = [](Rgb a, Rgb b) { return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b) <= 24; };
+    auto dark = [](Rgb a) { return a.r + a.g + a.b <= 30; };
+
+    // The tile's face at its middle and a little off it, the background beside and above it.
+    for (Vector2 p : {Vector2{-100, -200}, Vector2{-40, -250}, Vector2{-160, -280}})
+        EXPECT_TRUE(near(at(p.x, p.y), {0x7F, 0x8F, 0xB0})) << "tile at " << p.x << "," << p.y;
+    for (Vector2 p : {Vector2{-300, -200}, Vector2{100, -200}, Vector2{-100, 0}})
+        EXPECT_TRUE(dark(at(p.x, p.y))) << "background at " << p.x << "," << p.y;
+
+    // The title's letters in their colour, across the label's line and nowhere below it.
+    auto yellowIn = [&](float x0, float x1, float y0, float y1) {
+        int n = 0;
+        for (float y = y0; y <= y1; y += 2)
+            for (float x = x0; x <= x1; x += 2) {
+                const Rgb c = at(x, y);
+                n += c.r > 200 && c.g > 160 && c.g < 235 && c.b < 80;
+            }
+        return n;
+    };
+    EXPECT_GT(yellowIn(-160, -20, 370, 430), 40) << "the first letters";
+    EXPECT_GT(yellowIn(20, 160, 370, 430), 40) << "the last letters";
+    EXPECT_EQ(yellowIn(-300, 300, -400, 300), 0) << "no text away from the label";
 }
 
 // A still window presents nothing new: a frame with the picture on screen draws nothing, a change to a widget or to the GUI pass draws again at once, and so does a window that
