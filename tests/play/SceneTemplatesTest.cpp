@@ -25,17 +25,21 @@ void CollectIds(const zb::GameObject& o, std::unordered_set<uint64_t>& ids, std:
     for (size_t i = 0; i < o.childCount(); ++i) CollectIds(*o.GetChild(i), ids, components);
 }
 
-// References held in a component's own fields whose target lies in `ids`, found by reading the
-// fields themselves rather than asking the component, so a reference its VisitRefs forgets to
-// report is found too. (References in lists the component owns are found through VisitRefs.)
-int FieldRefsInto(const zb::Component& c, const std::unordered_set<uint64_t>& ids)
+// References held in a copy's own fields (those of its class, past the engine's base) that still
+// point where the template's do, into the template: found by reading the fields themselves rather
+// than asking the component, so a reference its VisitRefs forgets to report is found too. Both
+// must hold the same template id at the same place, so stray bytes cannot pass for a reference.
+// (References in lists the component owns are found through VisitRefs.)
+int FieldRefsInto(const zb::Component& copy, const zb::Component& original, const std::unordered_set<uint64_t>& ids)
 {
-    const auto* bytes = reinterpret_cast<const unsigned char*>(&c);
+    const auto* a = reinterpret_cast<const unsigned char*>(&copy);
+    const auto* b = reinterpret_cast<const unsigned char*>(&original);
     int found = 0;
-    for (size_t at = 0; at + sizeof(zb::ObjectId) <= c.SizeOf(); at += alignof(zb::ObjectId)) {
-        zb::ObjectId id;
-        std::memcpy(&id, bytes + at, sizeof id);
-        if (id && ids.count(zb::IdKey(id))) ++found;
+    for (size_t at = sizeof(zb::Component); at + sizeof(zb::ObjectId) <= copy.SizeOf(); at += alignof(zb::ObjectId)) {
+        zb::ObjectId id, was;
+        std::memcpy(&id, a + at, sizeof id);
+        std::memcpy(&was, b + at, sizeof was);
+        if (id && id == was && ids.count(zb::IdKey(id))) ++found;
     }
     return found;
 }
@@ -57,13 +61,16 @@ TEST(SceneTemplates, ACopysReferencesPointIntoTheCopyNeverIntoItsTemplate)
         SCOPED_TRACE(original.name());
         seen.insert(original.name());
         std::unordered_set<uint64_t> templateIds, copyIds;
-        CollectIds(original, templateIds, nullptr);
+        std::vector<zb::Component*> originals;
+        CollectIds(original, templateIds, &originals);
 
         zb::GameObject* copy = zb::GameObject::Instantiate(original);
         std::vector<zb::Component*> components;
         CollectIds(*copy, copyIds, &components);
         RefCount count{&templateIds, &copyIds};
-        for (zb::Component* c : components) {
+        ASSERT_EQ(components.size(), originals.size());
+        for (size_t k = 0; k < components.size(); ++k) {
+            zb::Component* c = components[k];
             const int before = count.intoTemplate;
             c->VisitRefs(zb::RefVisitor(
                 [](void* context, zb::ObjectId& id) {
@@ -73,7 +80,7 @@ TEST(SceneTemplates, ACopysReferencesPointIntoTheCopyNeverIntoItsTemplate)
                 },
                 &count));
             EXPECT_EQ(count.intoTemplate, before) << c->TypeName() << " on " << c->gameObject().name();
-            EXPECT_EQ(FieldRefsInto(*c, templateIds), 0)
+            EXPECT_EQ(FieldRefsInto(*c, *originals[k], templateIds), 0)
                 << c->TypeName() << " on " << c->gameObject().name() << " keeps a reference it does not report";
         }
         EXPECT_GT(count.intoCopy, 0) << "a template whose copy refers to nothing of itself checks nothing";
