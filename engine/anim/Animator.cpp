@@ -28,7 +28,7 @@ void Animator::AddClip(AnimationClip clip)
     m_clips.push_back(std::move(clip));
 }
 
-void Animator::AddState(std::string name, std::string clip)
+void Animator::AddState(std::string name, const std::string& clip)
 {
     int index = -1;
     for (size_t i = 0; i < m_clips.size(); ++i)

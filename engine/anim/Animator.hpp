@@ -64,7 +64,7 @@ class Animator : public Component {
 public:
     void AddClip(AnimationClip clip);
     // The clip must have been added; an unknown clip is logged and the state plays nothing.
-    void AddState(std::string name, std::string clip);
+    void AddState(std::string name, const std::string& clip);
     // from empty (or "Any State") means any state.
     void AddTransition(std::string from, std::string trigger, std::string to);
     void SetNextStateOnEnd(const std::string& state, std::string next);

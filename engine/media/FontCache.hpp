@@ -8,7 +8,8 @@
 
 #include "engine/core/Math.hpp"
 
-typedef struct _TTF_Font TTF_Font;
+// SDL_ttf's own name for its font type, declared here so that callers need not include SDL_ttf.
+typedef struct _TTF_Font TTF_Font;  // NOLINT(bugprone-reserved-identifier)
 
 namespace zb {
 

@@ -68,8 +68,8 @@ static std::shared_ptr<Texture2D> FromSurface(SDL_Surface* loaded, const std::st
     std::vector<uint8_t> px(size_t(rgba->w) * size_t(rgba->h) * 4);
     SDL_LockSurface(rgba);
     for (int y = 0; y < rgba->h; ++y)
-        std::memcpy(px.data() + size_t(y) * size_t(rgba->w) * 4, static_cast<uint8_t*>(rgba->pixels) + y * rgba->pitch,
-                    size_t(rgba->w) * 4);
+        std::memcpy(px.data() + size_t(y) * size_t(rgba->w) * 4,
+                    static_cast<uint8_t*>(rgba->pixels) + ptrdiff_t(y) * rgba->pitch, size_t(rgba->w) * 4);
     SDL_UnlockSurface(rgba);
     auto tex = Texture2D::FromRgba(rgba->w, rgba->h, std::move(px));
     SDL_FreeSurface(rgba);

@@ -20,10 +20,7 @@ BroadGrid::BroadGrid(float cellSize)
     assert(cellSize > 0.0f);
 }
 
-std::vector<std::uint32_t>& BroadGrid::Cell(int x, int y)
-{
-    return m_cells[static_cast<std::size_t>((y - m_originY) * m_width + (x - m_originX))];
-}
+std::vector<std::uint32_t>& BroadGrid::Cell(int x, int y) { return m_cells[CellIndex(x, y)]; }
 
 void BroadGrid::GrowToHold(const CellRange& range)
 {

@@ -33,8 +33,7 @@ public:
         const CellRange range = Clamp(RangeOf(box));
         for (int y = range.y0; y <= range.y1; ++y) {
             for (int x = range.x0; x <= range.x1; ++x) {
-                for (const std::uint32_t proxy :
-                     m_cells[static_cast<std::size_t>((y - m_originY) * m_width + (x - m_originX))]) {
+                for (const std::uint32_t proxy : m_cells[CellIndex(x, y)]) {
                     visit(proxy);
                 }
             }
@@ -88,6 +87,13 @@ private:
     void AddToCells(std::uint32_t proxy, const CellRange& range);
     void RemoveFromCells(std::uint32_t proxy, const CellRange& range);
     std::vector<std::uint32_t>& Cell(int x, int y);
+    // The slot of cell (x, y), which lies inside the grid; worked out in size_t, so a large grid
+    // cannot overflow an int product.
+    std::size_t CellIndex(int x, int y) const
+    {
+        return static_cast<std::size_t>(y - m_originY) * static_cast<std::size_t>(m_width) +
+               static_cast<std::size_t>(x - m_originX);
+    }
 
     float m_cellSize;
     float m_invCellSize;

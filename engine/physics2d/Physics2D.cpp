@@ -17,6 +17,7 @@ physics::QueryFilter FilterOf(int layerMask)
     return f;
 }
 
+// NOLINTNEXTLINE(bugprone-narrowing-conversions): clang-tidy 14 takes the float infinity for a narrowing
 float DistanceOf(float d) { return d < 0 ? physics::INFINITE_DISTANCE : d; }
 
 RaycastHit2D ToHit(const physics::RayHit& h)

@@ -9,8 +9,8 @@ namespace {
 // worth of pixels (and never less than 10 MB); one larger than the screen is never prepared. A
 // screen's full-size layers (the background, the panels' frames) are the copies that pay most.
 constexpr long long kKeepFrames = 30;
-constexpr std::size_t kLeastBudget = 2560 * 1024;
-constexpr std::size_t kLeastLargest = 1280 * 1024;
+constexpr std::size_t kLeastBudget = std::size_t{2560} * 1024;
+constexpr std::size_t kLeastLargest = std::size_t{1280} * 1024;
 constexpr std::size_t kScreensKept = 4;
 }  // namespace
 

@@ -100,6 +100,7 @@ bool Atlas::LoadLayout(std::string_view json, const std::string& source)
             s.hasBorder = ok;
         }
         if (!ok) {
+            // NOLINTNEXTLINE(performance-inefficient-string-concatenation): once, on the way out
             Log::Error("Atlas: " + source + ": sprite '" + name + "' has a bad rectangle; the layout is refused");
             return false;
         }

@@ -49,9 +49,10 @@ void RePos::fun()
         case zb::Widget::Pivot::Left:
             x = left ? -pos : pos + static_cast<float>(w);
             break;
-        case zb::Widget::Pivot::Center:
-            x = left ? pos - static_cast<float>(w / 2) : pos + static_cast<float>(w / 2);
-            break;
+        case zb::Widget::Pivot::Center: {
+            const int half = w / 2;  // whole units, truncated toward zero, as the layouts expect
+            x = left ? pos - static_cast<float>(half) : pos + static_cast<float>(half);
+        } break;
         case zb::Widget::Pivot::Right:
             x = left ? pos - static_cast<float>(w) : pos;
             break;

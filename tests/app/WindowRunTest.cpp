@@ -5,6 +5,7 @@
 //
 // The pictures of the person's path go to $ZIMBAL_TOUR_DIR when it is set (scripts/screens-tour.sh),
 // else to a temporary folder removed afterwards.
+#include <cmath>
 #include <gtest/gtest.h>
 
 #include <SDL.h>
@@ -307,8 +308,8 @@ protected:
         int ww = 1, wh = 1, pw = 1, ph = 1;
         SDL_GetWindowSize(m_backend->window(), &ww, &wh);
         SDL_GetRendererOutputSize(SDL_GetRenderer(m_backend->window()), &pw, &ph);
-        return {int(screen.x * float(ww) / float(pw) + 0.5f),
-                int((float(ph) - screen.y) * float(wh) / float(ph) + 0.5f)};
+        return {int(std::lround(screen.x * float(ww) / float(pw))),
+                int(std::lround((float(ph) - screen.y) * float(wh) / float(ph)))};
     }
     // Where the object is drawn, in window points.
     SDL_Point WindowPointOf(const std::string& path)

@@ -206,10 +206,10 @@ TEST(AtlasDecode, InTheBackgroundGivesThePictureDecodedInPlace)
 // from kept copies) and once every one of them fades to half its alpha.
 TEST_F(RenderCapture, OpaquePicturesLookTheSameWhicheverWayTheyAreDrawn)
 {
-    std::vector<uint8_t> px(16 * 16 * 4);
+    std::vector<uint8_t> px(size_t{16} * 16 * 4);
     for (int y = 0; y < 16; ++y)
         for (int x = 0; x < 16; ++x) {
-            uint8_t* p = px.data() + (y * 16 + x) * 4;
+            uint8_t* p = px.data() + (size_t(y) * 16 + size_t(x)) * 4;
             p[0] = uint8_t(x * 16), p[1] = uint8_t(y * 16), p[2] = uint8_t((x + y) * 8 + 15), p[3] = 255;
         }
     auto opaque = Texture2D::FromRgba(16, 16, px);

@@ -105,9 +105,9 @@ TEST_F(Window, DrawsTheSceneAndCapturesIt)
     // The title's letters in their colour, across the label's line and nowhere below it.
     auto yellowIn = [&](float x0, float x1, float y0, float y1) {
         int n = 0;
-        for (float y = y0; y <= y1; y += 2)
-            for (float x = x0; x <= x1; x += 2) {
-                const Rgb c = at(x, y);
+        for (int j = 0; y0 + 2.0f * static_cast<float>(j) <= y1; ++j)
+            for (int i = 0; x0 + 2.0f * static_cast<float>(i) <= x1; ++i) {
+                const Rgb c = at(x0 + 2.0f * static_cast<float>(i), y0 + 2.0f * static_cast<float>(j));
                 n += c.r > 200 && c.g > 160 && c.g < 235 && c.b < 80;
             }
         return n;

@@ -33,6 +33,7 @@ TEST(GameObjectPool, GrowsByDoublingWhenEmpty)
     PoolSetup s(10);
     ASSERT_EQ(s.pool->waitStack.size(), 10u);
     std::vector<zb::GameObject*> taken;
+    taken.reserve(10);
     for (int i = 0; i < 10; ++i) taken.push_back(s.pool->Pop());
     EXPECT_EQ(s.pool->poolCount, 10);
     zb::GameObject* eleventh = s.pool->Pop();

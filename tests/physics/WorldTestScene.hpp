@@ -72,7 +72,7 @@ struct Field {
         const int row = static_cast<int>(std::floor((p.y + HALF_HEIGHT - 100.0f) / 100.0f));
         for (int r = std::max(row - 1, 0); r <= std::min(row + 1, ROWS - 1); ++r) {
             for (int c = std::max(col - 1, 0); c <= std::min(col + 1, COLUMNS - 1); ++c) {
-                const WorldBox& block = blocks[static_cast<std::size_t>(r * COLUMNS + c)];
+                const WorldBox& block = blocks[static_cast<std::size_t>(r) * COLUMNS + static_cast<std::size_t>(c)];
                 if (std::fabs(p.x - block.center.x) < REACH && std::fabs(p.y - block.center.y) < REACH) {
                     Vec2 normal;
                     least = std::min(least, BoxSignedDistance(p, block, normal));

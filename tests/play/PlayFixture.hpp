@@ -12,6 +12,7 @@
 
 #include <unistd.h>
 
+#include <cmath>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -61,7 +62,7 @@ public:
     {
         for (int i = 0; i < count; ++i) m_engine->StepFrame(1.0 / 60.0);
     }
-    void Seconds(float seconds) { Frames(static_cast<int>(seconds * 60.0f + 0.5f)); }
+    void Seconds(float seconds) { Frames(static_cast<int>(std::lround(seconds * 60.0f))); }
 
     // Runs frames until the condition holds or the time is up; true when it held.
     template <class Condition>

@@ -1,4 +1,5 @@
 // The rewarded adverts and the banner as the game asks for them, over the scripted service.
+#include <cmath>
 #include <set>
 
 #include "ServiceFixture.hpp"
@@ -147,7 +148,7 @@ TEST_F(AdvertsTest, AResultAfterTheManagerIsGoneIsDropped)
 class BannerTest : public AdvertsTest {
 protected:
     // Frames of 1/60 s of game time (at time scale 1).
-    void Seconds(float s) { Frames(static_cast<int>(s * 60.0f + 0.5f)); }
+    void Seconds(float s) { Frames(static_cast<int>(std::lround(s * 60.0f))); }
 };
 
 TEST_F(BannerTest, ShowsAtTheTopCentreOnTheFirstCheckThatFindsItReady)

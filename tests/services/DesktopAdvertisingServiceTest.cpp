@@ -70,7 +70,7 @@ TEST_F(DesktopAdvertisingServiceTest, ResultsOfAnAdvert)
         if (c.behaviour == Behaviour::NORMAL) {
             EXPECT_FALSE(ads.IsReady("onemore")) << "one advert at a time";
         }
-        for (float t = 0; t < c.watchSeconds; t += 0.5f) ads.Tick(0.5f);
+        for (int ticks = 0; 0.5f * static_cast<float>(ticks) < c.watchSeconds; ++ticks) ads.Tick(0.5f);
         ads.CloseAdvert();
         ads.Tick(0.1f);
         EXPECT_EQ(results, std::vector<ShowResult>{c.expected});

@@ -201,6 +201,7 @@ TEST(AtlasPacker, SpritesNeverOverlapAndStayInsideWithPadding)
         seed = seed * 1664525u + 1013904223u;
         return low + static_cast<int>((seed >> 8) % static_cast<uint32_t>(high - low + 1));
     };
+    sizes.reserve(151);
     for (int i = 0; i < 150; ++i) {
         sizes.push_back({next(4, 130), next(4, 130)});
     }

@@ -86,6 +86,7 @@ std::optional<SpriteManifest> SpriteManifest::Parse(std::string_view text, const
             continue;
         }
         auto fail = [&](const std::string& what) {
+            // NOLINTNEXTLINE(performance-inefficient-string-concatenation): once, on the way out
             error = fileName + ":" + std::to_string(lineNumber) + ": " + what;
             return std::nullopt;
         };

@@ -122,6 +122,7 @@ bool SvgRenderer::RenderAll(const std::vector<RenderJob>& jobs, std::vector<std:
         std::vector<std::string> args = {m_program,  "--width", width,      "--height", height,
                                          "--format", "png",     "--output", out,        in};
         std::vector<char*> argv;
+        argv.reserve(args.size() + 1);
         for (std::string& arg : args) {
             argv.push_back(arg.data());
         }

@@ -21,7 +21,7 @@ public:
     const ParseError& error() const { return m_error; }
 
     static constexpr double MAX_SECONDS = 20;  // long enough for a music loop
-    static constexpr size_t MAX_SOURCE_BYTES = 64 * 1024;
+    static constexpr size_t MAX_SOURCE_BYTES = size_t{64} * 1024;
 
 private:
     bool Fail(int line, std::string message);
