@@ -39,7 +39,7 @@ protected:
         m_engine = std::make_unique<zb::Engine>(config);
         m_engine->SetLayerName(UI_LAYER, "UI");
         m_engine->SetLayerName(BALL_LAYER, "ball");
-        m_engine->BuildIntoActiveScene([this] {
+        m_engine->BuildIntoActiveScene([] {
             SceneContext ctx;
             ctx.uiRoot = zb::GameObject::Create("UI Root");
             ctx.uiRoot->AddComponent<zb::UIRoot>();
