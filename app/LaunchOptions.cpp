@@ -2,7 +2,7 @@
 
 #include <charconv>
 
-#include "engine/platform/DataFolder.hpp"
+#include "engine/core/DataFolder.hpp"
 
 namespace {
 template <class T>

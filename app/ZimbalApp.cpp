@@ -14,7 +14,7 @@
 #include "app/AutoPlayer.hpp"
 #include "app/ReplayPlayer.hpp"
 #include "engine/core/Engine.hpp"
-#include "engine/platform/DataFolder.hpp"
+#include "engine/core/DataFolder.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/platform/ScreenCapture.hpp"
 #include "engine/platform/SdlBackend.hpp"

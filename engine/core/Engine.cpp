@@ -12,7 +12,7 @@
 #include "engine/core/FrameClock.hpp"
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Log.hpp"
-#include "engine/platform/DataFolder.hpp"
+#include "engine/core/DataFolder.hpp"
 
 #ifndef ZIMBAL_DEFAULT_ASSETS_DIR
 #define ZIMBAL_DEFAULT_ASSETS_DIR "assets"

@@ -15,7 +15,7 @@
 #include "data/SaveTestFiles.hpp"
 #include "app/ZimbalApp.hpp"
 #include "engine/core/Log.hpp"
-#include "engine/platform/DataFolder.hpp"
+#include "engine/core/DataFolder.hpp"
 
 namespace fs = std::filesystem;
 

@@ -1,4 +1,4 @@
-#include "engine/platform/DataFolder.hpp"
+#include "engine/core/DataFolder.hpp"
 
 #include <SDL.h>
 #include <fcntl.h>
