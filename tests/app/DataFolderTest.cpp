@@ -25,7 +25,7 @@ struct Outcome {
     int code;
     std::string out, err;
 };
-Outcome Zimbal(std::vector<std::string> args)
+Outcome Zimbal(const std::vector<std::string>& args)
 {
     const ParseResult parsed = ParseLaunchOptions(args);
     EXPECT_TRUE(parsed.options) << parsed.error;
