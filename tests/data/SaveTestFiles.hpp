@@ -2,6 +2,8 @@
 // Files on disk for the tests that keep files: private folders per test and small readers.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -11,12 +13,30 @@
 
 namespace savetest {
 
+// Where this test process keeps its folders: one root per process, so that two runs of the suite
+// on one machine (two branches' CI, a developer's run beside it) never share a test's folder. The
+// root goes when the process ends.
+inline std::filesystem::path TestRoot()
+{
+    struct Root {
+        pid_t owner = ::getpid();
+        std::filesystem::path path =
+            std::filesystem::temp_directory_path() / ("zimbal-data-tests-" + std::to_string(owner));
+        ~Root()
+        {
+            std::error_code ignored;
+            if (::getpid() == owner) std::filesystem::remove_all(path, ignored);
+        }
+    };
+    static const Root root;
+    return root.path;
+}
+
 // A fresh, empty persistent data directory named after the running test.
 inline std::string FreshDataDir()
 {
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::filesystem::path dir = std::filesystem::temp_directory_path() / "zimbal-data-tests" /
-                                (std::string(info->test_suite_name()) + "." + info->name());
+    std::filesystem::path dir = TestRoot() / (std::string(info->test_suite_name()) + "." + info->name());
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     return dir.string();
@@ -26,8 +46,7 @@ inline std::string FreshDataDir()
 inline std::filesystem::path FreshDir(const std::string& part)
 {
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::filesystem::path dir = std::filesystem::temp_directory_path() / "zimbal-data-tests" /
-                                (std::string(info->test_suite_name()) + "." + info->name() + "-" + part);
+    std::filesystem::path dir = TestRoot() / (std::string(info->test_suite_name()) + "." + info->name() + "-" + part);
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     return dir;
