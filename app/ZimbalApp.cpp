@@ -49,6 +49,7 @@ bool WatchInAnotherWindow(const std::string& path)
     if (ec || self.empty()) return false;
     std::vector<std::string> args{self, "replay", path};
     std::vector<char*> argv;
+    argv.reserve(args.size() + 1);
     for (std::string& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
     pid_t child = 0;
