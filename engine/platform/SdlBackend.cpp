@@ -211,6 +211,7 @@ uint64_t GuiSignature(const std::vector<GuiCommand>& commands)
     uint64_t h = 1469598103934665603ull;
     const auto mix = [&h](const void* data, size_t size) {
         const auto* bytes = static_cast<const unsigned char*>(data);
+        // NOLINTNEXTLINE(clang-analyzer-core.UndefinedBinaryOperatorResult): every byte mixed is set
         for (size_t i = 0; i < size; ++i) h = (h ^ bytes[i]) * 1099511628211ull;
     };
     const auto mixText = [&mix](const std::string& text) {

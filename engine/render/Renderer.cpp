@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "engine/core/Engine.hpp"
 #include "engine/core/GameObject.hpp"
@@ -510,8 +511,9 @@ uint64_t Renderer::Signature(const UIDrawItem& item, const Camera* camera) const
     };
     const auto mixValue = [&mix](const auto& v) { mix(&v, sizeof v); };
     const Widget& w = *item.widget;
-    mixValue(&w);
-    mixValue(camera);
+    // Which widget and which camera, by their addresses.
+    mixValue(reinterpret_cast<std::uintptr_t>(&w));
+    mixValue(reinterpret_cast<std::uintptr_t>(camera));
     const Widget::Kind kind = w.kind();
     mixValue(kind);
     const Color c = w.color();
@@ -544,7 +546,7 @@ uint64_t Renderer::Signature(const UIDrawItem& item, const Camera* camera) const
     if (kind == Widget::Kind::Sprite) {
         const auto& sprite = static_cast<const Sprite&>(w);
         const AtlasSprite* found = sprite.atlasSprite();
-        mixValue(found);
+        mixValue(reinterpret_cast<std::uintptr_t>(found));  // which sprite of the sheet, by address
         mixValue(sprite.type());
         if (found) {
             mixValue(found->alpha);

@@ -320,6 +320,7 @@ TEST_F(RenderCapture, KeptBottomLayerShowsWhatDrawingEveryWidgetShows)
         const std::vector<uint8_t> before = draw();
         change.make();
         std::vector<std::vector<uint8_t>> pictures;
+        pictures.reserve(4);
         for (int frame = 0; frame < 4; ++frame) pictures.push_back(draw());
         const std::vector<uint8_t> expected = fresh();
         EXPECT_FALSE(alike(expected, before)) << change.what << " shows";
