@@ -5,7 +5,7 @@
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/Resources.hpp"
-#include "engine/render/Texture2D.hpp"
+#include "engine/media/Texture2D.hpp"
 #include "engine/ui/Camera.hpp"
 #include "engine/ui/Texture.hpp"
 #include "engine/ui/UIRoot.hpp"

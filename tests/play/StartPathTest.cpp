@@ -14,7 +14,7 @@
 #include "engine/audio/SoundEffectPlugin.hpp"
 #include "engine/core/Engine.hpp"
 #include "engine/core/GameObject.hpp"
-#include "engine/render/Texture2D.hpp"
+#include "engine/media/Texture2D.hpp"
 #include "engine/ui/Atlas.hpp"
 #include "scene/ZimbalScene.hpp"
 #include "src/framework/LoadingScene.hpp"
