@@ -50,11 +50,10 @@ public:
     {
         std::vector<Seen> frames;
         for (int i = 0; i < maxFrames; ++i) {
-            LoadingScene* loader = Loader();
             m_engine.StepFrame(1.0 / 60);
             Seen s;
             s.switched = zb::GameObject::Find("Next root") != nullptr;
-            if (!s.switched && (loader = Loader())) {
+            if (LoadingScene* loader = s.switched ? nullptr : Loader()) {
                 if (loader->loadOperation()) s.progress = loader->loadOperation()->progress;
                 if (zb::Texture* bar = loader->progressBar.get()) s.fill = bar->fillAmount();
             }
