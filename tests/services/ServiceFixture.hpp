@@ -19,6 +19,7 @@
 #include "engine/services/ScriptedGameServicesClient.hpp"
 #include "engine/services/ScriptedServices.hpp"
 #include "src/data/SaveData.hpp"
+#include "ProcessTag.hpp"
 
 class ServiceFixture : public ::testing::Test {
 protected:
@@ -28,7 +29,7 @@ protected:
     {
         static int serial = 0;
         m_dir = std::filesystem::temp_directory_path() /
-                ("zimbal_services_" + std::to_string(::getpid()) + "_" + std::to_string(serial++));
+                ("zimbal_services_" + ProcessTag() + "_" + std::to_string(serial++));
         std::filesystem::remove_all(m_dir);
         std::filesystem::create_directories(m_dir);
         zb::Log::SetSink(
