@@ -6,6 +6,7 @@
 
 #include <fstream>
 #include <sstream>
+#include <system_error>
 
 #include "engine/core/Engine.hpp"
 #include "engine/core/Log.hpp"
@@ -122,7 +123,11 @@ Atlas::~Atlas() { FinishDecoding(); }
 void Atlas::DecodeInBackground()
 {
     if (m_textureTried || m_decoding.valid() || m_pngPath.empty()) return;
-    m_decoding = std::async(std::launch::async, [path = m_pngPath] { return Texture2D::Decode(path); });
+    try {
+        m_decoding = std::async(std::launch::async, [path = m_pngPath] { return Texture2D::Decode(path); });
+    } catch (const std::system_error&) {
+        // No thread to be had (the web build has none): the sheet decodes when first drawn.
+    }
 }
 
 void Atlas::FinishDecoding()

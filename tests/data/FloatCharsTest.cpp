@@ -4,11 +4,11 @@
 // against digits and a digest that the standard library produced.
 #include <gtest/gtest.h>
 
-#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <limits>
 #include <string>
 #include <vector>
@@ -17,7 +17,12 @@
 
 namespace {
 
-float FromBits(uint32_t bits) { return std::bit_cast<float>(bits); }
+float FromBits(uint32_t bits)
+{
+    float f;
+    std::memcpy(&f, &bits, sizeof f);
+    return f;
+}
 
 // Every class of positive finite float: the smallest subnormals and the largest, a sweep through
 // the subnormals, each power of two with its neighbours (where the rounding interval is

@@ -1,0 +1,12 @@
+#pragma once
+// The browser's share sheet for the game's shares: the text through the Web Share API where the
+// browser has it, else onto the clipboard; a screenshot through the Web Share API with the file
+// where the browser can share files, else downloaded.
+namespace zb {
+struct SharedIntent;
+}
+
+class WebShare {
+public:
+    static void Share(const zb::SharedIntent& share);
+};

@@ -1,0 +1,90 @@
+#!/usr/bin/env bash
+# Zimbal in the browser: installs what the web build needs, builds the game as WebAssembly and
+# serves it on http://127.0.0.1:8412/ (ZIMBAL_WEB_PORT to change it).
+#   scripts/web.sh                 build and serve
+#   scripts/web.sh --build-only    build into build/web/site/ and stop
+#   scripts/web.sh --test          build, then run the web tests (the unit suites under node,
+#                                  the five autoplay games against the desktop build, the browser test)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root="$PWD"
+mode=serve
+case "${1:-}" in
+  "") ;;
+  --build-only) mode=build ;;
+  --test) mode=test ;;
+  *)
+    echo "usage: scripts/web.sh [--build-only | --test]" >&2
+    exit 2
+    ;;
+esac
+JOBS="${JOBS:-$(nproc)}"
+export JOBS
+
+# Debian packages: the desktop build's (the asset tools run natively), then the web's own.
+scripts/install-deps.sh
+WEB_PACKAGES=(emscripten chromium fonttools brotli dpkg-dev npm)
+missing=()
+for p in "${WEB_PACKAGES[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+# A node from elsewhere (its own npm inside) stands in for Debian's nodejs and npm.
+if [ ${#missing[@]} -gt 0 ] && command -v npm >/dev/null; then
+  missing=("${missing[@]/npm/}")
+fi
+SUDO=""
+if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
+if [ -n "${missing[*]// /}" ]; then
+  export DEBIAN_FRONTEND=noninteractive
+  $SUDO apt-get update
+  # shellcheck disable=SC2068
+  $SUDO apt-get install -y ${missing[@]}
+fi
+if ! apt-cache showsrc libsdl2 2>/dev/null | grep -q '^Version:'; then scripts/web/deb-src.sh; fi
+
+. scripts/web/env.sh
+start=$(date +%s)
+scripts/web/thirdparty.sh
+
+launcher=()
+if command -v ccache >/dev/null; then launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache); fi
+echo "web: the packed resources (desktop tools)"
+cmake -S . -B build/web/host -G Ninja -DCMAKE_BUILD_TYPE=Release -DZIMBAL_BENCH=OFF "${launcher[@]}" >/dev/null
+cmake --build build/web/host -j"$JOBS" --target zimbal_assets
+echo "web: the game as WebAssembly"
+emcmake cmake -S . -B build/web/wasm -G Ninja -DCMAKE_BUILD_TYPE=Release -DZIMBAL_BENCH=OFF \
+  -DZIMBAL_WEB_PREFIX="$ZIMBAL_WEB_PREFIX" -DZIMBAL_HOST_ASSETS_DIR="$root/build/web/host/assets" \
+  -DZIMBAL_WEB_SITE_DIR="$root/build/web/site" -DZIMBAL_WEB_NODE_MODULES="$ZIMBAL_WEB_CACHE/node/node_modules" \
+  -DZIMBAL_NATIVE_GAME="$root/build/web/host/app/zimbal" >/dev/null
+cmake --build build/web/wasm -j"$JOBS"
+
+# Served compressed: brotli where the browser takes it, else gzip, each made once per change.
+for f in build/web/site/*.html build/web/site/*.js build/web/site/*.wasm build/web/site/*.data; do
+  [ "$f.br" -nt "$f" ] || brotli -f -q 11 -o "$f.br" "$f"
+  [ "$f.gz" -nt "$f" ] || gzip -9 -n -c "$f" >"$f.gz"
+done
+echo "web: built in $(($(date +%s) - start)) s; a first visit downloads:"
+raw=0 br=0 gz=0
+for f in build/web/site/index.html build/web/site/zimbal.js build/web/site/zimbal.wasm build/web/site/zimbal.data; do
+  r=$(stat -c %s "$f") b=$(stat -c %s "$f.br") g=$(stat -c %s "$f.gz")
+  raw=$((raw + r)) br=$((br + b)) gz=$((gz + g))
+  printf '  %-12s %9d bytes, %9d brotli, %9d gzip\n' "$(basename "$f")" "$r" "$b" "$g"
+done
+printf '  %-12s %9d bytes, %9d brotli, %9d gzip\n' total "$raw" "$br" "$gz"
+
+case "$mode" in
+  build) ;;
+  test)
+    # puppeteer-core drives Debian's chromium; it is kept in the web cache, outside the tree.
+    if [ ! -d "$ZIMBAL_WEB_CACHE/node/node_modules/puppeteer-core" ]; then
+      npm install --prefix "$ZIMBAL_WEB_CACHE/node" --no-save --no-package-lock --no-audit --no-fund \
+        "puppeteer-core@$(cat tests/web/PUPPETEER_VERSION)"
+    fi
+    # The build is done when the suite needs its node programs, so the host's game is built too.
+    cmake --build build/web/host -j"$JOBS" --target zimbal
+    ctest --test-dir build/web/wasm --output-on-failure -j"$JOBS" -E '^Window'
+    ;;
+  serve)
+    exec node scripts/web/serve.mjs build/web/site "${ZIMBAL_WEB_PORT:-8412}"
+    ;;
+esac
