@@ -48,14 +48,20 @@ scripts/web/thirdparty.sh
 
 launcher=()
 if command -v ccache >/dev/null; then launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache); fi
-echo "web: the packed resources (desktop tools)"
-cmake -S . -B build/web/host -G Ninja -DCMAKE_BUILD_TYPE=Release -DZIMBAL_BENCH=OFF "${launcher[@]}" >/dev/null
-cmake --build build/web/host -j"$JOBS" --target zimbal_assets
+# The packed resources come from a desktop build of the asset tools: ZIMBAL_HOST_BUILD names one
+# already configured (CI passes the test suite's), else build/web/host is made.
+host="${ZIMBAL_HOST_BUILD:-build/web/host}"
+host="$(realpath -m "$host")"
+echo "web: the packed resources (desktop tools in $host)"
+if [ ! -f "$host/CMakeCache.txt" ]; then
+  cmake -S . -B "$host" -G Ninja -DCMAKE_BUILD_TYPE=Release -DZIMBAL_BENCH=OFF "${launcher[@]}" >/dev/null
+fi
+cmake --build "$host" -j"$JOBS" --target zimbal_assets
 echo "web: the game as WebAssembly"
 emcmake cmake -S . -B build/web/wasm -G Ninja -DCMAKE_BUILD_TYPE=Release -DZIMBAL_BENCH=OFF \
-  -DZIMBAL_WEB_PREFIX="$ZIMBAL_WEB_PREFIX" -DZIMBAL_HOST_ASSETS_DIR="$root/build/web/host/assets" \
+  -DZIMBAL_WEB_PREFIX="$ZIMBAL_WEB_PREFIX" -DZIMBAL_HOST_ASSETS_DIR="$host/assets" \
   -DZIMBAL_WEB_SITE_DIR="$root/build/web/site" -DZIMBAL_WEB_NODE_MODULES="$ZIMBAL_WEB_CACHE/node/node_modules" \
-  -DZIMBAL_NATIVE_GAME="$root/build/web/host/app/zimbal" >/dev/null
+  -DZIMBAL_NATIVE_GAME="$host/app/zimbal" >/dev/null
 cmake --build build/web/wasm -j"$JOBS"
 
 # Served compressed: brotli where the browser takes it, else gzip, each made once per change.
@@ -76,12 +82,13 @@ case "$mode" in
   build) ;;
   test)
     # puppeteer-core drives Debian's chromium; it is kept in the web cache, outside the tree.
-    if [ ! -d "$ZIMBAL_WEB_CACHE/node/node_modules/puppeteer-core" ]; then
-      npm install --prefix "$ZIMBAL_WEB_CACHE/node" --no-save --no-package-lock --no-audit --no-fund \
-        "puppeteer-core@$(cat tests/web/PUPPETEER_VERSION)"
+    want="$(cat tests/web/PUPPETEER_VERSION)"
+    have="$(node -p "require('$ZIMBAL_WEB_CACHE/node/node_modules/puppeteer-core/package.json').version" 2>/dev/null || true)"
+    if [ "$have" != "$want" ]; then
+      npm install --prefix "$ZIMBAL_WEB_CACHE/node" --no-save --no-package-lock --no-audit --no-fund "puppeteer-core@$want"
     fi
-    # The build is done when the suite needs its node programs, so the host's game is built too.
-    cmake --build build/web/host -j"$JOBS" --target zimbal
+    # The autoplay comparison plays the desktop game too.
+    cmake --build "$host" -j"$JOBS" --target zimbal
     ctest --test-dir build/web/wasm --output-on-failure -j"$JOBS" -E '^Window'
     ;;
   serve)

@@ -226,6 +226,12 @@ async function main() {
     console.log(`     frames per second: ${phoneFps.toFixed(1)} at ${Math.round(PHONE.width * PHONE.deviceScaleFactor)}x` +
                 `${Math.round(PHONE.height * PHONE.deviceScaleFactor)}, ${smallFps.toFixed(1)} at 405x720`);
     check(phoneFps > 1 && smallFps > 1, 'the game keeps running at both sizes');
+    // Turned sideways: the canvas follows, the portrait screen is letterboxed in the middle.
+    await page.setViewport({ ...PHONE, width: PHONE.height, height: PHONE.width });
+    const turned = await waitFor(page, 'the turned page', (s) => s.screen[0] > s.screen[1]);
+    check(turned.launcher[0] > PHONE.height * 0.25 && turned.launcher[0] < PHONE.height * 0.75,
+          'turned sideways, the game stays upright in the middle', `${turned.screen[0]}x${turned.screen[1]} pixels`);
+    await shot(page, 'turned-phone.png');
     await page.setViewport(PHONE);
     await page.close();
 
