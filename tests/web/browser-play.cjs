@@ -3,16 +3,18 @@
 // turn, a reload of the page (same browser profile) resumes the saved game, and the sound runs
 // after the first tap. Screenshots are kept in SHOTS_DIR; the frames per second the page runs
 // at 405x720 and at the phone's full resolution are printed.
-//   node browser-play.cjs SITE_DIR SHOTS_DIR SERVE_SCRIPT      (NODE_PATH: puppeteer-core)
+// With the desktop game given, the browser's save file is loaded and written back by it (its
+// resave command) and must come back byte for byte.
+//   node browser-play.cjs SITE_DIR SHOTS_DIR SERVE_SCRIPT [DESKTOP_GAME]   (NODE_PATH: puppeteer-core)
 'use strict';
-const { spawn } = require('node:child_process');
+const { spawn, spawnSync } = require('node:child_process');
 const fs = require('node:fs');
 const os = require('node:os');
 const path = require('node:path');
 const zlib = require('node:zlib');
 const puppeteer = require('puppeteer-core');
 
-const [siteDir, shotsDir, serveScript] = process.argv.slice(2);
+const [siteDir, shotsDir, serveScript, desktopGame] = process.argv.slice(2);
 const CHROMIUM = process.env.ZIMBAL_CHROMIUM || '/usr/bin/chromium';
 // A mid-range phone: 412 x 915 CSS pixels at 2.625 device pixels each (1082 x 2402).
 const PHONE = { width: 412, height: 915, deviceScaleFactor: 2.625, isMobile: true, hasTouch: true };
@@ -211,12 +213,44 @@ async function main() {
     await waitFor(page, 'the volley', (s) => s.flying, 10000);
     await new Promise((r) => setTimeout(r, 500));
     await shot(page, 'volley-phone.png');
+    // The turn's save waits a few frames after the turn; the page is hidden in that moment (as
+    // when the player leaves the tab): the game pauses and writes it before the page stops.
+    const hidden = await page.evaluate((rows) => new Promise((resolve) => {
+      const now = () => JSON.parse(UTF8ToString(Module._zimbal_state()));
+      const end = Date.now() + 60000;
+      const look = () => {
+        const s = now();
+        if (Date.now() > end) return resolve({ before: s, after: s });
+        if (s.rows <= rows || s.saved) return requestAnimationFrame(look);
+        Object.defineProperty(document, 'hidden', { configurable: true, get: () => true });
+        Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => 'hidden' });
+        document.dispatchEvent(new Event('visibilitychange'));
+        resolve({ before: s, after: now() });
+      };
+      look();
+    }), before.rows);
+    check(!hidden.before.saved && hidden.after.saved, 'hiding the page writes the pending save at once',
+          `saved ${hidden.before.saved} -> ${hidden.after.saved}`);
+    await page.waitForFunction(() => Module.zimbalDataSynced(), { timeout: 10000 });
+    await page.evaluate(() => {
+      delete document.hidden;
+      delete document.visibilityState;
+      document.dispatchEvent(new Event('visibilitychange'));
+    });
     const after = await waitFor(page, 'the turn to end', (s) => s.rows > before.rows && !s.flying, 60000);
     check(after.score !== before.score, 'the score changes after the turn', `${before.score} -> ${after.score}`);
-    // The turn's save is written a few frames later and then copied to IndexedDB.
-    await new Promise((r) => setTimeout(r, 1000));
     const kept = await waitFor(page, 'the save', (s) => s.saved && !s.flying, 10000);
     await page.waitForFunction(() => Module.zimbalDataSynced(), { timeout: 10000 });
+    if (desktopGame) {
+      const bytes = await page.evaluate(() => Array.from(FS.readFile('/zimbal-data/lib32/system32.dll')));
+      const saved = path.join(shotsDir, 'browser-save.dll');
+      const back = path.join(shotsDir, 'browser-save-resaved.dll');
+      fs.writeFileSync(saved, Buffer.from(bytes));
+      const run = spawnSync(desktopGame, ['resave', saved, back], { encoding: 'utf8' });
+      const same = run.status === 0 && Buffer.compare(fs.readFileSync(saved), fs.readFileSync(back)) === 0;
+      check(same, "the browser's save loads in the desktop game and is written back byte for byte",
+            `${bytes.length} bytes${run.status === 0 ? '' : ', ' + run.stderr.trim()}`);
+    }
 
     // fps: the phone's full resolution, then 405x720.
     const phoneFps = await framesPerSecond(page, 4);
