@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <system_error>
 
-#include "src/data/FloatChars.hpp"
+#include "engine/core/FloatChars.hpp"
 
 namespace {
 

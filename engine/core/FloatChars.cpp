@@ -1,4 +1,4 @@
-#include "src/data/FloatChars.hpp"
+#include "engine/core/FloatChars.hpp"
 
 #include <charconv>
 #include <cmath>

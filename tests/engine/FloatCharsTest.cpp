@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "src/data/FloatChars.hpp"
+#include "engine/core/FloatChars.hpp"
 
 namespace {
 
