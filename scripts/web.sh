@@ -89,7 +89,12 @@ case "$mode" in
     fi
     # The autoplay comparison plays the desktop game too.
     cmake --build "$host" -j"$JOBS" --target zimbal
-    ctest --test-dir build/web/wasm --output-on-failure -j"$JOBS" -E '^Window'
+    # Not for WebAssembly under node: tests that open a window, start processes or threads, hold
+    # file locks (the page needs none: the browser keeps one data folder per site), look for the
+    # desktop's per-user folder, or check the desktop's PNG writer (the web's writes RGBA).
+    not_on_web='^Window|^SaveSoak\.|^DataFolderTest\.(ByDefaultThePerUserFolder|ASecondGameOnAFolderInUse)'
+    not_on_web+='|^SafeFile\.TwoWritersAtOnce|^SaveDataTest\.ASaveThatCannotBeOpened|^ShareTest\.OnTheDesktop'
+    ctest --test-dir build/web/wasm --output-on-failure -j"$JOBS" -E "$not_on_web"
     ;;
   serve)
     exec node scripts/web/serve.mjs build/web/site "${ZIMBAL_WEB_PORT:-8412}"

@@ -88,6 +88,8 @@ Module.zimbalShare = function (title, text, path, type) {
   if (text) data.text = text;
   const withFile = file && navigator.canShare && navigator.canShare({ files: [file] });
   if (withFile) data.files = [file];
+  // What was started, for the game to tell the player: 0 the share sheet (which shows itself),
+  // 1 the clipboard, 2 a download, 3 nothing this browser can do.
   if (navigator.share && (withFile || !file)) {
     navigator.share(data).catch(function (e) {
       if (e.name === 'AbortError') return;  // the player closed the share sheet
@@ -95,9 +97,15 @@ Module.zimbalShare = function (title, text, path, type) {
       if (file) download(file);
       else toClipboard();
     });
-  } else if (file) {
-    download(file);
-  } else {
-    toClipboard();
+    return 0;
   }
+  if (file) {
+    download(file);
+    return 2;
+  }
+  if (text && navigator.clipboard && navigator.clipboard.writeText) {
+    toClipboard();
+    return 1;
+  }
+  return 3;
 };
