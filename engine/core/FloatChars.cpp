@@ -1,9 +1,12 @@
 #include "engine/core/FloatChars.hpp"
 
 #include <charconv>
+#include <cctype>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <system_error>
 
 #if defined(__cpp_lib_to_chars) && __cpp_lib_to_chars >= 201611L
@@ -129,6 +132,82 @@ std::optional<float> FloatChars::ParsePortable(std::string_view text, size_t& us
     if (value == HUGE_VALF || value == -HUGE_VALF || (value == 0 && nonZero)) return std::nullopt;
     used = i;
     return value;
+}
+
+std::string FloatChars::HexPortable(float value)
+{
+    uint32_t bits = 0;
+    std::memcpy(&bits, &value, sizeof bits);
+    const std::string sign = (bits >> 31) ? "-" : "";
+    const uint32_t exponent = (bits >> 23) & 0xFF, mantissa = bits & 0x7FFFFF;
+    if (exponent == 0) {
+        // Zero and the subnormals keep the smallest normal exponent: 0.xxxxxx p-126.
+        if (mantissa == 0) return sign + "0p+0";
+        char digits[8];
+        std::snprintf(digits, sizeof digits, "%06x", static_cast<unsigned>(mantissa << 1));
+        std::string d(digits);
+        while (d.back() == '0') d.pop_back();
+        return sign + "0." + d + "p-126";
+    }
+    // A normal float is a normal double with the same digits: printf's %a without its "0x".
+    char buffer[48];
+    std::snprintf(buffer, sizeof buffer, "%a", static_cast<double>(value < 0 ? -value : value));
+    return sign + std::string(buffer + 2);
+}
+
+std::optional<float> FloatChars::ParseHexPortable(std::string_view text, size_t& used)
+{
+    size_t i = 0;
+    const size_t n = text.size();
+    auto isHex = [&](size_t k) { return k < n && std::isxdigit(static_cast<unsigned char>(text[k])); };
+    auto isDigit = [&](size_t k) { return k < n && text[k] >= '0' && text[k] <= '9'; };
+    bool negative = false;
+    if (i < n && text[i] == '-') negative = true, ++i;
+    const size_t start = i;
+    size_t digits = 0;
+    bool nonZero = false;
+    while (isHex(i)) nonZero |= text[i] != '0', ++i, ++digits;
+    if (i < n && text[i] == '.') {
+        ++i;
+        while (isHex(i)) nonZero |= text[i] != '0', ++i, ++digits;
+    }
+    if (digits == 0) return std::nullopt;
+    if (i < n && (text[i] == 'p' || text[i] == 'P')) {
+        size_t k = i + 1;
+        if (k < n && (text[k] == '+' || text[k] == '-')) ++k;
+        if (isDigit(k)) {
+            while (isDigit(k)) ++k;
+            i = k;
+        }
+    }
+    const float magnitude = ReadFloat("0x" + std::string(text.substr(start, i - start)));
+    if (magnitude == HUGE_VALF || (magnitude == 0 && nonZero)) return std::nullopt;
+    used = i;
+    return negative ? -magnitude : magnitude;
+}
+
+std::string FloatChars::Hex(float value)
+{
+#if ZIMBAL_STD_FLOAT_CHARS
+    char buffer[48];
+    auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::hex);
+    return std::string(buffer, result.ptr);
+#else
+    return HexPortable(value);
+#endif
+}
+
+std::optional<float> FloatChars::ParseHex(std::string_view text, size_t& used)
+{
+#if ZIMBAL_STD_FLOAT_CHARS
+    float value = 0;
+    auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), value, std::chars_format::hex);
+    if (ec != std::errc()) return std::nullopt;
+    used = static_cast<size_t>(ptr - text.data());
+    return value;
+#else
+    return ParseHexPortable(text, used);
+#endif
 }
 
 std::string FloatChars::Scientific(float value)

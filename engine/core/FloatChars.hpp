@@ -21,7 +21,15 @@ public:
     // decimal form alone check the characters first.)
     static std::optional<float> Parse(std::string_view text, size_t& used);
 
+    // The exact hexadecimal form of std::to_chars(..., chars_format::hex): "1.8p+0", "-0p+0",
+    // subnormals as "0.000002p-126"; and its reading, "[-]hexdigits[.hexdigits][p[+|-]digits]"
+    // (no "0x"), nothing when out of range as for Parse.
+    static std::string Hex(float value);
+    static std::optional<float> ParseHex(std::string_view text, size_t& used);
+
     // The portable versions, built everywhere so they can be compared with the standard ones.
     static std::string ScientificPortable(float value);
     static std::optional<float> ParsePortable(std::string_view text, size_t& used);
+    static std::string HexPortable(float value);
+    static std::optional<float> ParseHexPortable(std::string_view text, size_t& used);
 };

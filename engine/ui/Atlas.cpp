@@ -6,7 +6,6 @@
 
 #include <fstream>
 #include <sstream>
-#include <system_error>
 
 #include "engine/core/Engine.hpp"
 #include "engine/core/Log.hpp"
@@ -123,11 +122,12 @@ Atlas::~Atlas() { FinishDecoding(); }
 void Atlas::DecodeInBackground()
 {
     if (m_textureTried || m_decoding.valid() || m_pngPath.empty()) return;
-    try {
-        m_decoding = std::async(std::launch::async, [path = m_pngPath] { return Texture2D::Decode(path); });
-    } catch (const std::system_error&) {
-        // No thread to be had (the web build has none): the sheet decodes when first drawn.
-    }
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+    // The web build has no threads (a task started "async" would never run): the sheet decodes
+    // where it is first drawn.
+    return;
+#endif
+    m_decoding = std::async(std::launch::async, [path = m_pngPath] { return Texture2D::Decode(path); });
 }
 
 void Atlas::FinishDecoding()

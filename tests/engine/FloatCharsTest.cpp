@@ -88,6 +88,56 @@ TEST(FloatChars, ShortestDigitsOfEveryFloatClass)
     EXPECT_EQ(Digest(Samples()), SAMPLES_DIGEST);
 }
 
+TEST(FloatChars, ExactHexadecimalFormWrittenAndRead)
+{
+    struct Case {
+        float value;
+        const char* text;
+    };
+    const Case cases[] = {
+        {1.5f, "1.8p+0"},
+        {1.0f, "1p+0"},
+        {0.1f, "1.99999ap-4"},
+        {-2.75f, "-1.6p+1"},
+        {0.0f, "0p+0"},
+        {-0.0f, "-0p+0"},
+        {std::numeric_limits<float>::denorm_min(), "0.000002p-126"},
+        {FromBits(3), "0.000006p-126"},
+        {1e-40f, "0.022d84p-126"},
+        {std::numeric_limits<float>::min(), "1p-126"},
+        {std::numeric_limits<float>::max(), "1.fffffep+127"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(FloatChars::Hex(c.value), c.text) << c.text;
+        EXPECT_EQ(FloatChars::HexPortable(c.value), c.text) << c.text;
+        for (auto parse : {&FloatChars::ParseHex, &FloatChars::ParseHexPortable}) {
+            size_t used = 0;
+            std::optional<float> back = parse(c.text, used);
+            ASSERT_TRUE(back) << c.text;
+            EXPECT_EQ(std::signbit(*back), std::signbit(c.value)) << c.text;
+            EXPECT_EQ(*back, c.value) << c.text;
+            EXPECT_EQ(used, std::string_view(c.text).size()) << c.text;
+        }
+    }
+    struct Bad {
+        const char* text;
+    };
+    for (const Bad& b : {Bad{""}, Bad{"p+0"}, Bad{"."}, Bad{"1p+200"}, Bad{"1p-200"}, Bad{"0x1p+0"}}) {
+        size_t used = 0;
+        std::optional<float> portable = FloatChars::ParseHexPortable(b.text, used);
+        size_t usedStd = 0;
+        std::optional<float> standard = FloatChars::ParseHex(b.text, usedStd);
+        // "0x1p+0" reads as the 0 in front of the x, as from_chars reads it.
+        if (std::string_view(b.text) == "0x1p+0") {
+            EXPECT_EQ(portable, 0.0f);
+            EXPECT_EQ(used, 1u);
+        } else {
+            EXPECT_FALSE(portable) << b.text;
+            EXPECT_FALSE(standard) << b.text;
+        }
+    }
+}
+
 TEST(FloatChars, ReadingIsStrictAndCorrectlyRounded)
 {
     struct Case {
@@ -146,6 +196,14 @@ TEST(FloatChars, PortableFormsMatchTheStandardLibrary)
         const std::string expected(buffer, r.ptr);
         if (FloatChars::ScientificPortable(f) != expected && ++mismatches < 10)
             ADD_FAILURE() << expected << " written as " << FloatChars::ScientificPortable(f);
+        for (float g : {f, -f}) {
+            auto h = std::to_chars(buffer, buffer + sizeof buffer, g, std::chars_format::hex);
+            const std::string hex(buffer, h.ptr);
+            size_t used = 0;
+            std::optional<float> back = FloatChars::ParseHexPortable(hex, used);
+            if ((FloatChars::HexPortable(g) != hex || !back || *back != g) && ++mismatches < 10)
+                ADD_FAILURE() << hex << " written as " << FloatChars::HexPortable(g);
+        }
 
         // The exact decimal of the midpoint to the next float (a double holds it exactly).
         const double up = (double(f) + double(std::nextafter(f, INFINITY))) / 2;
