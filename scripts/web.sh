@@ -96,7 +96,7 @@ case "$mode" in
     # and musl draw other directions; the physics itself is compared by the autoplay games).
     not_on_web='^Window|^SaveSoak\.|^DataFolderTest\.(ByDefaultThePerUserFolder|ASecondGameOnAFolderInUse)'
     not_on_web+='|^SafeFile\.TwoWritersAtOnce|^SaveDataTest\.ASaveThatCannotBeOpened|^ShareTest\.OnTheDesktop'
-    not_on_web+='|^WorldDeterminismTest\.SameInputsGiveBitIdenticalResults$'
+    not_on_web+='|^WorldDeterminismTest\.SameInputsGiveBitIdenticalResults$|^SceneLoading\.AWindowedRunDecodesAside'
     ctest --test-dir build/web/wasm --output-on-failure -j"$JOBS" -E "$not_on_web"
     ;;
   serve)
