@@ -62,7 +62,11 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* zimbal_state()
         out << ",\"screen\":[" << g_engine->screenWidth() << "," << g_engine->screenHeight() << "]";
         if (const InGame* game = InGame::Instance()) {
             out << ",\"mode\":" << int(game->m_mode);
-            const zb::Camera* camera = game->m_uicamera.get();
+            // The title shows before the play screen has handed the game its camera.
+            const zb::GameObject* title = zb::GameObject::Find("UI Root/Title");
+            const zb::Camera* camera = game->m_uicamera.get()
+                                           ? game->m_uicamera.get()
+                                           : zb::Camera::FindCameraForLayer(title ? title->layer() : 5);
             for (const auto& [name, path] :
                  {std::pair{"play", "UI Root/Title/PlayButton"}, std::pair{"share", "UI Root/Title/ShareButton"}}) {
                 const zb::GameObject* button = zb::GameObject::Find(path);
