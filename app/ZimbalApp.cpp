@@ -30,17 +30,6 @@ constexpr long long HEADLESS_FRAMES = 600;
 // The player program gives up on a game that has not ended after this long (an hour of play).
 constexpr long long AUTOPLAY_FRAME_LIMIT = 60LL * 60 * 60;
 
-zb::EngineConfig ConfigFrom(const LaunchOptions& options, const std::string& dataDir)
-{
-    zb::EngineConfig config;
-    config.headless = options.headless;
-    config.dataDir = dataDir;
-    config.assetsDir = options.assetsDir;
-    // Headless runs repeat frame for frame; a person's game gets a fresh draw every start.
-    config.seed = options.seedGiven ? options.seed : options.headless ? 1 : std::random_device{}();
-    return config;
-}
-
 // Starts this program again as "zimbal replay FILE" (no shell: the path is one argument as it stands).
 bool WatchInAnotherWindow(const std::string& path)
 {
@@ -66,6 +55,48 @@ long long FrameLimit(const LaunchOptions& options)
     return options.headless ? HEADLESS_FRAMES : -1;
 }
 }  // namespace
+
+zb::EngineConfig ZimbalEngineConfig(const LaunchOptions& options, const std::string& dataDir)
+{
+    zb::EngineConfig config;
+    config.headless = options.headless;
+    config.dataDir = dataDir;
+    config.assetsDir = options.assetsDir;
+    // Headless runs repeat frame for frame; a person's game gets a fresh draw every start.
+    config.seed = options.seedGiven ? options.seed : options.headless ? 1 : std::random_device{}();
+    return config;
+}
+
+bool OpenZimbal(zb::Engine& engine, const LaunchOptions& options, const zb::SdlBackendOptions& window,
+                std::ostream& err)
+{
+    if (!options.headless) {
+        // The sprite sheet decodes while the window and its renderer start and the scene is
+        // built; the first picture would otherwise wait for all of it. Headless runs draw only
+        // when asked for a screenshot, and decode then.
+        zb::Atlas::Main().DecodeInBackground();
+        auto backend = zb::SdlBackend::Create(engine, window);
+        if (!backend) {
+            err << "zimbal: cannot open the game window (no display?); run with --headless to play without one\n";
+            return false;
+        }
+        engine.SetBackend(std::move(backend));
+    }
+    zb::InstallDesktopServices(engine, zb::ServiceSettings::FromFlags(options.adsGameId, options.leaderboardId,
+                                                                      options.storeUrl, options.adsMode));
+    FrameWork::SetKeepLog(options.log);
+    return true;
+}
+
+bool StartZimbalScene(zb::Engine& engine, const LaunchOptions& options, std::ostream& err)
+{
+    RegisterZimbalScenes(engine, ZimbalSceneOptions{options.dev});
+    if (!StartZimbal(engine)) {
+        err << "zimbal: the game's first scene could not be loaded\n";
+        return false;
+    }
+    return true;
+}
 
 int RunZimbal(const LaunchOptions& options, std::ostream& out, std::ostream& err)
 {
@@ -95,29 +126,11 @@ int RunZimbal(const LaunchOptions& options, std::ostream& out, std::ostream& err
             return 2;
     }
 
-    zb::Engine engine(ConfigFrom(options, dataDir));
-    if (!options.headless) {
-        // The sprite sheet decodes while the window and its renderer start and the scene is
-        // built; the first picture would otherwise wait for all of it. Headless runs draw only
-        // when asked for a screenshot, and decode then.
-        zb::Atlas::Main().DecodeInBackground();
-        auto window = zb::SdlBackend::Create(engine);
-        if (!window) {
-            err << "zimbal: cannot open the game window (no display?); run with --headless to play without one\n";
-            return 1;
-        }
-        engine.SetBackend(std::move(window));
-    }
-    zb::InstallDesktopServices(engine, zb::ServiceSettings::FromFlags(options.adsGameId, options.leaderboardId,
-                                                                      options.storeUrl, options.adsMode));
-    FrameWork::SetKeepLog(options.log);
+    zb::Engine engine(ZimbalEngineConfig(options, dataDir));
+    if (!OpenZimbal(engine, options, {}, err)) return 1;
     // In a window, a kept game is watched in a window of its own: the game and its save stay as they are.
     if (!options.headless) GameRecorder::Watcher() = WatchInAnotherWindow;
-    RegisterZimbalScenes(engine, ZimbalSceneOptions{options.dev});
-    if (!StartZimbal(engine)) {
-        err << "zimbal: the game's first scene could not be loaded\n";
-        return 1;
-    }
+    if (!StartZimbalScene(engine, options, err)) return 1;
 
     std::optional<AutoPlayer> player;
     if (options.autoplay) player.emplace(engine.config().seed, options.turns, out);
@@ -168,7 +181,7 @@ int RunReplay(const LaunchOptions& options, std::ostream& out, std::ostream& err
     {
         LaunchOptions play = options;
         play.dataDir = folder;
-        zb::Engine engine(ConfigFrom(play, folder));
+        zb::Engine engine(ZimbalEngineConfig(play, folder));
         if (!play.headless) {
             auto window = zb::SdlBackend::Create(engine);
             if (!window) {

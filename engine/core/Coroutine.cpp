@@ -4,21 +4,21 @@
 
 namespace zb {
 
-std::suspend_always Routine::promise_type::await_transform(WaitForSeconds w)
+coro::suspend_always Routine::promise_type::await_transform(WaitForSeconds w)
 {
     wait = WaitKind::Seconds;
     resumeAtTime = Time::timeAsDouble() + static_cast<double>(w.seconds);
     return {};
 }
 
-std::suspend_always Routine::promise_type::await_transform(NextFrame)
+coro::suspend_always Routine::promise_type::await_transform(NextFrame)
 {
     wait = WaitKind::Frame;
     resumeAfterFrame = Time::frameCount();
     return {};
 }
 
-std::suspend_always Routine::promise_type::await_transform(Routine&& routine)
+coro::suspend_always Routine::promise_type::await_transform(Routine&& routine)
 {
     // The child runs at once up to its first wait, then is stepped with its parent.
     wait = WaitKind::Child;

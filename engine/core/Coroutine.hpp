@@ -9,11 +9,26 @@
 // WaitForSeconds counts scaled game time (it never ends while the time scale is 0);
 // NextFrame resumes in the next frame's coroutine phase; co_await on another Routine waits
 // until that one has finished (it runs as its own routine with the same owner).
+#if __has_include(<coroutine>)
 #include <coroutine>
+#else
+// emscripten's libc++ (LLVM 14) has the coroutine library only under its experimental name.
+#include <experimental/coroutine>
+#endif
 #include <exception>
 #include <utility>
 
 namespace zb {
+
+namespace coro {
+#if __has_include(<coroutine>)
+using std::coroutine_handle;
+using std::suspend_always;
+#else
+using std::experimental::coroutine_handle;
+using std::experimental::suspend_always;
+#endif
+}  // namespace coro
 
 struct WaitForSeconds {
     float seconds;
@@ -23,7 +38,7 @@ struct NextFrame {};
 class Routine {
 public:
     struct promise_type;
-    using Handle = std::coroutine_handle<promise_type>;
+    using Handle = coro::coroutine_handle<promise_type>;
 
     enum class WaitKind { None, Seconds, Frame, Child };
 
@@ -34,14 +49,14 @@ public:
         Handle child;                    // for Child: finished when child.done()
 
         Routine get_return_object() { return Routine{Handle::from_promise(*this)}; }
-        std::suspend_always initial_suspend() noexcept { return {}; }
-        std::suspend_always final_suspend() noexcept { return {}; }
+        coro::suspend_always initial_suspend() noexcept { return {}; }
+        coro::suspend_always final_suspend() noexcept { return {}; }
         void return_void() {}
         void unhandled_exception() { std::terminate(); }
 
-        std::suspend_always await_transform(WaitForSeconds w);
-        std::suspend_always await_transform(NextFrame);
-        std::suspend_always await_transform(Routine&& child);
+        coro::suspend_always await_transform(WaitForSeconds w);
+        coro::suspend_always await_transform(NextFrame);
+        coro::suspend_always await_transform(Routine&& child);
     };
 
     Routine() = default;

@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <system_error>
 
+#include "engine/core/FloatChars.hpp"
+
 namespace {
 
 bool IsXmlSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
@@ -26,10 +28,9 @@ std::string XmlText::FormatFloat(float value)
     if (std::isinf(value)) return value > 0 ? "INF" : "-INF";
     if (value == 0) return std::signbit(value) ? "-0" : "0";
 
-    // The shortest round-trip digits come from to_chars in scientific form: "d.ddde+XX".
-    char buffer[64];
-    auto result = std::to_chars(buffer, buffer + sizeof buffer, std::fabs(value), std::chars_format::scientific);
-    std::string_view sci(buffer, static_cast<size_t>(result.ptr - buffer));
+    // The shortest round-trip digits in scientific form: "d.ddde+XX".
+    const std::string scientific = FloatChars::Scientific(std::fabs(value));
+    std::string_view sci(scientific);
     size_t ePos = sci.find('e');
     std::string digits;
     for (char c : sci.substr(0, ePos)) {
@@ -88,10 +89,10 @@ std::optional<float> XmlText::ParseFloat(std::string_view text)
         bool allowed = (c >= '0' && c <= '9') || c == '.' || c == 'e' || c == 'E' || c == '+' || c == '-';
         if (!allowed) return std::nullopt;
     }
-    float value = 0;
-    auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), value, std::chars_format::general);
-    if (ec != std::errc() || ptr != text.data() + text.size()) return std::nullopt;
-    return negative ? -value : value;
+    size_t used = 0;
+    std::optional<float> value = FloatChars::Parse(text, used);
+    if (!value || used != text.size()) return std::nullopt;
+    return negative ? -*value : *value;
 }
 
 std::optional<int32_t> XmlText::ParseInt(std::string_view text)

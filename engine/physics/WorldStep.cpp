@@ -416,8 +416,8 @@ void World::FinishCircleContacts(std::uint32_t circleIndex)
             continue;
         }
         const std::uint32_t other = touched.second;  // a plain local: lambdas below capture it
-        const bool wasHeld =
-            std::any_of(held, held + heldCount, [&](const ShapeRef& r) { return r.index == other && RefValid(r); });
+        const bool wasHeld = std::any_of(
+            held, held + heldCount, [&, other = other](const ShapeRef& r) { return r.index == other && RefValid(r); });
         if (wasHeld) {
             continue;
         }

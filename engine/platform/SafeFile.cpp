@@ -14,6 +14,8 @@
 #include <filesystem>
 #include <random>
 
+#include "engine/platform/DataFolderSync.hpp"
+
 namespace zb {
 
 namespace {
@@ -179,6 +181,7 @@ bool SafeFile::Replace(const std::string& path, std::string_view bytes, std::str
         ::unlink(tmp.c_str());
         return false;
     }
+    DataFolderSync::Request();
     if (!SyncFolder(path, error)) {
         // The rename is done and the data is in the file; only its durability is unknown.
         error.clear();

@@ -76,11 +76,17 @@ std::unique_ptr<SdlBackend> SdlBackend::Create(Engine& engine, const SdlBackendO
     b->m_engine = &engine;
     b->UpdateScreenSize(engine);
     b->m_lastCounter = SDL_GetPerformanceCounter();
+#ifdef __EMSCRIPTEN__
+    SDL_AddEventWatch(WatchPageVisibility, b.get());
+#endif
     return b;
 }
 
 SdlBackend::~SdlBackend()
 {
+#ifdef __EMSCRIPTEN__
+    SDL_DelEventWatch(WatchPageVisibility, this);
+#endif
     m_renderer.reset();
     if (m_sdlRenderer) SDL_DestroyRenderer(m_sdlRenderer);
     if (m_window) SDL_DestroyWindow(m_window);
@@ -107,11 +113,7 @@ bool SdlBackend::PumpEvents(Engine& engine)
 {
     bool open = true;
     SDL_Event e;
-    auto pause = [&](bool paused) {
-        if (paused == m_paused) return;
-        m_paused = paused;
-        engine.SetApplicationPaused(paused);
-    };
+    auto pause = [&](bool paused) { SetPaused(engine, paused); };
     int pw = 1, ph = 1;
     SDL_GetRendererOutputSize(m_sdlRenderer, &pw, &ph);
     while (SDL_PollEvent(&e)) {
@@ -145,6 +147,14 @@ bool SdlBackend::PumpEvents(Engine& engine)
                 } else if (e.window.event == SDL_WINDOWEVENT_RESTORED) {
                     pause(false);
                 }
+#ifdef __EMSCRIPTEN__
+                // The page's tab was hidden or shown (already handled by the watch, see Create).
+                else if (e.window.event == SDL_WINDOWEVENT_HIDDEN) {
+                    pause(true);
+                } else if (e.window.event == SDL_WINDOWEVENT_SHOWN) {
+                    pause(false);
+                }
+#endif
                 break;
             // Touches reach us as fingers; SDL's mouse copies of them would count twice.
             case SDL_MOUSEBUTTONDOWN:
@@ -195,6 +205,27 @@ bool SdlBackend::PumpEvents(Engine& engine)
     }
     return open;
 }
+
+void SdlBackend::SetPaused(Engine& engine, bool paused)
+{
+    if (paused == m_paused) return;
+    m_paused = paused;
+    engine.SetApplicationPaused(paused);
+}
+
+#ifdef __EMSCRIPTEN__
+int SdlBackend::WatchPageVisibility(void* self, SDL_Event* e)
+{
+    // A hidden page gets no more frames until it is shown, so the pending save (written when the
+    // game pauses) cannot wait for the next PumpEvents: the pause happens as the event arrives.
+    auto* backend = static_cast<SdlBackend*>(self);
+    if (e->type == SDL_WINDOWEVENT && backend->m_engine) {
+        if (e->window.event == SDL_WINDOWEVENT_HIDDEN) backend->SetPaused(*backend->m_engine, true);
+        if (e->window.event == SDL_WINDOWEVENT_SHOWN) backend->SetPaused(*backend->m_engine, false);
+    }
+    return 1;
+}
+#endif
 
 double SdlBackend::FrameSeconds()
 {

@@ -2,8 +2,9 @@
 // The desktop window: a resizable portrait window with a hardware renderer (software when none
 // is available), vsync, the UI letterboxed into it and the immediate-mode GUI on top. The left
 // mouse button and the first finger are touch 0, in window pixels with the origin at the lower
-// left. Closing the window quits; minimising or going to the background pauses the app. A frame
-// whose picture would be the one on screen draws and presents nothing.
+// left. Closing the window quits; minimising or going to the background pauses the app (in the
+// browser: hiding the page). A frame whose picture would be the one on screen draws and presents
+// nothing.
 #include <SDL.h>
 
 #include <cstdint>
@@ -53,6 +54,10 @@ private:
     SdlBackend() = default;
     Vector2 ToScreen(float windowX, float windowY) const;  // window points to pixels, y up
     void UpdateScreenSize(Engine& engine);
+    void SetPaused(Engine& engine, bool paused);
+#ifdef __EMSCRIPTEN__
+    static int WatchPageVisibility(void* self, SDL_Event* e);
+#endif
 
     SDL_Window* m_window = nullptr;
     SDL_Renderer* m_sdlRenderer = nullptr;

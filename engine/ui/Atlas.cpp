@@ -123,6 +123,11 @@ Atlas::~Atlas() { FinishDecoding(); }
 void Atlas::DecodeInBackground()
 {
     if (m_textureTried || m_decoding.valid() || m_pngPath.empty()) return;
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+    // The web build has no threads (a task started "async" would never run): the sheet decodes
+    // where it is first drawn.
+    return;
+#endif
     m_decoding = std::async(std::launch::async, [path = m_pngPath] { return Texture2D::Decode(path); });
 }
 

@@ -1,6 +1,10 @@
 #include "src/devtools/QVMakeMD5.hpp"
 
+#ifdef __EMSCRIPTEN__
+#include "src/devtools/Md5.hpp"  // the web build has no libcrypto
+#else
 #include <openssl/evp.h>
+#endif
 
 #include <cerrno>
 #include <cstring>
@@ -16,6 +20,28 @@ void SetError(std::string* error, std::string text)
 {
     if (error) *error = std::move(text);
 }
+
+#ifdef __EMSCRIPTEN__
+// The few calls of libcrypto's digest interface used here, over our own MD5.
+using EVP_MD_CTX = Md5;
+constexpr int EVP_MAX_MD_SIZE = 16;
+EVP_MD_CTX* EVP_MD_CTX_new() { return new Md5; }
+void EVP_MD_CTX_free(EVP_MD_CTX* ctx) { delete ctx; }
+const void* EVP_md5() { return nullptr; }
+int EVP_DigestInit_ex(EVP_MD_CTX*, const void*, void*) { return 1; }
+int EVP_DigestUpdate(EVP_MD_CTX* ctx, const void* data, size_t size)
+{
+    ctx->Update(data, size);
+    return 1;
+}
+int EVP_DigestFinal_ex(EVP_MD_CTX* ctx, unsigned char* out, unsigned int* length)
+{
+    const auto digest = ctx->Final();
+    std::memcpy(out, digest.data(), digest.size());
+    *length = unsigned(digest.size());
+    return 1;
+}
+#endif
 
 struct DigestFree {
     void operator()(EVP_MD_CTX* ctx) const { EVP_MD_CTX_free(ctx); }

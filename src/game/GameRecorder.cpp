@@ -1,7 +1,7 @@
 #include "src/game/GameRecorder.hpp"
 
 #include <algorithm>
-#include <bit>
+#include <cstring>
 #include <filesystem>
 #include <tuple>
 #include <vector>
@@ -17,6 +17,14 @@
 #include "src/game/BlockManager.hpp"
 
 namespace {
+
+// The float's bits (std::bit_cast is missing from LLVM 14's libc++, which the web build uses).
+uint32_t FloatBits(float value)
+{
+    uint32_t bits = 0;
+    std::memcpy(&bits, &value, sizeof bits);
+    return bits;
+}
 constexpr size_t MAX_RECORD_BYTES = 4 << 20;
 
 uint64_t NewSeed()
@@ -66,14 +74,14 @@ uint64_t GameRecorder::FieldFingerprint()
         const Block* b = child->GetComponent<Block>();
         if (!b) continue;
         const zb::Vector3 p = child->transform().localPosition();
-        cells.emplace_back(std::bit_cast<uint32_t>(p.y), std::bit_cast<uint32_t>(p.x), b->m_count, b->m_countMax,
+        cells.emplace_back(FloatBits(p.y), FloatBits(p.x), b->m_count, b->m_countMax,
                            static_cast<int32_t>(b->m_blockType));
     }
     // The order of the container's children is the pool's, not the field's.
     std::sort(cells.begin(), cells.end());
     std::string bytes;
     auto put = [&](uint32_t v) { bytes.append(reinterpret_cast<const char*>(&v), sizeof v); };
-    put(std::bit_cast<uint32_t>(rows->transform().localPosition().y));
+    put(FloatBits(rows->transform().localPosition().y));
     for (const auto& [y, x, count, countMax, type] : cells) {
         put(y);
         put(x);

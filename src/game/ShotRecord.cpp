@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <sstream>
 
+#include "engine/core/FloatChars.hpp"
+
 namespace {
 std::string Hex64(uint64_t v)
 {
@@ -12,12 +14,7 @@ std::string Hex64(uint64_t v)
     return buf;
 }
 
-std::string ExactFloat(float v)
-{
-    char buf[32];
-    auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::hex);
-    return std::string(buf, r.ptr);
-}
+std::string ExactFloat(float v) { return FloatChars::Hex(v); }
 
 std::vector<std::string_view> Words(std::string_view line)
 {
@@ -45,10 +42,10 @@ bool Float(std::string_view w, float& out)
     // to_chars' hexadecimal form has no "0x"; a minus sign may precede the digits.
     bool negative = !w.empty() && w[0] == '-';
     std::string_view digits = negative ? w.substr(1) : w;
-    float v = 0;
-    auto [p, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), v, std::chars_format::hex);
-    if (ec != std::errc{} || p != digits.data() + digits.size() || digits.empty()) return false;
-    out = negative ? -v : v;
+    size_t used = 0;
+    std::optional<float> v = FloatChars::ParseHex(digits, used);
+    if (!v || used != digits.size() || digits.empty()) return false;
+    out = negative ? -*v : *v;
     return true;
 }
 }  // namespace

@@ -1,6 +1,5 @@
 #include "src/uieff/EffectsTool.hpp"
 
-#include <bit>
 #include <cerrno>
 #include <cmath>
 #include <cstdint>
@@ -44,7 +43,9 @@ std::string Bits(float value)
 {
     if (std::isnan(value)) return "nan";
     char buf[9];
-    std::snprintf(buf, sizeof buf, "%08x", static_cast<unsigned>(std::bit_cast<uint32_t>(value)));
+    uint32_t bits = 0;  // std::bit_cast is missing from LLVM 14's libc++ (the web build)
+    std::memcpy(&bits, &value, sizeof bits);
+    std::snprintf(buf, sizeof buf, "%08x", static_cast<unsigned>(bits));
     return buf;
 }
 

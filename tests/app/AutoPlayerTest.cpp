@@ -11,6 +11,7 @@
 #include "app/LaunchOptions.hpp"
 #include "app/ZimbalApp.hpp"
 #include "engine/core/Log.hpp"
+#include "ProcessTag.hpp"
 
 namespace {
 std::string Autoplay(const std::filesystem::path& dataDir, int seed, int turns)
@@ -28,7 +29,7 @@ std::string Autoplay(const std::filesystem::path& dataDir, int seed, int turns)
 
 std::filesystem::path FreshDir(const char* name)
 {
-    auto dir = std::filesystem::temp_directory_path() / (std::string(name) + std::to_string(::getpid()));
+    auto dir = std::filesystem::temp_directory_path() / (std::string(name) + ProcessTag());
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     return dir;

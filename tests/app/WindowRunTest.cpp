@@ -37,6 +37,7 @@
 #include "src/game/BallManager.hpp"
 #include "src/game/InGame.hpp"
 #include "play/ScreenPaths.hpp"
+#include "ProcessTag.hpp"
 
 namespace fs = std::filesystem;
 
@@ -51,8 +52,7 @@ bool HasDisplay()
 fs::path FreshDir(const std::string& name)
 {
     static int serial = 0;
-    fs::path dir =
-        fs::temp_directory_path() / (name + "_" + std::to_string(::getpid()) + "_" + std::to_string(serial++));
+    fs::path dir = fs::temp_directory_path() / (name + "_" + ProcessTag() + "_" + std::to_string(serial++));
     fs::remove_all(dir);
     fs::create_directories(dir);
     return dir;

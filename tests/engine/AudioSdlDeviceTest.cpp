@@ -69,6 +69,11 @@ public:
 
 TEST(SdlAudioDevice, WindowRunsUseTheSpeakersOrFallBackToRecording)
 {
+#ifdef __EMSCRIPTEN__
+    // SDL's dummy driver plays on a thread of its own; the web build has no threads (the
+    // browser's audio driver calls back by itself), so only the fallback can be seen here.
+    GTEST_SKIP() << "no dummy audio driver without threads";
+#endif
     struct Case {
         const char* driver;
         bool recorded;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include <unistd.h>
+#include "ProcessTag.hpp"
 
 namespace audiotest {
 
@@ -45,7 +46,7 @@ inline std::vector<uint8_t> MakeWav(double seconds, int rate = 8000, int channel
 class TempAssets {
 public:
     explicit TempAssets(const std::string& tag)
-        : m_dir(std::filesystem::temp_directory_path() / ("zimbal-audio-" + tag + "-" + std::to_string(::getpid())))
+        : m_dir(std::filesystem::temp_directory_path() / ("zimbal-audio-" + tag + "-" + ProcessTag()))
     {
         std::filesystem::remove_all(m_dir);
         std::filesystem::create_directories(m_dir);

@@ -22,14 +22,15 @@
 #include "src/game/BlockManager.hpp"
 #include "src/game/InGame.hpp"
 #include "src/sound/SoundPlayer.hpp"
+#include "ProcessTag.hpp"
 
 class GameFixture : public ::testing::Test {
 protected:
     void SetUp() override
     {
         static int serial = 0;
-        m_dataDir = std::filesystem::temp_directory_path() /
-                    ("zimbal_game_" + std::to_string(::getpid()) + "_" + std::to_string(serial++));
+        m_dataDir =
+            std::filesystem::temp_directory_path() / ("zimbal_game_" + ProcessTag() + "_" + std::to_string(serial++));
         std::filesystem::remove_all(m_dataDir);
         zb::Log::SetEnabled(false);
         zb::EngineConfig config;

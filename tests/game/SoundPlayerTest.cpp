@@ -20,6 +20,7 @@
 #include "engine/core/Time.hpp"
 #include "src/data/SaveData.hpp"
 #include "src/sound/SoundPlayer.hpp"
+#include "ProcessTag.hpp"
 
 using namespace zb;
 
@@ -35,8 +36,7 @@ std::ostream& operator<<(std::ostream& os, const Heard& h) { return os << "{" <<
 // A sound player authored as the scene has it: the three clips and the source they play through.
 class SoundPlayerTest : public ::testing::Test {
 protected:
-    SoundPlayerTest()
-        : m_dataDir(std::filesystem::temp_directory_path() / ("zimbal-sound-" + std::to_string(::getpid())))
+    SoundPlayerTest() : m_dataDir(std::filesystem::temp_directory_path() / ("zimbal-sound-" + ProcessTag()))
     {
         std::filesystem::remove_all(m_dataDir);
         EngineConfig config;

@@ -24,6 +24,7 @@
 #include "engine/ui/Button.hpp"
 #include "engine/ui/Camera.hpp"
 #include "scene/ZimbalScene.hpp"
+#include "ProcessTag.hpp"
 
 class PlayFixture {
 public:
@@ -31,8 +32,8 @@ public:
     explicit PlayFixture(uint64_t seed = 1, bool devMenu = false) : m_seed(seed), m_devMenu(devMenu)
     {
         static int serial = 0;
-        m_dataDir = std::filesystem::temp_directory_path() /
-                    ("zimbal_play_" + std::to_string(::getpid()) + "_" + std::to_string(serial++));
+        m_dataDir =
+            std::filesystem::temp_directory_path() / ("zimbal_play_" + ProcessTag() + "_" + std::to_string(serial++));
         std::filesystem::remove_all(m_dataDir);
         std::filesystem::create_directories(m_dataDir);
         Start();

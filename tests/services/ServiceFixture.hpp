@@ -20,6 +20,7 @@
 #include "engine/services/ScriptedServices.hpp"
 #include "src/data/SaveData.hpp"
 #include "src/screens/ScreenHooks.hpp"
+#include "ProcessTag.hpp"
 
 class ServiceFixture : public ::testing::Test {
 protected:
@@ -29,7 +30,7 @@ protected:
     {
         static int serial = 0;
         m_dir = std::filesystem::temp_directory_path() /
-                ("zimbal_services_" + std::to_string(::getpid()) + "_" + std::to_string(serial++));
+                ("zimbal_services_" + ProcessTag() + "_" + std::to_string(serial++));
         std::filesystem::remove_all(m_dir);
         std::filesystem::create_directories(m_dir);
         zb::Log::SetSink(

@@ -8,6 +8,7 @@
 #include "RgbaImage.hpp"
 #include "SpriteManifest.hpp"
 #include "SvgRenderer.hpp"
+#include "ProcessTag.hpp"
 
 #include <charconv>
 #include <cstdint>
@@ -45,7 +46,7 @@ void WriteText(const fs::path& file, const std::string& text)
 class TempDir {
 public:
     explicit TempDir(const std::string& name)
-        : m_path(fs::temp_directory_path() / ("zimbal_atlas_" + name + "_" + std::to_string(::getpid())))
+        : m_path(fs::temp_directory_path() / ("zimbal_atlas_" + name + "_" + ProcessTag()))
     {
         fs::remove_all(m_path);
         fs::create_directories(m_path);

@@ -16,6 +16,7 @@
 #include "SoundSourceParser.hpp"
 #include "WavWriter.hpp"
 #include "engine/audio/WavInfo.hpp"
+#include "ProcessTag.hpp"
 
 using namespace zbtools;
 namespace fs = std::filesystem;
@@ -129,7 +130,7 @@ TEST(SoundTool, CommittedSourcesAreTheGamesSoundsAndAllRender)
 
 TEST(SoundTool, ToolReportsFileAndLineAndWritesNothingOnError)
 {
-    const fs::path dir = fs::temp_directory_path() / ("zimbal-sounds-" + std::to_string(::getpid()));
+    const fs::path dir = fs::temp_directory_path() / ("zimbal-sounds-" + ProcessTag());
     fs::create_directories(dir);
     const fs::path source = dir / "bad.sound";
     const fs::path output = dir / "bad.wav";

@@ -15,6 +15,7 @@
 #include "src/uieff/EffectsTool.hpp"
 #include "src/uieff/UIEffAllSaveData.hpp"
 #include "src/uieff/UIEffXml.hpp"
+#include "ProcessTag.hpp"
 
 namespace {
 
@@ -146,7 +147,7 @@ TEST(EffectRecords, CloneSharesOnlyTheCurveAndCopyReplacesTheSharedList)
 
 TEST(EffectsTool, PrintsTheTreeOrOneLineNamingTheFileAndTheFault)
 {
-    const auto dir = std::filesystem::temp_directory_path() / ("zimbal_effects_tool_" + std::to_string(::getpid()));
+    const auto dir = std::filesystem::temp_directory_path() / ("zimbal_effects_tool_" + ProcessTag());
     std::filesystem::create_directories(dir);
     const auto good = dir / "good.xml", bad = dir / "bad.xml";
     std::ofstream(good) << OneAction("<action>11</action><funtion_name>Next</funtion_name>");

@@ -1,0 +1,105 @@
+#!/usr/bin/env bash
+# Zimbal in the browser: installs what the web build needs, builds the game as WebAssembly and
+# serves it on http://127.0.0.1:8412/ (ZIMBAL_WEB_PORT to change it).
+#   scripts/web.sh                 build and serve
+#   scripts/web.sh --build-only    build into build/web/site/ and stop
+#   scripts/web.sh --test          build, then run the web tests (the unit suites under node,
+#                                  the five autoplay games against the desktop build, the browser test)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root="$PWD"
+mode=serve
+case "${1:-}" in
+  "") ;;
+  --build-only) mode=build ;;
+  --test) mode=test ;;
+  *)
+    echo "usage: scripts/web.sh [--build-only | --test]" >&2
+    exit 2
+    ;;
+esac
+JOBS="${JOBS:-$(nproc)}"
+export JOBS
+
+# Debian packages: the desktop build's (the asset tools run natively), then the web's own.
+scripts/install-deps.sh
+WEB_PACKAGES=(emscripten chromium fonttools brotli dpkg-dev npm)
+missing=()
+for p in "${WEB_PACKAGES[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+# A node from elsewhere (its own npm inside) stands in for Debian's nodejs and npm.
+if [ ${#missing[@]} -gt 0 ] && command -v npm >/dev/null; then
+  missing=("${missing[@]/npm/}")
+fi
+SUDO=""
+if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
+if [ -n "${missing[*]// /}" ]; then
+  export DEBIAN_FRONTEND=noninteractive
+  $SUDO apt-get update
+  # shellcheck disable=SC2068
+  $SUDO apt-get install -y ${missing[@]}
+fi
+if ! apt-cache showsrc libsdl2 2>/dev/null | grep -q '^Version:'; then scripts/web/deb-src.sh; fi
+
+. scripts/web/env.sh
+start=$(date +%s)
+scripts/web/thirdparty.sh
+
+launcher=()
+if command -v ccache >/dev/null; then launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache); fi
+# The packed resources come from a desktop build of the asset tools: ZIMBAL_HOST_BUILD names one
+# already configured (CI passes the test suite's), else build/web/host is made.
+host="${ZIMBAL_HOST_BUILD:-build/web/host}"
+host="$(realpath -m "$host")"
+echo "web: the packed resources (desktop tools in $host)"
+if [ ! -f "$host/CMakeCache.txt" ]; then
+  cmake -S . -B "$host" -G Ninja -DCMAKE_BUILD_TYPE=Release -DZIMBAL_BENCH=OFF "${launcher[@]}" >/dev/null
+fi
+cmake --build "$host" -j"$JOBS" --target zimbal_assets
+echo "web: the game as WebAssembly"
+emcmake cmake -S . -B build/web/wasm -G Ninja -DCMAKE_BUILD_TYPE=Release -DZIMBAL_BENCH=OFF \
+  -DZIMBAL_WEB_PREFIX="$ZIMBAL_WEB_PREFIX" -DZIMBAL_HOST_ASSETS_DIR="$host/assets" \
+  -DZIMBAL_WEB_SITE_DIR="$root/build/web/site" -DZIMBAL_WEB_NODE_MODULES="$ZIMBAL_WEB_CACHE/node/node_modules" \
+  -DZIMBAL_NATIVE_GAME="$host/app/zimbal" >/dev/null
+cmake --build build/web/wasm -j"$JOBS"
+
+# Served compressed: brotli where the browser takes it, else gzip, each made once per change.
+for f in build/web/site/*.html build/web/site/*.js build/web/site/*.wasm build/web/site/*.data; do
+  [ "$f.br" -nt "$f" ] || brotli -f -q 11 -o "$f.br" "$f"
+  [ "$f.gz" -nt "$f" ] || gzip -9 -n -c "$f" >"$f.gz"
+done
+echo "web: built in $(($(date +%s) - start)) s; a first visit downloads:"
+raw=0 br=0 gz=0
+for f in build/web/site/index.html build/web/site/zimbal.js build/web/site/zimbal.wasm build/web/site/zimbal.data; do
+  r=$(stat -c %s "$f") b=$(stat -c %s "$f.br") g=$(stat -c %s "$f.gz")
+  raw=$((raw + r)) br=$((br + b)) gz=$((gz + g))
+  printf '  %-12s %9d bytes, %9d brotli, %9d gzip\n' "$(basename "$f")" "$r" "$b" "$g"
+done
+printf '  %-12s %9d bytes, %9d brotli, %9d gzip\n' total "$raw" "$br" "$gz"
+
+case "$mode" in
+  build) ;;
+  test)
+    # puppeteer-core drives Debian's chromium; it is kept in the web cache, outside the tree.
+    want="$(cat tests/web/PUPPETEER_VERSION)"
+    have="$(node -p "require('$ZIMBAL_WEB_CACHE/node/node_modules/puppeteer-core/package.json').version" 2>/dev/null || true)"
+    if [ "$have" != "$want" ]; then
+      npm install --prefix "$ZIMBAL_WEB_CACHE/node" --no-save --no-package-lock --no-audit --no-fund "puppeteer-core@$want"
+    fi
+    # The autoplay comparison plays the desktop game too.
+    cmake --build "$host" -j"$JOBS" --target zimbal
+    # Not for WebAssembly under node: tests that open a window, start processes or threads, hold
+    # file locks (the page needs none: the browser keeps one data folder per site), look for the
+    # desktop's per-user folder, check the desktop's PNG writer (the web's writes RGBA), or pin a
+    # hash of balls launched with libstdc++'s random distribution and glibc's sin and cos (libc++
+    # and musl draw other directions; the physics itself is compared by the autoplay games).
+    not_on_web='^Window|^SaveSoak\.|^DataFolderTest\.(ByDefaultThePerUserFolder|ASecondGameOnAFolderInUse)'
+    not_on_web+='|^SafeFile\.TwoWritersAtOnce|^SaveDataTest\.ASaveThatCannotBeOpened|^ShareTest\.OnTheDesktop'
+    not_on_web+='|^WorldDeterminismTest\.SameInputsGiveBitIdenticalResults$|^SceneLoading\.AWindowedRunDecodesAside'
+    ctest --test-dir build/web/wasm --output-on-failure -j"$JOBS" -E "$not_on_web"
+    ;;
+  serve)
+    exec node scripts/web/serve.mjs build/web/site "${ZIMBAL_WEB_PORT:-8412}"
+    ;;
+esac

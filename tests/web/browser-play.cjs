@@ -1,0 +1,303 @@
+// The web game in headless Chromium at a phone's size and pixel ratio, played with touches:
+// the title is drawn, a tap on PLAY and a touch drag fire a volley, the score changes after the
+// turn, a reload of the page (same browser profile) resumes the saved game, and the sound runs
+// after the first tap. Screenshots are kept in SHOTS_DIR; the frames per second the page runs
+// at 405x720 and at the phone's full resolution are printed.
+// With the desktop game given, the browser's save file is loaded and written back by it (its
+// resave command) and must come back byte for byte.
+//   node browser-play.cjs SITE_DIR SHOTS_DIR SERVE_SCRIPT [DESKTOP_GAME]   (NODE_PATH: puppeteer-core)
+'use strict';
+const { spawn, spawnSync } = require('node:child_process');
+const fs = require('node:fs');
+const os = require('node:os');
+const path = require('node:path');
+const zlib = require('node:zlib');
+const puppeteer = require('puppeteer-core');
+
+const [siteDir, shotsDir, serveScript, desktopGame] = process.argv.slice(2);
+const CHROMIUM = process.env.ZIMBAL_CHROMIUM || '/usr/bin/chromium';
+// A mid-range phone: 412 x 915 CSS pixels at 2.625 device pixels each (1082 x 2402).
+const PHONE = { width: 412, height: 915, deviceScaleFactor: 2.625, isMobile: true, hasTouch: true };
+const SMALL = { width: 405, height: 720, deviceScaleFactor: 1, isMobile: true, hasTouch: true };
+const MODE = { TITLE: 0, PLAY: 4 };
+
+let passed = 0;
+let failed = 0;
+function check(ok, what, detail) {
+  if (ok) passed++;
+  else failed++;
+  console.log(`${ok ? 'ok  ' : 'FAIL'} ${what}${detail === undefined ? '' : ': ' + detail}`);
+  return ok;
+}
+
+function startServer() {
+  return new Promise((resolve, reject) => {
+    const server = spawn(process.execPath, [serveScript, siteDir, '0'], { stdio: ['ignore', 'pipe', 'inherit'] });
+    server.stdout.on('data', (chunk) => {
+      const m = String(chunk).match(/http:\/\/127\.0\.0\.1:\d+\//);
+      if (m) resolve({ server, url: m[0] });
+    });
+    server.on('exit', (code) => reject(new Error(`the server stopped (${code})`)));
+  });
+}
+
+async function state(page) {
+  return page.evaluate(() => (window.Module && Module.zimbalRunning ? JSON.parse(UTF8ToString(Module._zimbal_state())) : null));
+}
+
+async function waitFor(page, what, test, timeoutMs = 30000) {
+  const end = Date.now() + timeoutMs;
+  let last = null;
+  while (Date.now() < end) {
+    last = await state(page);
+    if (last && test(last)) return last;
+    await new Promise((r) => setTimeout(r, 100));
+  }
+  throw new Error(`timed out waiting for ${what}; the game reported ${JSON.stringify(last)}`);
+}
+
+// The share of pixels of a PNG screenshot that differ from its first pixel, and how many colours
+// it has: a drawn screen has both; a blank or one-colour canvas has neither.
+function pictureStats(png) {
+  let pos = 8;
+  let width = 0, height = 0, colorType = 0;
+  const idat = [];
+  while (pos < png.length) {
+    const len = png.readUInt32BE(pos);
+    const type = png.toString('latin1', pos + 4, pos + 8);
+    const data = png.subarray(pos + 8, pos + 8 + len);
+    if (type === 'IHDR') {
+      width = data.readUInt32BE(0);
+      height = data.readUInt32BE(4);
+      colorType = data[9];
+    } else if (type === 'IDAT') idat.push(data);
+    pos += 12 + len;
+  }
+  const bpp = colorType === 6 ? 4 : 3;
+  const raw = zlib.inflateSync(Buffer.concat(idat));
+  const stride = width * bpp;
+  const px = Buffer.alloc(stride * height);
+  for (let y = 0; y < height; y++) {
+    const filter = raw[y * (stride + 1)];
+    const line = raw.subarray(y * (stride + 1) + 1, (y + 1) * (stride + 1));
+    for (let x = 0; x < stride; x++) {
+      const a = x >= bpp ? px[y * stride + x - bpp] : 0;
+      const b = y > 0 ? px[(y - 1) * stride + x] : 0;
+      const c = x >= bpp && y > 0 ? px[(y - 1) * stride + x - bpp] : 0;
+      let v = line[x];
+      if (filter === 1) v += a;
+      else if (filter === 2) v += b;
+      else if (filter === 3) v += (a + b) >> 1;
+      else if (filter === 4) {
+        const p = a + b - c, pa = Math.abs(p - a), pb = Math.abs(p - b), pc = Math.abs(p - c);
+        v += pa <= pb && pa <= pc ? a : pb <= pc ? b : c;
+      }
+      px[y * stride + x] = v & 255;
+    }
+  }
+  const colors = new Set();
+  let differing = 0;
+  for (let i = 0; i < px.length; i += bpp) {
+    const rgb = (px[i] << 16) | (px[i + 1] << 8) | px[i + 2];
+    if (colors.size < 5000) colors.add(rgb);
+    if (Math.abs(px[i] - px[0]) + Math.abs(px[i + 1] - px[1]) + Math.abs(px[i + 2] - px[2]) > 30) differing++;
+  }
+  return { width, height, colors: colors.size, drawn: differing / (width * height) };
+}
+
+async function shot(page, name) {
+  const file = path.join(shotsDir, name);
+  const png = await page.screenshot({ path: file });
+  const stats = pictureStats(Buffer.from(png));
+  console.log(`     screenshot ${file}: ${stats.width}x${stats.height}, ${stats.colors} colours, ${(stats.drawn * 100).toFixed(0)}% drawn`);
+  return stats;
+}
+
+// Engine frames per second, counted by the game over a few seconds of the page running.
+async function framesPerSecond(page, seconds) {
+  const a = await state(page);
+  const t0 = Date.now();
+  await new Promise((r) => setTimeout(r, seconds * 1000));
+  const b = await state(page);
+  return ((b.frames - a.frames) * 1000) / (Date.now() - t0);
+}
+
+async function drag(page, from, to, steps) {
+  await page.touchscreen.touchStart(from[0], from[1]);
+  for (let i = 1; i <= steps; i++) {
+    const t = i / steps;
+    await page.touchscreen.touchMove(from[0] + (to[0] - from[0]) * t, from[1] + (to[1] - from[1]) * t);
+    await new Promise((r) => setTimeout(r, 30));
+  }
+  await page.touchscreen.touchEnd();
+}
+
+async function openGame(browser, url, viewport) {
+  const page = await browser.newPage();
+  page.on('console', (m) => {
+    if (process.env.ZIMBAL_BROWSER_LOG || m.type() === 'error' || /Error|cannot|failed/i.test(m.text())) console.log(`     page: ${m.text()}`);
+  });
+  page.on('pageerror', (e) => console.log(`     page error: ${e.message}`));
+  // Every AudioContext the page makes is kept where the test can ask its state.
+  await page.evaluateOnNewDocument(() => {
+    window.zimbalAudioContexts = [];
+    const Original = window.AudioContext;
+    window.AudioContext = function (...args) {
+      const ctx = new Original(...args);
+      window.zimbalAudioContexts.push(ctx);
+      return ctx;
+    };
+    window.AudioContext.prototype = Original.prototype;
+    // A share sheet that keeps what it was given.
+    window.zimbalShares = [];
+    navigator.canShare = (data) => !!data;
+    navigator.share = async (data) => {
+      window.zimbalShares.push({ title: data.title, text: data.text || '',
+                                 files: (data.files || []).map((f) => `${f.name} ${f.type} ${f.size}`) });
+    };
+  });
+  await page.emulate({ viewport, userAgent: await browser.userAgent() });
+  await page.goto(url, { waitUntil: 'load' });
+  return page;
+}
+
+async function audioStates(page) {
+  return page.evaluate(() => window.zimbalAudioContexts.map((c) => c.state).join(',') || 'none');
+}
+
+async function main() {
+  fs.mkdirSync(shotsDir, { recursive: true });
+  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'zimbal-browser-'));
+  const { server, url } = await startServer();
+  const browser = await puppeteer.launch({
+    executablePath: CHROMIUM,
+    headless: true,
+    userDataDir: profile,
+    args: ['--no-sandbox', '--autoplay-policy=user-gesture-required', '--enable-unsafe-swiftshader', '--use-angle=swiftshader', '--ignore-gpu-blocklist'],
+  });
+  try {
+    // A first visit: the title.
+    let page = await openGame(browser, url, PHONE);
+    let title = await waitFor(page, 'the title', (s) => s.mode === MODE.TITLE && s.play && s.share && s.frames > 30, 60000);
+    // The title's buttons rise into place as it enters; tap them where they come to rest.
+    for (let i = 0; i < 40; ++i) {
+      await new Promise((r) => setTimeout(r, 250));
+      const now = await state(page);
+      const resting = JSON.stringify([now.play, now.share]) === JSON.stringify([title.play, title.share]);
+      title = now;
+      if (resting) break;
+    }
+    check(title.screen[0] === Math.round(PHONE.width * PHONE.deviceScaleFactor) ||
+          Math.abs(title.screen[0] - PHONE.width * PHONE.deviceScaleFactor) <= 1,
+          'the canvas is drawn at the device pixel ratio', `${title.screen[0]}x${title.screen[1]} pixels`);
+    const titleShot = await shot(page, 'title-phone.png');
+    check(titleShot.colors > 50 && titleShot.drawn > 0.05, 'the title is drawn');
+    // (Headless Chromium lets audio start without a gesture, so the state before the tap is told,
+    // not checked; a phone's browser keeps it suspended until the tap.)
+    console.log(`     audio before the first touch: ${await audioStates(page)}`);
+
+    // SHARE, with one tap: one touch begins, the sound runs, the share sheet gets the share.
+    await page.touchscreen.tap(title.share[0], title.share[1]);
+    const shared = await page.waitForFunction(() => window.zimbalShares.length > 0 && window.zimbalShares, { timeout: 10000 })
+      .then((h) => h.jsonValue(), () => []);
+    const share = shared[0];
+    check(share && (share.text || share.files.some((f) => / image\/png [1-9]/.test(f))), 'SHARE reaches the share sheet',
+          JSON.stringify(share));
+    const afterShare = await state(page);
+    check(afterShare.touchBegins === title.touchBegins + 1, 'a tap is one touch (no copy from the emulated mouse)',
+          `${afterShare.touchBegins - title.touchBegins} touch begins`);
+    await new Promise((r) => setTimeout(r, 300));
+    check(/running/.test(await audioStates(page)), 'the sound runs after the first tap', await audioStates(page));
+
+    // PLAY starts the game.
+    await page.touchscreen.tap(title.play[0], title.play[1]);
+    await waitFor(page, 'the game to start', (s) => s.mode === MODE.PLAY && s.launcher && !s.flying);
+
+    // A drag from just above the launcher upwards fires a volley; the turn ends with a new row.
+    await new Promise((r) => setTimeout(r, 1500));
+    const before = await waitFor(page, 'the field to settle', (s) => s.mode === MODE.PLAY && !s.flying && s.launcher);
+    const from = [before.launcher[0], before.launcher[1] - 30];
+    await drag(page, from, [from[0] - 60, from[1] - 320], 10);
+    await waitFor(page, 'the volley', (s) => s.flying, 10000);
+    await new Promise((r) => setTimeout(r, 500));
+    await shot(page, 'volley-phone.png');
+    // The turn's save waits a few frames after the turn; the page is hidden in that moment (as
+    // when the player leaves the tab): the game pauses and writes it before the page stops.
+    const hidden = await page.evaluate((rows) => new Promise((resolve) => {
+      const now = () => JSON.parse(UTF8ToString(Module._zimbal_state()));
+      const end = Date.now() + 60000;
+      const look = () => {
+        const s = now();
+        if (Date.now() > end) return resolve({ before: s, after: s });
+        if (s.rows <= rows || s.saved) return requestAnimationFrame(look);
+        Object.defineProperty(document, 'hidden', { configurable: true, get: () => true });
+        Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => 'hidden' });
+        document.dispatchEvent(new Event('visibilitychange'));
+        resolve({ before: s, after: now() });
+      };
+      look();
+    }), before.rows);
+    check(!hidden.before.saved && hidden.after.saved, 'hiding the page writes the pending save at once',
+          `saved ${hidden.before.saved} -> ${hidden.after.saved}`);
+    await page.waitForFunction(() => Module.zimbalDataSynced(), { timeout: 10000 });
+    await page.evaluate(() => {
+      delete document.hidden;
+      delete document.visibilityState;
+      document.dispatchEvent(new Event('visibilitychange'));
+    });
+    const after = await waitFor(page, 'the turn to end', (s) => s.rows > before.rows && !s.flying, 60000);
+    check(after.score !== before.score, 'the score changes after the turn', `${before.score} -> ${after.score}`);
+    const kept = await waitFor(page, 'the save', (s) => s.saved && !s.flying, 10000);
+    await page.waitForFunction(() => Module.zimbalDataSynced(), { timeout: 10000 });
+    if (desktopGame) {
+      const bytes = await page.evaluate(() => Array.from(FS.readFile('/zimbal-data/lib32/system32.dll')));
+      const saved = path.join(shotsDir, 'browser-save.dll');
+      const back = path.join(shotsDir, 'browser-save-resaved.dll');
+      fs.writeFileSync(saved, Buffer.from(bytes));
+      const run = spawnSync(desktopGame, ['resave', saved, back], { encoding: 'utf8' });
+      const same = run.status === 0 && Buffer.compare(fs.readFileSync(saved), fs.readFileSync(back)) === 0;
+      check(same, "the browser's save loads in the desktop game and is written back byte for byte",
+            `${bytes.length} bytes${run.status === 0 ? '' : ', ' + run.stderr.trim()}`);
+    }
+
+    // fps: the phone's full resolution, then 405x720.
+    const phoneFps = await framesPerSecond(page, 4);
+    await page.setViewport(SMALL);
+    await waitFor(page, 'the page at 405x720', (s) => s.screen[0] === SMALL.width);
+    const smallFps = await framesPerSecond(page, 4);
+    console.log(`     frames per second: ${phoneFps.toFixed(1)} at ${Math.round(PHONE.width * PHONE.deviceScaleFactor)}x` +
+                `${Math.round(PHONE.height * PHONE.deviceScaleFactor)}, ${smallFps.toFixed(1)} at 405x720`);
+    check(phoneFps > 1 && smallFps > 1, 'the game keeps running at both sizes');
+    // Turned sideways: the canvas follows, the portrait screen is letterboxed in the middle.
+    await page.setViewport({ ...PHONE, width: PHONE.height, height: PHONE.width });
+    const turned = await waitFor(page, 'the turned page', (s) => s.screen[0] > s.screen[1]);
+    check(turned.launcher[0] > PHONE.height * 0.25 && turned.launcher[0] < PHONE.height * 0.75,
+          'turned sideways, the game stays upright in the middle', `${turned.screen[0]}x${turned.screen[1]} pixels`);
+    await shot(page, 'turned-phone.png');
+    await page.setViewport(PHONE);
+    await page.close();
+
+    // A new page in the same profile: the saved game resumes where the turn ended.
+    page = await openGame(browser, url, PHONE);
+    // A game in progress resumes by itself; from the title (should it show) PLAY resumes it.
+    const again = await waitFor(page, 'the game after the reload', (s) => (s.mode === MODE.TITLE && s.play) || s.mode === MODE.PLAY, 60000);
+    if (again.mode === MODE.TITLE) await page.touchscreen.tap(again.play[0], again.play[1]);
+    const resumed = await waitFor(page, 'the resumed game', (s) => s.mode === MODE.PLAY && s.launcher && !s.flying);
+    await new Promise((r) => setTimeout(r, 1000));
+    await shot(page, 'resumed-phone.png');
+    const where = (s) => `row ${s.rows}, ${s.balls} balls, best ${s.best}, ${s.coins} coins`;
+    check(kept.rows > 1 && where(resumed) === where(kept), 'the reload resumes the saved game',
+          `${where(kept)} -> ${where(resumed)}`);
+    await page.close();
+  } catch (e) {
+    check(false, 'the browser run', e.message);
+  } finally {
+    await browser.close();
+    server.kill();
+    fs.rmSync(profile, { recursive: true, force: true });
+  }
+  console.log(`${passed} passed, ${failed} failed`);
+  process.exit(failed === 0 && passed > 0 ? 0 : 1);
+}
+
+main();
