@@ -53,6 +53,10 @@ endfunction()
 # undefined symbol at build time, which an ordinary link of the game would not catch whenever some
 # other part happens to pull the callee in.
 function(zimbal_layer_check LIBRARY)
+  # The desktop builds check the layers; emscripten's linker has no whole-archive link for CMake.
+  if(EMSCRIPTEN)
+    return()
+  endif()
   add_executable(${LIBRARY}_layers "${PROJECT_SOURCE_DIR}/cmake/LayerCheck.cpp")
   target_link_libraries(${LIBRARY}_layers PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,${LIBRARY}>")
 endfunction()
