@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "ProcessTag.hpp"
+
 namespace savetest {
 
 // Where this test process keeps its folders: one root per process, so that two runs of the suite
@@ -20,8 +22,7 @@ inline std::filesystem::path TestRoot()
 {
     struct Root {
         pid_t owner = ::getpid();
-        std::filesystem::path path =
-            std::filesystem::temp_directory_path() / ("zimbal-data-tests-" + std::to_string(owner));
+        std::filesystem::path path = std::filesystem::temp_directory_path() / ("zimbal-data-tests-" + ProcessTag());
         ~Root()
         {
             std::error_code ignored;
