@@ -74,15 +74,20 @@ TEST(SaveSoak, KilledAtRandomMomentsTheSaveAlwaysLoadsAndNeverGoesBack)
     // Kill moments spread from before the first frame, through the loading screen (some fifty
     // frames, a third of a second in a sanitizer build), to well into a game.
     std::uniform_int_distribution<int> wait(2, 600);
-    // In the suite: 150 kills or 20 s. ZIMBAL_SOAK_KILLS=N asks for N kills however long they take.
+    // In the suite: 150 kills or 20 s (longer while it has fewer than 20). ZIMBAL_SOAK_KILLS=N asks
+    // for N kills however long they take.
     const char* asked = std::getenv("ZIMBAL_SOAK_KILLS");
     const int wanted = asked ? std::atoi(asked) : 150;
-    const auto deadline = Clock::now() + (asked ? std::chrono::hours(2) : std::chrono::seconds(20));
-
     int kills = 0, finished = 0, turnsSeen = 0;
+    const auto deadline = Clock::now() + (asked ? std::chrono::hours(2) : std::chrono::seconds(20));
+    // Many runs finish their whole game before their kill moment on a fast, idle machine, and few
+    // do on a loaded one; the soak goes on past 20 s, up to 45 s, until it has its 20 kills.
+    const auto lastChance = deadline + std::chrono::seconds(25);
+    const auto goOn = [&] { return Clock::now() < deadline || (kills < 20 && Clock::now() < lastChance); };
+
     int32_t coins = 0, best = 0;
     bool saved = false;
-    while (kills < wanted && Clock::now() < deadline) {
+    while (kills < wanted && goOn()) {
         const std::string seed = std::to_string(random() % 1000);
         const pid_t game = StartGame({"--headless", "--autoplay", "--seed", seed, "--data-dir", dir.string()},
                                      dir / "out.txt", dir / "err.txt");
