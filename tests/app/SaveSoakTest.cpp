@@ -36,6 +36,7 @@ pid_t StartGame(const std::vector<std::string>& args, const fs::path& out, const
     std::vector<std::string> all{ZIMBAL_GAME_EXE};
     all.insert(all.end(), args.begin(), args.end());
     std::vector<char*> argv;
+    argv.reserve(all.size() + 1);
     for (std::string& a : all) argv.push_back(a.data());
     argv.push_back(nullptr);
     posix_spawn_file_actions_t files;
