@@ -177,10 +177,14 @@ TEST(FloatChars, ReadingIsStrictAndCorrectlyRounded)
     for (const Case& c : cases) {
         size_t used = 0;
         EXPECT_EQ(FloatChars::ParsePortable(c.text, used), c.value) << '"' << c.text << '"';
-        if (c.value) EXPECT_EQ(used, c.used) << '"' << c.text << '"';
+        if (c.value) {
+            EXPECT_EQ(used, c.used) << '"' << c.text << '"';
+        }
         size_t usedStd = 0;
         EXPECT_EQ(FloatChars::Parse(c.text, usedStd), c.value) << '"' << c.text << '"';
-        if (c.value) EXPECT_EQ(usedStd, c.used) << '"' << c.text << '"';
+        if (c.value) {
+            EXPECT_EQ(usedStd, c.used) << '"' << c.text << '"';
+        }
     }
 }
 
