@@ -17,6 +17,7 @@
 #include "engine/services/DesktopAndroidBridge.hpp"
 #include "engine/ui/Camera.hpp"
 #include "src/data/SaveData.hpp"
+#include "src/framework/SceneSearch.hpp"
 #include "src/game/BallManager.hpp"
 #include "src/game/BlockManager.hpp"
 #include "src/game/InGame.hpp"
@@ -49,6 +50,14 @@ void AppendPagePoint(std::ostringstream& out, const char* name, zb::Vector2 scre
     out << ",\"" << name << "\":[" << screen.x / ratio << "," << (g_engine->screenHeight() - screen.y) / ratio << "]";
 }
 
+// The manager of the scene as it stands, or none. Never T::Instance(): asked while the loading
+// screen shows, it would make a bare manager of its own that the game scene then plays beside.
+template <class T>
+T* Existing()
+{
+    return SceneSearch::FindFirst<T>();
+}
+
 }  // namespace
 
 // What the page's tests look at: frames run, touches begun, the game's mode and numbers, whether
@@ -60,7 +69,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* zimbal_state()
     out << "{\"frames\":" << g_frames << ",\"touchBegins\":" << g_touchBegins;
     if (g_engine) {
         out << ",\"screen\":[" << g_engine->screenWidth() << "," << g_engine->screenHeight() << "]";
-        if (const InGame* game = InGame::Instance()) {
+        if (const InGame* game = Existing<InGame>()) {
             out << ",\"mode\":" << int(game->m_mode);
             // The title shows before the play screen has handed the game its camera.
             const zb::GameObject* title = zb::GameObject::Find("UI Root/Title");
@@ -76,12 +85,12 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* zimbal_state()
             }
             if (game->m_mode == InGame::PLAY) AppendPagePoint(out, "launcher", game->ArrowScreenPosition());
         }
-        if (const BlockManager* blocks = BlockManager::Instance())
+        if (const BlockManager* blocks = Existing<BlockManager>())
             out << ",\"score\":" << blocks->m_lastcount << ",\"rows\":" << blocks->makeCount;
-        if (const BallManager* balls = BallManager::Instance())
+        if (const BallManager* balls = Existing<BallManager>())
             out << ",\"balls\":" << balls->m_count << ",\"flying\":" << (balls->m_isStart ? "true" : "false");
         out << ",\"saved\":" << (SaveData::m_stime <= 0 ? "true" : "false");
-        if (const SaveData* save = SaveData::Instance())
+        if (const SaveData* save = SaveData::Get())
             out << ",\"best\":" << save->save.user.bestScore << ",\"coins\":" << save->save.user.coin;
     }
     out << "}";
