@@ -106,6 +106,10 @@ int main()
     zb::SdlBackendOptions window;
     window.width = EM_ASM_INT({ return window.innerWidth; });
     window.height = EM_ASM_INT({ return window.innerHeight; });
+    // The page sizes the canvas: a phone turned sideways is lower than a desktop window may be,
+    // and a canvas held taller than the page would lose its bottom.
+    window.minWidth = 0;
+    window.minHeight = 0;
 
     // The page is the only game using its data folder (the browser keeps one per site), so no
     // lock is claimed; the engine log is off as in a released desktop game.
