@@ -52,9 +52,11 @@ const server = createServer((req, res) => {
     'Cache-Control': 'no-cache',
     Vary: 'Accept-Encoding',
   };
+  // A packed copy older than the file is of an earlier build (the game rebuilt without packing
+  // again): the file itself is sent then, never yesterday's game.
   for (const [encoding, suffix] of [['br', '.br'], ['gzip', '.gz']]) {
     const packed = new RegExp(`\\b${encoding}\\b`).test(accepts) && fileOf(path + suffix);
-    if (packed) {
+    if (packed && packed.mtimeMs >= plain.mtimeMs) {
       sent = path + suffix;
       size = packed.size;
       headers['Content-Encoding'] = encoding;
