@@ -2,7 +2,7 @@
 // the title is drawn, a tap on PLAY and a touch drag fire a volley, the score changes after the
 // turn, a reload of the page (same browser profile) resumes the saved game, and the sound runs
 // after the first tap. Screenshots are kept in SHOTS_DIR; the frames per second the page runs
-// at 405x720 and at the phone's full resolution are printed.
+// at 405x720 and at the phone's full resolution, on a still screen and in a volley, are printed.
 // With the desktop game given, the browser's save file is loaded and written back by it (its
 // resave command) and must come back byte for byte.
 //   node browser-play.cjs SITE_DIR SHOTS_DIR SERVE_SCRIPT [DESKTOP_GAME]   (NODE_PATH: puppeteer-core)
@@ -41,8 +41,21 @@ function startServer() {
   });
 }
 
+const SAVE_FILE = '/zimbal-data/lib32/system32.dll';
+
+// The game's state, with the row count of the game in progress in the save file (fileRows).
 async function state(page) {
-  return page.evaluate(() => (window.Module && Module.zimbalRunning ? JSON.parse(UTF8ToString(Module._zimbal_state())) : null));
+  return page.evaluate((file) => {
+    if (!window.Module || !Module.zimbalRunning) return null;
+    const s = JSON.parse(UTF8ToString(Module._zimbal_state()));
+    try {
+      const m = FS.readFile(file, { encoding: 'utf8' }).match(/<score>(-?\d+)<\/score>/);
+      s.fileRows = m ? Number(m[1]) : null;
+    } catch (e) {
+      s.fileRows = null;
+    }
+    return s;
+  }, SAVE_FILE);
 }
 
 async function waitFor(page, what, test, timeoutMs = 30000) {
@@ -54,6 +67,15 @@ async function waitFor(page, what, test, timeoutMs = 30000) {
     await new Promise((r) => setTimeout(r, 100));
   }
   throw new Error(`timed out waiting for ${what}; the game reported ${JSON.stringify(last)}`);
+}
+
+// The game once its last turn is in the save file and the file is stored in the browser: the
+// file's row count is the game's (a pending write made before the turn's own save, such as the
+// best score's, leaves the previous turn in it).
+async function waitForSave(page) {
+  const saved = await waitFor(page, "the turn's save", (s) => s.saved && !s.flying && s.fileRows === s.rows, 15000);
+  await page.waitForFunction(() => Module.zimbalDataSynced(), { timeout: 10000 });
+  return saved;
 }
 
 // The share of pixels of a PNG screenshot that differ from its first pixel, and how many colours
@@ -120,6 +142,53 @@ async function framesPerSecond(page, seconds) {
   await new Promise((r) => setTimeout(r, seconds * 1000));
   const b = await state(page);
   return ((b.frames - a.frames) * 1000) / (Date.now() - t0);
+}
+
+// Engine frames per second while a volley flies: from the first frame it is seen in flight to the
+// first it is not (counted in the page, frame by frame).
+async function flightFramesPerSecond(page) {
+  return page.evaluate(() => new Promise((resolve) => {
+    const now = () => JSON.parse(UTF8ToString(Module._zimbal_state()));
+    let start = null;
+    const look = () => {
+      const s = now();
+      if (!start && s.flying) start = { frames: s.frames, at: performance.now() };
+      if (start && !s.flying) return resolve(((s.frames - start.frames) * 1000) / (performance.now() - start.at));
+      requestAnimationFrame(look);
+    };
+    look();
+  }));
+}
+
+// Where the launcher must be on a page of this size: at the bottom middle of the portrait screen
+// (letterboxed in the middle of a turned one). A launcher in a corner is a game without its field.
+function launcherInPlace(s, viewport) {
+  const [x, y] = s.launcher || [NaN, NaN];
+  return x > viewport.width * 0.25 && x < viewport.width * 0.75 && y > viewport.height * 0.5 && y < viewport.height;
+}
+
+// A touch drag from just above the launcher, up and a little to the left.
+function fire(page, s) {
+  const from = [s.launcher[0], s.launcher[1] - 30];
+  return drag(page, from, [from[0] - 60, from[1] - 320], 10);
+}
+
+// At a page size: the frame rate on the still screen, then in a volley fired there; back with the
+// game once that turn is saved and the save is stored in the browser.
+async function playAt(page, viewport) {
+  await page.setViewport(viewport);
+  const width = Math.round(viewport.width * viewport.deviceScaleFactor);
+  const before = await waitFor(page, `the page at ${viewport.width}x${viewport.height}`,
+                               (s) => Math.abs(s.screen[0] - width) <= 1 && !s.flying && s.launcher);
+  const still = await framesPerSecond(page, 3);
+  await fire(page, before);
+  await waitFor(page, 'the volley', (s) => s.flying, 10000);
+  const flight = await flightFramesPerSecond(page);
+  await waitFor(page, 'the turn to end', (s) => s.rows > before.rows && !s.flying, 60000);
+  const kept = await waitForSave(page);
+  console.log(`     frames per second at ${width}x${Math.round(viewport.height * viewport.deviceScaleFactor)}: ` +
+              `${flight.toFixed(1)} in a volley, ${still.toFixed(1)} on a still screen`);
+  return { still, flight, kept };
 }
 
 async function drag(page, from, to, steps) {
@@ -211,13 +280,14 @@ async function main() {
 
     // PLAY starts the game.
     await page.touchscreen.tap(title.play[0], title.play[1]);
-    await waitFor(page, 'the game to start', (s) => s.mode === MODE.PLAY && s.launcher && !s.flying);
+    const started = await waitFor(page, 'the game to start', (s) => s.mode === MODE.PLAY && s.launcher && !s.flying);
+    check(launcherInPlace(started, PHONE), 'the game has its field, the launcher at the bottom middle',
+          JSON.stringify(started.launcher));
 
     // A drag from just above the launcher upwards fires a volley; the turn ends with a new row.
     await new Promise((r) => setTimeout(r, 1500));
     const before = await waitFor(page, 'the field to settle', (s) => s.mode === MODE.PLAY && !s.flying && s.launcher);
-    const from = [before.launcher[0], before.launcher[1] - 30];
-    await drag(page, from, [from[0] - 60, from[1] - 320], 10);
+    await fire(page, before);
     await waitFor(page, 'the volley', (s) => s.flying, 10000);
     await new Promise((r) => setTimeout(r, 500));
     await shot(page, 'volley-phone.png');
@@ -247,10 +317,9 @@ async function main() {
     });
     const after = await waitFor(page, 'the turn to end', (s) => s.rows > before.rows && !s.flying, 60000);
     check(after.score !== before.score, 'the score changes after the turn', `${before.score} -> ${after.score}`);
-    const kept = await waitFor(page, 'the save', (s) => s.saved && !s.flying, 10000);
-    await page.waitForFunction(() => Module.zimbalDataSynced(), { timeout: 10000 });
+    await waitForSave(page);
     if (desktopGame) {
-      const bytes = await page.evaluate(() => Array.from(FS.readFile('/zimbal-data/lib32/system32.dll')));
+      const bytes = await page.evaluate((file) => Array.from(FS.readFile(file)), SAVE_FILE);
       const saved = path.join(shotsDir, 'browser-save.dll');
       const back = path.join(shotsDir, 'browser-save-resaved.dll');
       fs.writeFileSync(saved, Buffer.from(bytes));
@@ -260,19 +329,18 @@ async function main() {
             `${bytes.length} bytes${run.status === 0 ? '' : ', ' + run.stderr.trim()}`);
     }
 
-    // fps: the phone's full resolution, then 405x720.
-    const phoneFps = await framesPerSecond(page, 4);
-    await page.setViewport(SMALL);
-    await waitFor(page, 'the page at 405x720', (s) => s.screen[0] === SMALL.width);
-    const smallFps = await framesPerSecond(page, 4);
-    console.log(`     frames per second: ${phoneFps.toFixed(1)} at ${Math.round(PHONE.width * PHONE.deviceScaleFactor)}x` +
-                `${Math.round(PHONE.height * PHONE.deviceScaleFactor)}, ${smallFps.toFixed(1)} at 405x720`);
-    check(phoneFps > 1 && smallFps > 1, 'the game keeps running at both sizes');
-    // Turned sideways: the canvas follows, the portrait screen is letterboxed in the middle.
-    await page.setViewport({ ...PHONE, width: PHONE.height, height: PHONE.width });
+    // The frame rate, still and in a volley, at 405x720 and at the phone's full resolution (a turn
+    // at each); the game kept is the one after the last.
+    const rates = [await playAt(page, SMALL), await playAt(page, PHONE)];
+    const kept = rates[1].kept;
+    check(rates.every((r) => r.still > 1 && r.flight > 1), 'the game keeps running at both sizes');
+    // Turned sideways: the canvas follows the page, the portrait screen is letterboxed in the middle.
+    const sideways = { ...PHONE, width: PHONE.height, height: PHONE.width };
+    await page.setViewport(sideways);
     const turned = await waitFor(page, 'the turned page', (s) => s.screen[0] > s.screen[1]);
-    check(turned.launcher[0] > PHONE.height * 0.25 && turned.launcher[0] < PHONE.height * 0.75,
-          'turned sideways, the game stays upright in the middle', `${turned.screen[0]}x${turned.screen[1]} pixels`);
+    const fills = [sideways.width, sideways.height].every((css, i) => Math.abs(turned.screen[i] - css * PHONE.deviceScaleFactor) <= 1);
+    check(fills && launcherInPlace(turned, sideways), 'turned sideways, the canvas fills the page and the game stays upright in the middle',
+          `${turned.screen[0]}x${turned.screen[1]} pixels, launcher at ${JSON.stringify(turned.launcher)}`);
     await shot(page, 'turned-phone.png');
     await page.setViewport(PHONE);
     await page.close();
