@@ -97,9 +97,6 @@ case "$mode" in
     not_on_web='^Window|^SaveSoak\.|^DataFolderTest\.(ByDefaultThePerUserFolder|ASecondGameOnAFolderInUse)'
     not_on_web+='|^SafeFile\.TwoWritersAtOnce|^SaveDataTest\.ASaveThatCannotBeOpened|^ShareTest\.OnTheDesktop'
     not_on_web+='|^WorldDeterminismTest\.SameInputsGiveBitIdenticalResults$|^SceneLoading\.AWindowedRunDecodesAside'
-    # ZIMBAL_WEB_BROWSER_TEST=0 leaves the headless Chromium run out (CI, while the page's
-    # turned-phone and resume checks fail after the loading-screen start path came in).
-    if [ "${ZIMBAL_WEB_BROWSER_TEST:-1}" = 0 ]; then not_on_web+='|^WebBrowserPlay$'; fi
     ctest --test-dir build/web/wasm --output-on-failure -j"$JOBS" -E "$not_on_web"
     ;;
   serve)
