@@ -255,8 +255,19 @@ struct Run {
 
 }  // namespace
 
-int main()
+int main(int argc, char** argv)
 {
+    // --ours-only leaves Box2D out (its 10,000-ball case alone takes most of a run), for quick
+    // before-and-after measurements of our world; its lines print box2d_us_per_step=0.
+    bool oursOnly = false;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--ours-only") == 0) {
+            oursOnly = true;
+        } else {
+            std::fprintf(stderr, "physics_bench: unknown argument '%s' (known: --ours-only)\n", argv[i]);
+            return 2;
+        }
+    }
     const std::vector<WallBox> boxes = FieldBoxes();
     // The balls start spread over the field, so a few untimed steps only settle the caches.
     const Run runs[] = {
@@ -268,12 +279,12 @@ int main()
     for (const Run& run : runs) {
         const std::vector<Launch> launches = Launches(run.balls, boxes);
         const Result ours = RunOurs(boxes, launches, run.warm, run.oursTimed);
-        const Result box2d = RunBox2d(boxes, launches, run.warm, run.box2dTimed);
+        const Result box2d = oursOnly ? Result{} : RunBox2d(boxes, launches, run.warm, run.box2dTimed);
         std::printf("balls=%d ours_us_per_step=%.1f box2d_us_per_step=%.1f ratio=%.1f ours_ns_per_ball_step=%.1f "
                     "ours_hash=%016llx ours_escaped=%d box2d_escaped=%d\n",
-                    run.balls, ours.microseconds, box2d.microseconds, box2d.microseconds / ours.microseconds,
-                    ours.microseconds * 1000.0 / run.balls, static_cast<unsigned long long>(ours.hash), ours.escaped,
-                    box2d.escaped);
+                    run.balls, ours.microseconds, box2d.microseconds,
+                    oursOnly ? 0.0 : box2d.microseconds / ours.microseconds, ours.microseconds * 1000.0 / run.balls,
+                    static_cast<unsigned long long>(ours.hash), ours.escaped, box2d.escaped);
         std::fflush(stdout);
         if (ours.escaped > 0) {
             std::fprintf(stderr, "physics_bench: %d of our %d balls left the field\n", ours.escaped, run.balls);
