@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cassert>
 #include <cmath>
+#include <cstring>
 
 namespace zb::physics {
 
@@ -43,6 +44,8 @@ void BroadGrid::GrowToHold(const CellRange& range)
     m_width = x1 - x0 + 1;
     m_height = y1 - y0 + 1;
     m_cells.assign(static_cast<std::size_t>(m_width) * static_cast<std::size_t>(m_height), {});
+    m_keptLists.assign(m_cells.size() * (KEPT_SPAN * KEPT_SPAN), {});
+    Changed();
     for (std::uint32_t proxy = 0; proxy < m_ranges.size(); ++proxy) {
         if (m_inGrid[proxy]) {
             AddToCells(proxy, m_ranges[proxy]);
@@ -52,6 +55,7 @@ void BroadGrid::GrowToHold(const CellRange& range)
 
 void BroadGrid::AddToCells(std::uint32_t proxy, const CellRange& range)
 {
+    Changed();
     for (int y = range.y0; y <= range.y1; ++y) {
         for (int x = range.x0; x <= range.x1; ++x) {
             Cell(x, y).push_back(proxy);
@@ -61,6 +65,7 @@ void BroadGrid::AddToCells(std::uint32_t proxy, const CellRange& range)
 
 void BroadGrid::RemoveFromCells(std::uint32_t proxy, const CellRange& range)
 {
+    Changed();
     for (int y = range.y0; y <= range.y1; ++y) {
         for (int x = range.x0; x <= range.x1; ++x) {
             // Order within a cell is kept, so that the shapes are always tested in the same order.
@@ -73,16 +78,20 @@ void BroadGrid::RemoveFromCells(std::uint32_t proxy, const CellRange& range)
     }
 }
 
-void BroadGrid::Insert(std::uint32_t proxy, const Aabb& box)
+void BroadGrid::Insert(std::uint32_t proxy, const Aabb& box, std::uint32_t tag)
 {
     if (proxy >= m_ranges.size()) {
         m_ranges.resize(proxy + 1);
         m_inGrid.resize(proxy + 1, false);
+        m_boxes.resize(proxy + 1);
+        m_tags.resize(proxy + 1, 0);
     }
     assert(!m_inGrid[proxy]);
     if (m_inGrid[proxy]) {
         return;
     }
+    m_boxes[proxy] = box;
+    m_tags[proxy] = tag;
     const CellRange range = RangeOf(box);
     GrowToHold(range);
     m_ranges[proxy] = range;
@@ -99,11 +108,19 @@ void BroadGrid::Remove(std::uint32_t proxy)
     m_inGrid[proxy] = false;
 }
 
-void BroadGrid::Move(std::uint32_t proxy, const Aabb& box)
+void BroadGrid::Move(std::uint32_t proxy, const Aabb& box, std::uint32_t tag)
 {
     if (!Contains(proxy)) {
-        Insert(proxy, box);
+        Insert(proxy, box, tag);
         return;
+    }
+    // A shape set again where it stood (game code passing every transform each frame) leaves the
+    // kept lists as they are.
+    Aabb& kept = m_boxes[proxy];
+    if (std::memcmp(&kept, &box, sizeof box) != 0 || m_tags[proxy] != tag) {
+        kept = box;
+        m_tags[proxy] = tag;
+        Changed();
     }
     const CellRange range = RangeOf(box);
     const CellRange& old = m_ranges[proxy];
@@ -116,6 +133,35 @@ void BroadGrid::Move(std::uint32_t proxy, const Aabb& box)
     m_ranges[proxy] = range;
     m_inGrid[proxy] = true;
     AddToCells(proxy, range);
+}
+
+std::span<const BroadGrid::Entry> BroadGrid::QueryOnceSlowly(const CellRange& range) const
+{
+    if (m_width == 0 || range.x1 < range.x0 || range.y1 < range.y0) {
+        return {};
+    }
+    const unsigned w = static_cast<unsigned>(range.x1 - range.x0);
+    const unsigned h = static_cast<unsigned>(range.y1 - range.y0);
+    if (w >= KEPT_SPAN || h >= KEPT_SPAN) {
+        m_wideEntries.clear();
+        ForEachFirstMeeting(range, [&](std::uint32_t proxy) {
+            m_wideEntries.push_back({m_boxes[proxy], proxy, m_tags[proxy]});
+        });
+        return m_wideEntries;
+    }
+    // A list made at an older version: all of them are stale, so their entries go.
+    if (m_keptVersion != m_version) {
+        m_keptEntries.clear();
+        m_keptVersion = m_version;
+    }
+    KeptList& list = m_keptLists[KeptSlot(range, w, h)];
+    list.version = m_version;
+    list.first = static_cast<std::uint32_t>(m_keptEntries.size());
+    ForEachFirstMeeting(range, [&](std::uint32_t proxy) {
+        m_keptEntries.push_back({m_boxes[proxy], proxy, m_tags[proxy]});
+    });
+    list.count = static_cast<std::uint32_t>(m_keptEntries.size()) - list.first;
+    return {m_keptEntries.data() + list.first, list.count};
 }
 
 bool BroadGrid::Contains(std::uint32_t proxy) const { return proxy < m_inGrid.size() && m_inGrid[proxy]; }

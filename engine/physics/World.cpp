@@ -1,4 +1,5 @@
 #include "engine/physics/World.hpp"
+#include "engine/physics/CollisionInline.hpp"
 #include "engine/physics/WorldInternal.hpp"
 
 #include <algorithm>
@@ -436,7 +437,7 @@ void World::AttachShape(std::uint32_t index)
     m_circleStates[index] = CircleState{};
     UpdateShapeGeometry(index);
     if (InGrid(m_bodies[shape.body])) {
-        m_grid.Insert(index, shape.aabb);
+        m_grid.Insert(index, shape.aabb, shape.layer);
     }
     if (!shape.dirty) {
         shape.dirty = true;
@@ -480,7 +481,7 @@ void World::UpdateBodyShapes(std::uint32_t bodyIndex)
     for (std::uint32_t s = body.firstShape; s != NONE; s = m_shapes[s].nextInBody) {
         UpdateShapeGeometry(s);
         if (inGrid) {
-            m_grid.Move(s, m_shapes[s].aabb);
+            m_grid.Move(s, m_shapes[s].aabb, m_shapes[s].layer);
             if (!m_shapes[s].dirty) {
                 m_shapes[s].dirty = true;
                 m_dirtyShapes.push_back(s);
@@ -570,6 +571,10 @@ void World::SetLayer(ShapeId id, std::uint32_t layer)
         return;
     }
     shape->layer = layer;
+    const std::uint32_t index = id.index1 - 1;
+    if (m_grid.Contains(index)) {
+        m_grid.Move(index, shape->aabb, layer);
+    }
 }
 
 std::uint32_t World::GetLayer(ShapeId id) const
@@ -644,7 +649,7 @@ float World::SeparationOf(Vec2 center, float radius, const ShapeSlot& other) con
 {
     if (other.isBox) {
         Vec2 normal;
-        return BoxSignedDistance(center, other.world, normal) - radius;
+        return detail::BoxSignedDistance(center, other.world, normal) - radius;
     }
     return Length(center - other.world.center) - other.radius - radius;
 }

@@ -315,7 +315,12 @@ private:
     // Scratch of the step, kept to avoid allocating.
     mutable std::vector<std::uint32_t> m_stamps;  // by shape index: last query that saw the shape
     mutable std::uint32_t m_stamp = 0;
+    // The grid shapes a sweep tests: the first m_candidateCount of m_candidates (kept at its
+    // largest size, so gathering them writes without growing or clearing it).
     std::vector<std::uint32_t> m_candidates;
+    std::size_t m_candidateCount = 0;
+    std::span<const std::uint32_t> Candidates() const { return {m_candidates.data(), m_candidateCount}; }
+    std::vector<std::uint32_t> m_placedCandidates;
     std::vector<std::pair<std::uint32_t, std::uint32_t>> m_touched;  // (circle, other) met on the way
     std::vector<std::uint32_t> m_dynamicCircles;
     std::vector<Pair> m_newDynamicPairs;

@@ -1,4 +1,5 @@
 #include "engine/physics/World.hpp"
+#include "engine/physics/CollisionInline.hpp"
 #include "engine/physics/WorldInternal.hpp"
 
 #include <algorithm>
@@ -82,15 +83,15 @@ void World::UpdateStaticOverlaps()
             continue;
         }
         ++m_stamp;
-        m_candidates.clear();
+        m_placedCandidates.clear();
         m_grid.Query(s.aabb, [&](std::uint32_t k) {
             if (m_stamps[k] != m_stamp) {
                 m_stamps[k] = m_stamp;
-                m_candidates.push_back(k);
+                m_placedCandidates.push_back(k);
             }
         });
-        std::sort(m_candidates.begin(), m_candidates.end());
-        for (const std::uint32_t k : m_candidates) {
+        std::sort(m_placedCandidates.begin(), m_placedCandidates.end());
+        for (const std::uint32_t k : m_placedCandidates) {
             const ShapeSlot& t = m_shapes[k];
             if (k == d || t.body == s.body || !(s.sensor || t.sensor) || !Collide(s.layer, t.layer)) {
                 continue;
@@ -173,7 +174,7 @@ Vec2 World::SweepCircles(const BodySlot& body, std::uint32_t bodyMask, Vec2 posi
         if (impact > 0 || pushed) {
             GatherCandidates(body, bodyMask, position, d);
         }
-        if (m_candidates.empty()) {
+        if (m_candidateCount == 0) {
             position += d;
             break;
         }
@@ -214,21 +215,22 @@ void World::GatherCandidates(const BodySlot& body, std::uint32_t bodyMask, Vec2 
         reach.upper.x = std::max(reach.upper.x, std::max(center.x, center.x + move.x) + grow);
         reach.upper.y = std::max(reach.upper.y, std::max(center.y, center.y + move.y) + grow);
     }
-    m_candidates.clear();
-    // Held in locals: a block lies in up to four cells, so most visits are repeats, and the
-    // check for one should not reload the members after every store of a stamp.
-    const std::uint32_t stamp = ++m_stamp;
-    std::uint32_t* const stamps = m_stamps.data();
-    const ShapeSlot* const shapes = m_shapes.data();
-    m_grid.Query(reach, [&](std::uint32_t k) {
-        if (stamps[k] != stamp) {
-            stamps[k] = stamp;
-            const ShapeSlot& t = shapes[k];
-            if (((bodyMask >> t.layer) & 1u) != 0 && AabbOverlap(reach, t.aabb)) {
-                m_candidates.push_back(k);
-            }
-        }
-    });
+    // Every entry is written and only those that pass are kept: whether a block passes is as good
+    // as random to the branch predictor.
+    const std::span<const BroadGrid::Entry> entries = m_grid.QueryOnce(reach);
+    if (m_candidates.size() < entries.size()) {
+        m_candidates.resize(entries.size());
+    }
+    std::uint32_t* const out = m_candidates.data();
+    std::size_t count = 0;
+    for (const BroadGrid::Entry& e : entries) {
+        out[count] = e.proxy;
+        count += ((bodyMask >> e.tag) & 1u) & static_cast<std::uint32_t>(reach.lower.x <= e.box.upper.x) &
+                 static_cast<std::uint32_t>(e.box.lower.x <= reach.upper.x) &
+                 static_cast<std::uint32_t>(reach.lower.y <= e.box.upper.y) &
+                 static_cast<std::uint32_t>(e.box.lower.y <= reach.upper.y);
+    }
+    m_candidateCount = count;
 }
 
 bool World::PushOutOfShapes(const BodySlot& body, Vec2& position) const
@@ -240,7 +242,7 @@ bool World::PushOutOfShapes(const BodySlot& body, Vec2& position) const
         if (c.isBox || c.sensor) {
             continue;
         }
-        for (const std::uint32_t k : m_candidates) {
+        for (const std::uint32_t k : Candidates()) {
             const ShapeSlot& t = m_shapes[k];
             if (t.sensor || !Collide(c.layer, t.layer)) {
                 continue;
@@ -251,8 +253,8 @@ bool World::PushOutOfShapes(const BodySlot& body, Vec2& position) const
                 continue;
             }
             Vec2 normal;
-            const float dist =
-                t.isBox ? BoxSignedDistance(center, t.world, normal) : Length(center - t.world.center) - t.radius;
+            const float dist = t.isBox ? detail::BoxSignedDistance(center, t.world, normal)
+                                       : Length(center - t.world.center) - t.radius;
             if (!t.isBox) {
                 const Vec2 m = center - t.world.center;
                 const float len = Length(m);
@@ -276,14 +278,14 @@ World::Impact World::FirstImpact(const BodySlot& body, Vec2 position, Vec2 move)
             continue;
         }
         const Vec2 center = position + body.rot.Apply(c.circle.center);
-        for (const std::uint32_t k : m_candidates) {
+        for (const std::uint32_t k : Candidates()) {
             const ShapeSlot& t = m_shapes[k];
             if (t.sensor || !Collide(c.layer, t.layer)) {
                 continue;
             }
             SweepHit hit;
-            const bool met = t.isBox ? SweepCircleBox(center, c.radius, move, t.world, hit)
-                                     : SweepCircleCircle(center, c.radius, move, t.world.center, t.radius, hit);
+            const bool met = t.isBox ? detail::SweepCircleBox(center, c.radius, move, t.world, hit)
+                                     : detail::SweepCircleCircle(center, c.radius, move, t.world.center, t.radius, hit);
             if (met && hit.t < first.t) {
                 first = {hit.t, k, s, hit.normal};
             }
@@ -300,7 +302,7 @@ void World::NoteShapesPassed(const BodySlot& body, Vec2 position, Vec2 move)
             continue;
         }
         const Vec2 center = position + body.rot.Apply(c.circle.center);
-        for (const std::uint32_t k : m_candidates) {
+        for (const std::uint32_t k : Candidates()) {
             const ShapeSlot& t = m_shapes[k];
             if (!(c.sensor || t.sensor) || !Collide(c.layer, t.layer)) {
                 continue;
@@ -310,8 +312,8 @@ void World::NoteShapesPassed(const BodySlot& body, Vec2 position, Vec2 move)
             if (seen) {
                 continue;
             }
-            const bool met = t.isBox ? SegmentTouchesBox(center, c.radius, move, t.world)
-                                     : SegmentTouchesCircle(center, c.radius, move, t.world.center, t.radius);
+            const bool met = t.isBox ? detail::SegmentTouchesBox(center, c.radius, move, t.world)
+                                     : detail::SegmentTouchesCircle(center, c.radius, move, t.world.center, t.radius);
             if (met) {
                 m_touched.emplace_back(s, k);
             }
