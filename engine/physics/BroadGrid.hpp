@@ -128,15 +128,14 @@ private:
     // x86-64 instruction set.
     static int CellCoord(float v, float inv)
     {
-        const float c = v * inv;
-        if (!(c > -static_cast<float>(MAX_CELL))) {
-            return -MAX_CELL;
-        }
-        if (!(c < static_cast<float>(MAX_CELL))) {
-            return MAX_CELL;
-        }
+        // Clamped without branches (a value out of range, or not a number, gives the nearer end).
+        float c = v * inv;
+        c = c > -static_cast<float>(MAX_CELL) ? c : -static_cast<float>(MAX_CELL);
+        c = c < static_cast<float>(MAX_CELL) ? c : static_cast<float>(MAX_CELL);
         const int truncated = static_cast<int>(c);
-        return static_cast<float>(truncated) > c ? truncated - 1 : truncated;
+        // Rounded down by subtracting the comparison: a branch here would be a coin toss on a
+        // field centred on the origin.
+        return truncated - static_cast<int>(static_cast<float>(truncated) > c);
     }
     CellRange RangeOf(const Aabb& box) const
     {

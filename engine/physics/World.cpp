@@ -83,20 +83,9 @@ const World::ShapeSlot* World::Find(ShapeId id) const { return const_cast<World*
 
 BodyId World::IdOf(std::uint32_t bodyIndex) const { return {bodyIndex + 1, m_bodies[bodyIndex].generation}; }
 
-ShapeId World::ShapeIdOf(std::uint32_t shapeIndex) const { return {shapeIndex + 1, m_shapes[shapeIndex].generation}; }
-
 bool World::IsValid(BodyId body) const { return Find(body) != nullptr; }
 
 bool World::IsValid(ShapeId shape) const { return Find(shape) != nullptr; }
-
-World::ShapeRef World::RefOf(std::uint32_t shapeIndex) const { return {shapeIndex, m_shapes[shapeIndex].serial}; }
-
-bool World::RefValid(const ShapeRef& ref) const
-{
-    // The serial changes on every create, destroy, enable and disable, so equality means the
-    // shape is the same, alive and enabled since the reference was taken.
-    return ref.index < m_shapes.size() && m_shapes[ref.index].alive && m_shapes[ref.index].serial == ref.serial;
-}
 
 bool World::InGrid(const BodySlot& body) const { return body.enabled && body.type != BodyType::DYNAMIC; }
 
@@ -128,7 +117,7 @@ BodyId World::CreateBody(const BodyDef& def)
     body.mass = Finite(def.mass) && def.mass > 0.0f ? def.mass : 1.0f;
     body.userData = def.userData;
     ++m_bodyCount;
-    if (body.type == BodyType::DYNAMIC) {
+    if (body.type != BodyType::STATIC) {
         MarkDynamicListDirty();
     }
     return IdOf(index);
@@ -295,7 +284,7 @@ void World::SetEnabled(BodyId id, bool enabled)
             AttachShape(s);
         }
     }
-    if (body->type == BodyType::DYNAMIC) {
+    if (body->type != BodyType::STATIC) {
         MarkDynamicListDirty();
     }
 }
@@ -326,10 +315,14 @@ std::size_t World::ShapeCount() const { return m_shapeCount; }
 void World::RebuildDynamicList() const
 {
     m_dynamicBodies.clear();
+    m_kinematicBodies.clear();
     for (std::uint32_t i = 0; i < m_bodies.size(); ++i) {
         const BodySlot& body = m_bodies[i];
         if (body.alive && body.enabled && body.type == BodyType::DYNAMIC) {
             m_dynamicBodies.push_back(i);
+        }
+        if (body.alive && body.enabled && body.type == BodyType::KINEMATIC) {
+            m_kinematicBodies.push_back(i);
         }
     }
     m_dynamicListDirty = false;
@@ -437,7 +430,7 @@ void World::AttachShape(std::uint32_t index)
     m_circleStates[index] = CircleState{};
     UpdateShapeGeometry(index);
     if (InGrid(m_bodies[shape.body])) {
-        m_grid.Insert(index, shape.aabb, shape.layer);
+        m_grid.Insert(index, shape.aabb, GridTag(shape));
     }
     if (!shape.dirty) {
         shape.dirty = true;
@@ -455,25 +448,6 @@ void World::DetachShape(std::uint32_t index)
     std::erase_if(m_staticPairs, [index](const Pair& p) { return p.a.index == index || p.b.index == index; });
 }
 
-void World::UpdateShapeGeometry(std::uint32_t index)
-{
-    ShapeSlot& shape = m_shapes[index];
-    const BodySlot& body = m_bodies[shape.body];
-    if (shape.isBox) {
-        shape.world.center = body.position + body.rot.Apply(shape.box.center);
-        shape.world.rot = body.rot * shape.localRot;
-        shape.world.half = shape.box.halfExtents;
-        shape.radius = 0.0f;
-        shape.aabb = BoxAabb(shape.world);
-    } else {
-        shape.world.center = body.position + body.rot.Apply(shape.circle.center);
-        shape.world.rot = body.rot;
-        shape.world.half = {};
-        shape.radius = shape.circle.radius;
-        shape.aabb = CircleAabb(shape.world.center, shape.radius);
-    }
-}
-
 void World::UpdateBodyShapes(std::uint32_t bodyIndex)
 {
     const BodySlot& body = m_bodies[bodyIndex];
@@ -481,7 +455,7 @@ void World::UpdateBodyShapes(std::uint32_t bodyIndex)
     for (std::uint32_t s = body.firstShape; s != NONE; s = m_shapes[s].nextInBody) {
         UpdateShapeGeometry(s);
         if (inGrid) {
-            m_grid.Move(s, m_shapes[s].aabb, m_shapes[s].layer);
+            m_grid.Move(s, m_shapes[s].aabb, GridTag(m_shapes[s]));
             if (!m_shapes[s].dirty) {
                 m_shapes[s].dirty = true;
                 m_dirtyShapes.push_back(s);
@@ -573,7 +547,7 @@ void World::SetLayer(ShapeId id, std::uint32_t layer)
     shape->layer = layer;
     const std::uint32_t index = id.index1 - 1;
     if (m_grid.Contains(index)) {
-        m_grid.Move(index, shape->aabb, layer);
+        m_grid.Move(index, shape->aabb, GridTag(*shape));
     }
 }
 

@@ -266,24 +266,37 @@ private:
     struct Impact {
         float t = 1.0f;
         std::uint32_t shape = NONE;
-        std::uint32_t circle = NONE;
+        std::uint32_t circle = NONE;  // in m_sweptCircles
         Vec2 normal{};
     };
+    // A circle of the dynamic body being stepped, with its offset from the body's origin in world
+    // axes (the body does not turn during its step).
+    struct SweptCircle {
+        std::uint32_t shape = NONE;
+        std::uint32_t layer = 0;
+        Vec2 offset{};
+        float radius = 0.0f;
+        bool sensor = false;
+    };
+    // The tag of a shape in the grid: its layer, and whether it is overlap-only.
+    static constexpr std::uint32_t GRID_TAG_LAYER = 31u;
+    static constexpr std::uint32_t GRID_TAG_SENSOR = 32u;
+    static std::uint32_t GridTag(const ShapeSlot& shape) { return shape.layer | (shape.sensor ? GRID_TAG_SENSOR : 0u); }
     // A dynamic body's step in its phases: the new velocity, then its circles swept with the
     // impacts on the way, then the contacts and overlaps they leave.
     void StepDynamicBody(std::uint32_t bodyIndex, float dt);
     Vec2 NextVelocity(BodySlot& body, float dt);
-    Vec2 SweepCircles(const BodySlot& body, std::uint32_t bodyMask, Vec2 position, Vec2& velocity, float dt);
-    void GatherCandidates(const BodySlot& body, std::uint32_t bodyMask, Vec2 from, Vec2 move);
-    bool PushOutOfShapes(const BodySlot& body, Vec2& position) const;
-    Impact FirstImpact(const BodySlot& body, Vec2 position, Vec2 move) const;
-    void NoteShapesPassed(const BodySlot& body, Vec2 position, Vec2 move);
-    void Bounce(const BodySlot& body, const Impact& impact, Vec2 position, Vec2& velocity);
+    Vec2 SweepCircles(std::uint32_t bodyMask, Vec2 position, Vec2& velocity, float dt);
+    void GatherCandidates(std::uint32_t bodyMask, Vec2 from, Vec2 move);
+    bool PushOutOfShapes(Vec2& position) const;
+    Impact FirstImpact(Vec2 position, Vec2 move) const;
+    void NoteShapesPassed(Vec2 position, Vec2 move);
+    void Bounce(const Impact& impact, Vec2 position, Vec2& velocity);
     void FinishCircleContacts(std::uint32_t circleIndex);
     bool TouchListHas(CircleState& state, std::uint32_t shapeIndex) const;
     float SeparationOf(Vec2 center, float radius, const ShapeSlot& other) const;
     void FindOverlapsOfPlacedShapes();
-    void CollideDynamicCircles();
+    void CollideDynamicCircles(bool stepped);
     void PushOverlapBegin(std::uint32_t sensorIndex, std::uint32_t otherIndex);
     void PushOverlapEnd(std::uint32_t sensorIndex, std::uint32_t otherIndex);
     void PushPairEvent(std::vector<OverlapEvent>& events, std::uint32_t a, std::uint32_t b);
@@ -305,8 +318,10 @@ private:
     std::size_t m_shapeCount = 0;
     std::uint32_t m_nextSerial = 1;
 
-    // Enabled dynamic bodies by index; rebuilt lazily (also by const queries) after a change.
+    // Enabled dynamic and kinematic bodies by index; rebuilt lazily (also by const queries) after
+    // a change.
     mutable std::vector<std::uint32_t> m_dynamicBodies;
+    mutable std::vector<std::uint32_t> m_kinematicBodies;
     mutable bool m_dynamicListDirty = false;
     std::vector<std::uint32_t> m_dirtyShapes;  // static or kinematic shapes moved or enabled
     std::vector<Pair> m_staticPairs;           // overlapping non-moving pairs with a sensor
@@ -320,6 +335,10 @@ private:
     std::vector<std::uint32_t> m_candidates;
     std::size_t m_candidateCount = 0;
     std::span<const std::uint32_t> Candidates() const { return {m_candidates.data(), m_candidateCount}; }
+    bool m_candidateSensors = false;  // whether any of them is overlap-only
+    std::vector<SweptCircle> m_sweptCircles;
+    bool m_sweptSensors = false;        // whether any of them is overlap-only
+    std::uint32_t m_steppedLayers = 0;  // layers of the circles of the bodies stepped
     std::vector<std::uint32_t> m_placedCandidates;
     std::vector<std::pair<std::uint32_t, std::uint32_t>> m_touched;  // (circle, other) met on the way
     std::vector<std::uint32_t> m_dynamicCircles;

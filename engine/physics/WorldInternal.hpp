@@ -3,6 +3,7 @@
 // Small helpers the world's sources share; not part of the World's interface.
 
 #include "engine/physics/Collision.hpp"
+#include "engine/physics/World.hpp"
 
 #include <cmath>
 
@@ -17,5 +18,43 @@ inline bool AabbOverlap(const Aabb& a, const Aabb& b)
 }
 
 inline Aabb CircleAabb(Vec2 c, float r) { return {{c.x - r, c.y - r}, {c.x + r, c.y + r}}; }
+
+// Called for every ball every step, so inline in each of the world's sources.
+
+inline ShapeId World::ShapeIdOf(std::uint32_t shapeIndex) const
+{
+    return {shapeIndex + 1, m_shapes[shapeIndex].generation};
+}
+
+inline World::ShapeRef World::RefOf(std::uint32_t shapeIndex) const
+{
+    return {shapeIndex, m_shapes[shapeIndex].serial};
+}
+
+inline bool World::RefValid(const ShapeRef& ref) const
+{
+    // The serial changes on every create, destroy, enable and disable, so equality means the
+    // shape is the same, alive and enabled since the reference was taken.
+    return ref.index < m_shapes.size() && m_shapes[ref.index].alive && m_shapes[ref.index].serial == ref.serial;
+}
+
+inline void World::UpdateShapeGeometry(std::uint32_t index)
+{
+    ShapeSlot& shape = m_shapes[index];
+    const BodySlot& body = m_bodies[shape.body];
+    if (shape.isBox) {
+        shape.world.center = body.position + body.rot.Apply(shape.box.center);
+        shape.world.rot = body.rot * shape.localRot;
+        shape.world.half = shape.box.halfExtents;
+        shape.radius = 0.0f;
+        shape.aabb = BoxAabb(shape.world);
+    } else {
+        shape.world.center = body.position + body.rot.Apply(shape.circle.center);
+        shape.world.rot = body.rot;
+        shape.world.half = {};
+        shape.radius = shape.circle.radius;
+        shape.aabb = CircleAabb(shape.world.center, shape.radius);
+    }
+}
 
 }  // namespace zb::physics

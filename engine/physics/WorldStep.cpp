@@ -35,23 +35,23 @@ void World::Step(float dt)
         RebuildDynamicList();
     }
     if (dt > 0.0f) {
-        for (std::uint32_t i = 0; i < m_bodies.size(); ++i) {
+        for (const std::uint32_t i : m_kinematicBodies) {
             BodySlot& body = m_bodies[i];
-            if (body.alive && body.enabled && body.type == BodyType::KINEMATIC &&
-                (body.velocity.x != 0.0f || body.velocity.y != 0.0f)) {
+            if (body.velocity.x != 0.0f || body.velocity.y != 0.0f) {
                 body.position += body.velocity * dt;
                 UpdateBodyShapes(i);
             }
         }
     }
     UpdateStaticOverlaps();
+    m_steppedLayers = 0;
     if (dt > 0.0f) {
         for (const std::uint32_t b : m_dynamicBodies) {
             StepDynamicBody(b, dt);
         }
     }
     FindOverlapsOfPlacedShapes();
-    CollideDynamicCircles();
+    CollideDynamicCircles(dt > 0.0f);
 }
 
 void World::UpdateStaticOverlaps()
@@ -128,24 +128,27 @@ void World::StepDynamicBody(std::uint32_t bodyIndex, float dt)
     BodySlot& body = m_bodies[bodyIndex];
     Vec2 v = NextVelocity(body, dt);
 
+    // The body's circles as the sweep needs them; their offsets from the body's origin stay the
+    // same all step, as the body does not turn.
     std::uint32_t bodyMask = 0;
-    bool anyCircle = false;
-    for (std::uint32_t s = body.firstShape; s != NONE; s = m_shapes[s].nextInBody) {
-        if (!m_shapes[s].isBox) {
-            anyCircle = true;
-            bodyMask |= m_layerMasks[m_shapes[s].layer];
+    m_sweptCircles.clear();
+    const ShapeSlot* const shapes = m_shapes.data();
+    for (std::uint32_t s = body.firstShape; s != NONE; s = shapes[s].nextInBody) {
+        const ShapeSlot& c = shapes[s];
+        if (!c.isBox) {
+            bodyMask |= m_layerMasks[c.layer];
+            m_steppedLayers |= 1u << c.layer;
+            m_sweptCircles.push_back({s, c.layer, body.rot.Apply(c.circle.center), c.radius, c.sensor});
         }
     }
     m_touched.clear();
-    body.position = anyCircle ? SweepCircles(body, bodyMask, body.position, v, dt) : body.position + v * dt;
+    body.position = !m_sweptCircles.empty() ? SweepCircles(bodyMask, body.position, v, dt) : body.position + v * dt;
     body.velocity = v;
-    for (std::uint32_t s = body.firstShape; s != NONE; s = m_shapes[s].nextInBody) {
+    for (std::uint32_t s = body.firstShape; s != NONE; s = shapes[s].nextInBody) {
         UpdateShapeGeometry(s);
     }
-    for (std::uint32_t s = body.firstShape; s != NONE; s = m_shapes[s].nextInBody) {
-        if (!m_shapes[s].isBox) {
-            FinishCircleContacts(s);
-        }
+    for (const SweptCircle& c : m_sweptCircles) {
+        FinishCircleContacts(c.shape);
     }
 }
 
@@ -164,57 +167,59 @@ Vec2 World::NextVelocity(BodySlot& body, float dt)
     return v;
 }
 
-Vec2 World::SweepCircles(const BodySlot& body, std::uint32_t bodyMask, Vec2 position, Vec2& v, float dt)
+Vec2 World::SweepCircles(std::uint32_t bodyMask, Vec2 position, Vec2& v, float dt)
 {
-    GatherCandidates(body, bodyMask, position, v * dt);
-    const bool pushed = PushOutOfShapes(body, position);
+    GatherCandidates(bodyMask, position, v * dt);
+    const bool pushed = PushOutOfShapes(position);
     float timeLeft = dt;
     for (int impact = 0; impact < MAX_IMPACTS && timeLeft > 0.0f; ++impact) {
         const Vec2 d = v * timeLeft;
         if (impact > 0 || pushed) {
-            GatherCandidates(body, bodyMask, position, d);
+            GatherCandidates(bodyMask, position, d);
         }
         if (m_candidateCount == 0) {
             position += d;
             break;
         }
-        Impact first = FirstImpact(body, position, d);
+        Impact first = FirstImpact(position, d);
         if (first.shape == NONE) {
             first.t = 1.0f;
         }
-        // Overlap-only shapes met on the way to the impact (or along the whole move).
+        // Overlap-only shapes met on the way to the impact (or along the whole move); none can be
+        // met when neither the circles nor the candidates are overlap-only.
         const Vec2 part = d * first.t;
-        NoteShapesPassed(body, position, part);
+        if (m_candidateSensors || m_sweptSensors) {
+            NoteShapesPassed(position, part);
+        }
         position += part;
         if (first.shape == NONE) {
             break;
         }
-        Bounce(body, first, position, v);
+        Bounce(first, position, v);
         position += first.normal * PLACE_OFFSET;
         timeLeft *= 1.0f - first.t;
     }
     return position;
 }
 
-void World::GatherCandidates(const BodySlot& body, std::uint32_t bodyMask, Vec2 from, Vec2 move)
+void World::GatherCandidates(std::uint32_t bodyMask, Vec2 from, Vec2 move)
 {
     // The grid shapes within reach of the straight path the circles have left. They are gathered
     // again after each impact for the reflected path: a ball bounces in about one step of three,
     // and one box around the path is much smaller than one around every direction a bounce could
     // send it.
     Aabb reach{{INFINITE_DISTANCE, INFINITE_DISTANCE}, {-INFINITE_DISTANCE, -INFINITE_DISTANCE}};
-    for (std::uint32_t s = body.firstShape; s != NONE; s = m_shapes[s].nextInBody) {
-        const ShapeSlot& c = m_shapes[s];
-        if (c.isBox) {
-            continue;
-        }
-        const Vec2 center = from + body.rot.Apply(c.circle.center);
+    bool sensors = false;
+    for (const SweptCircle& c : m_sweptCircles) {
+        const Vec2 center = from + c.offset;
         const float grow = c.radius + CONTACT_MARGIN;
         reach.lower.x = std::min(reach.lower.x, std::min(center.x, center.x + move.x) - grow);
         reach.lower.y = std::min(reach.lower.y, std::min(center.y, center.y + move.y) - grow);
         reach.upper.x = std::max(reach.upper.x, std::max(center.x, center.x + move.x) + grow);
         reach.upper.y = std::max(reach.upper.y, std::max(center.y, center.y + move.y) + grow);
+        sensors = sensors || c.sensor;
     }
+    m_sweptSensors = sensors;
     // Every entry is written and only those that pass are kept: whether a block passes is as good
     // as random to the branch predictor.
     const std::span<const BroadGrid::Entry> entries = m_grid.QueryOnce(reach);
@@ -223,31 +228,36 @@ void World::GatherCandidates(const BodySlot& body, std::uint32_t bodyMask, Vec2 
     }
     std::uint32_t* const out = m_candidates.data();
     std::size_t count = 0;
+    std::uint32_t sensorTags = 0;
     for (const BroadGrid::Entry& e : entries) {
         out[count] = e.proxy;
-        count += ((bodyMask >> e.tag) & 1u) & static_cast<std::uint32_t>(reach.lower.x <= e.box.upper.x) &
-                 static_cast<std::uint32_t>(e.box.lower.x <= reach.upper.x) &
-                 static_cast<std::uint32_t>(reach.lower.y <= e.box.upper.y) &
-                 static_cast<std::uint32_t>(e.box.lower.y <= reach.upper.y);
+        const std::uint32_t pass = ((bodyMask >> (e.tag & GRID_TAG_LAYER)) & 1u) &
+                                   static_cast<std::uint32_t>(reach.lower.x <= e.box.upper.x) &
+                                   static_cast<std::uint32_t>(e.box.lower.x <= reach.upper.x) &
+                                   static_cast<std::uint32_t>(reach.lower.y <= e.box.upper.y) &
+                                   static_cast<std::uint32_t>(e.box.lower.y <= reach.upper.y);
+        count += pass;
+        sensorTags |= e.tag & (0u - pass);
     }
     m_candidateCount = count;
+    m_candidateSensors = (sensorTags & GRID_TAG_SENSOR) != 0;
 }
 
-bool World::PushOutOfShapes(const BodySlot& body, Vec2& position) const
+bool World::PushOutOfShapes(Vec2& position) const
 {
     // A shape teleported onto the circle: the circle is pushed out before it moves.
     bool pushed = false;
-    for (std::uint32_t s = body.firstShape; s != NONE; s = m_shapes[s].nextInBody) {
-        const ShapeSlot& c = m_shapes[s];
-        if (c.isBox || c.sensor) {
+    const ShapeSlot* const shapes = m_shapes.data();
+    for (const SweptCircle& c : m_sweptCircles) {
+        if (c.sensor) {
             continue;
         }
         for (const std::uint32_t k : Candidates()) {
-            const ShapeSlot& t = m_shapes[k];
+            const ShapeSlot& t = shapes[k];
             if (t.sensor || !Collide(c.layer, t.layer)) {
                 continue;
             }
-            const Vec2 center = position + body.rot.Apply(c.circle.center);
+            const Vec2 center = position + c.offset;
             // A circle clear of the shape's bounds cannot be inside it; that is nearly always so.
             if (!AabbOverlap(CircleAabb(center, c.radius), t.aabb)) {
                 continue;
@@ -269,17 +279,18 @@ bool World::PushOutOfShapes(const BodySlot& body, Vec2& position) const
     return pushed;
 }
 
-World::Impact World::FirstImpact(const BodySlot& body, Vec2 position, Vec2 move) const
+World::Impact World::FirstImpact(Vec2 position, Vec2 move) const
 {
     Impact first;
-    for (std::uint32_t s = body.firstShape; s != NONE; s = m_shapes[s].nextInBody) {
-        const ShapeSlot& c = m_shapes[s];
-        if (c.isBox || c.sensor) {
+    const ShapeSlot* const shapes = m_shapes.data();
+    for (std::uint32_t i = 0; i < m_sweptCircles.size(); ++i) {
+        const SweptCircle& c = m_sweptCircles[i];
+        if (c.sensor) {
             continue;
         }
-        const Vec2 center = position + body.rot.Apply(c.circle.center);
+        const Vec2 center = position + c.offset;
         for (const std::uint32_t k : Candidates()) {
-            const ShapeSlot& t = m_shapes[k];
+            const ShapeSlot& t = shapes[k];
             if (t.sensor || !Collide(c.layer, t.layer)) {
                 continue;
             }
@@ -287,23 +298,21 @@ World::Impact World::FirstImpact(const BodySlot& body, Vec2 position, Vec2 move)
             const bool met = t.isBox ? detail::SweepCircleBox(center, c.radius, move, t.world, hit)
                                      : detail::SweepCircleCircle(center, c.radius, move, t.world.center, t.radius, hit);
             if (met && hit.t < first.t) {
-                first = {hit.t, k, s, hit.normal};
+                first = {hit.t, k, i, hit.normal};
             }
         }
     }
     return first;
 }
 
-void World::NoteShapesPassed(const BodySlot& body, Vec2 position, Vec2 move)
+void World::NoteShapesPassed(Vec2 position, Vec2 move)
 {
-    for (std::uint32_t s = body.firstShape; s != NONE; s = m_shapes[s].nextInBody) {
-        const ShapeSlot& c = m_shapes[s];
-        if (c.isBox) {
-            continue;
-        }
-        const Vec2 center = position + body.rot.Apply(c.circle.center);
+    const ShapeSlot* const shapes = m_shapes.data();
+    for (const SweptCircle& c : m_sweptCircles) {
+        const std::uint32_t s = c.shape;
+        const Vec2 center = position + c.offset;
         for (const std::uint32_t k : Candidates()) {
-            const ShapeSlot& t = m_shapes[k];
+            const ShapeSlot& t = shapes[k];
             if (!(c.sensor || t.sensor) || !Collide(c.layer, t.layer)) {
                 continue;
             }
@@ -321,15 +330,17 @@ void World::NoteShapesPassed(const BodySlot& body, Vec2 position, Vec2 move)
     }
 }
 
-void World::Bounce(const BodySlot& body, const Impact& impact, Vec2 position, Vec2& v)
+void World::Bounce(const Impact& impact, Vec2 position, Vec2& v)
 {
     // Reflected by the pair's restitution, the sliding reduced by friction.
-    const ShapeSlot& c = m_shapes[impact.circle];
+    const SweptCircle& swept = m_sweptCircles[impact.circle];
+    const std::uint32_t circle = swept.shape;
+    const ShapeSlot& c = m_shapes[circle];
     const ShapeSlot& t = m_shapes[impact.shape];
     const BodySlot& other = m_bodies[t.body];
     const Vec2 otherVelocity = other.type == BodyType::KINEMATIC ? other.velocity : Vec2{};
     const Vec2 n = impact.normal;
-    const Vec2 center = position + body.rot.Apply(c.circle.center);
+    const Vec2 center = position + swept.offset;
     const float vn = Dot(v, n);
     if (vn >= 0.0f) {
         return;
@@ -347,7 +358,7 @@ void World::Bounce(const BodySlot& body, const Impact& impact, Vec2 position, Ve
     const Vec2 before = v;
     v = vt - n * (e * vn);
 
-    CircleState& state = m_circleStates[impact.circle];
+    CircleState& state = m_circleStates[circle];
     // Shapes left behind since their impact no longer count as touching.
     int keep = 0;
     for (int i = 0; i < state.touchCount; ++i) {
@@ -365,7 +376,7 @@ void World::Bounce(const BodySlot& body, const Impact& impact, Vec2 position, Ve
         }
         state.touching[state.touchCount++] = RefOf(impact.shape);
         m_contactBegins.push_back(
-            {ShapeIdOf(impact.circle), ShapeIdOf(impact.shape), center - n * c.radius, n, before - otherVelocity});
+            {ShapeIdOf(circle), ShapeIdOf(impact.shape), center - n * c.radius, n, before - otherVelocity});
     }
 }
 
@@ -478,13 +489,14 @@ void World::FindOverlapsOfPlacedShapes()
     m_dirtyShapes.clear();
 }
 
-void World::CollideDynamicCircles()
+void World::CollideDynamicCircles(bool stepped)
 {
     // Only circles whose layer collides with a layer some dynamic circle is on can pair at all;
-    // balls on a layer that ignores itself never get this far.
-    std::uint32_t dynamicLayers = 0;
-    for (const std::uint32_t b : m_dynamicBodies) {
-        for (std::uint32_t s = m_bodies[b].firstShape; s != NONE; s = m_shapes[s].nextInBody) {
+    // balls on a layer that ignores itself never get this far. The bodies' steps have just
+    // walked those circles.
+    std::uint32_t dynamicLayers = m_steppedLayers;
+    for (std::size_t i = 0; !stepped && i < m_dynamicBodies.size(); ++i) {
+        for (std::uint32_t s = m_bodies[m_dynamicBodies[i]].firstShape; s != NONE; s = m_shapes[s].nextInBody) {
             if (!m_shapes[s].isBox) {
                 dynamicLayers |= 1u << m_shapes[s].layer;
             }
