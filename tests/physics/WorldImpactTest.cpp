@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <ostream>
+#include <string>
 
 using namespace zb::physics;
 using namespace zb::physics::test;
@@ -177,5 +178,71 @@ TEST(WorldSyncTest, BallPushedOutOfATeleportedBlockStillBouncesOffWhatLiesBelow)
     ASSERT_EQ(world.ContactBeginEvents().size(), 1u);
     EXPECT_EQ(world.ContactBeginEvents()[0].shapeB, line.shape);
 }
+
+// A block changed between two steps of a ball near it is met as it is after the change, though
+// the ball had already looked it up in the grid where it stood before.
+struct ChangeCase {
+    const char* name;
+    Vec2 blockBefore;
+    std::uint32_t layerBefore;
+    void (*change)(World& world, const Placed& block);
+    bool bounces;  // off the block's face at x = -40, or else right through an overlap-only block
+};
+
+std::ostream& operator<<(std::ostream& os, const ChangeCase& c) { return os << c.name; }
+
+class WorldChangeTest : public ::testing::TestWithParam<ChangeCase> {};
+
+constexpr std::uint32_t GHOST_LAYER = 3;  // balls do not collide with it
+
+TEST_P(WorldChangeTest, BallMeetsTheBlockAsItIsNow)
+{
+    const ChangeCase& c = GetParam();
+    World world({{0.0f, 0.0f}, 100.0f});
+    world.SetLayerCollision(BALL_LAYER, GHOST_LAYER, false);
+    ShapeDef def;
+    def.layer = c.layerBefore;
+    const Placed block = AddBox(world, BodyType::KINEMATIC, c.blockBefore, {40, 40}, def);
+    const Placed ball = AddBall(world, {-60, 0}, {0, 0});
+    world.Step(0.02f);  // the resting ball looks the block up
+    c.change(world, block);
+    world.Step(0.02f);  // and again after the change, where nothing is met
+    // Through an overlap-only block in one step: only the sweep can see it.
+    world.SetLinearVelocity(ball.body, {c.bounces ? 1000.0f : 10000.0f, 0});
+    world.Step(0.02f);
+    if (c.bounces) {
+        // 8 units to the face at -40 - 12, then 12 back.
+        EXPECT_NEAR(world.GetPosition(ball.body).x, -64.0f, POSITION_TOLERANCE);
+        EXPECT_NEAR(world.GetLinearVelocity(ball.body).x, -1000.0f, 1e-3f);
+        ASSERT_EQ(world.ContactBeginEvents().size(), 1u);
+        EXPECT_EQ(world.ContactBeginEvents()[0].shapeB, block.shape);
+    } else {
+        EXPECT_NEAR(world.GetPosition(ball.body).x, 140.0f, 1e-3f);
+        EXPECT_TRUE(world.ContactBeginEvents().empty());
+        ASSERT_EQ(world.OverlapBeginEvents().size(), 1u);
+        EXPECT_EQ(world.OverlapBeginEvents()[0].sensorShape, block.shape);
+        ASSERT_EQ(world.OverlapEndEvents().size(), 1u);
+        EXPECT_EQ(world.OverlapEndEvents()[0].sensorShape, block.shape);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, WorldChangeTest,
+    ::testing::Values(
+        // Moved 20 towards the ball, within the same grid cells.
+        ChangeCase{"NudgedWithinItsCells",
+                   {20, 0},
+                   0,
+                   [](World& w, const Placed& b) {
+                       w.SetTransform(b.body, {0, 0}, 0.0f);
+                   },
+                   true},
+        ChangeCase{"MovedToALayerBallsHit",
+                   {0, 0},
+                   GHOST_LAYER,
+                   [](World& w, const Placed& b) { w.SetLayer(b.shape, 0); },
+                   true},
+        ChangeCase{"MadeOverlapOnly", {0, 0}, 0, [](World& w, const Placed& b) { w.SetSensor(b.shape, true); }, false}),
+    [](const ::testing::TestParamInfo<ChangeCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
