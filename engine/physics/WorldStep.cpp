@@ -384,6 +384,9 @@ void World::FinishCircleContacts(std::uint32_t circleIndex)
 {
     const ShapeSlot& c = m_shapes[circleIndex];
     CircleState& state = m_circleStates[circleIndex];
+    if (state.touchCount == 0 && state.overlapCount == 0 && m_touched.empty()) {
+        return;  // a ball in the open: nothing held, nothing met
+    }
     const Vec2 center = c.world.center;
 
     int keep = 0;
