@@ -14,6 +14,7 @@
 #include "engine/physics/Collision.hpp"
 
 #include <cstdint>
+#include <cstring>
 #include <span>
 #include <vector>
 
@@ -132,10 +133,18 @@ private:
         float c = v * inv;
         c = c > -static_cast<float>(MAX_CELL) ? c : -static_cast<float>(MAX_CELL);
         c = c < static_cast<float>(MAX_CELL) ? c : static_cast<float>(MAX_CELL);
-        const int truncated = static_cast<int>(c);
-        // Rounded down by subtracting the comparison: a branch here would be a coin toss on a
-        // field centred on the origin.
-        return truncated - static_cast<int>(static_cast<float>(truncated) > c);
+        // Rounded to the nearest whole number by adding 1.5 * 2^23, where floats are whole numbers
+        // one apart (exact for |c| <= 2^22); the sum's low bits are that number. Then one less
+        // where it lies above c. No conversion instruction on the way, and no branch: on a field
+        // centred on the origin which way a coordinate rounds is a coin toss.
+        constexpr float MAGIC = 12582912.0f;
+        const float sum = c + MAGIC;
+        std::int32_t sumBits;
+        std::int32_t magicBits;
+        std::memcpy(&sumBits, &sum, sizeof sumBits);
+        std::memcpy(&magicBits, &MAGIC, sizeof magicBits);
+        const float nearest = sum - MAGIC;
+        return (sumBits - magicBits) - static_cast<int>(nearest > c);
     }
     CellRange RangeOf(const Aabb& box) const
     {

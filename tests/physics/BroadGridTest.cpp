@@ -1,0 +1,67 @@
+#include "engine/physics/BroadGrid.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <ostream>
+#include <string>
+#include <vector>
+
+using namespace zb::physics;
+
+namespace {
+
+// Which cell a coordinate falls in decides which shapes a ball is tested against, so it is the
+// coordinate in cells rounded down, exactly: right up to the cell edges, for values a hair below
+// zero, and halfway across a cell, where rounding to the nearest goes either way.
+struct CellCase {
+    const char* name;
+    float x;
+    int cell;  // of the 100-unit cells, -2..1
+};
+
+std::ostream& operator<<(std::ostream& os, const CellCase& c) { return os << c.name; }
+
+class BroadGridCellTest : public ::testing::TestWithParam<CellCase> {};
+
+TEST_P(BroadGridCellTest, APointQueryFindsTheShapeOfItsCell)
+{
+    const CellCase& c = GetParam();
+    BroadGrid grid(100.0f);
+    // One shape inside each cell from -2 to 1, with its cell as the tag.
+    for (int cell = -2; cell <= 1; ++cell) {
+        const float left = 100.0f * static_cast<float>(cell);
+        grid.Insert(static_cast<std::uint32_t>(cell + 2), Aabb{{left + 10.0f, 10.0f}, {left + 90.0f, 90.0f}},
+                    static_cast<std::uint32_t>(cell + 2));
+    }
+    std::vector<int> cells;
+    for (const BroadGrid::Entry& e : grid.QueryOnce(Aabb{{c.x, 50.0f}, {c.x, 50.0f}})) {
+        cells.push_back(static_cast<int>(e.tag) - 2);
+    }
+    EXPECT_EQ(cells, std::vector<int>{c.cell});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Coordinates, BroadGridCellTest,
+    ::testing::Values(CellCase{"Zero", 0.0f, 0}, CellCase{"NegativeZero", -0.0f, 0},
+                      CellCase{"JustBelowZero", -1e-6f, -1}, CellCase{"SmallestBelowZero", -1e-38f, -1},
+                      CellCase{"JustBelowAnEdge", std::nextafter(100.0f, 0.0f), 0}, CellCase{"OnAnEdge", 100.0f, 1},
+                      CellCase{"OnANegativeEdge", -100.0f, -1}, CellCase{"JustBelowANegativeEdge", -100.01f, -2},
+                      CellCase{"HalfwayBelowZero", -50.0f, -1}, CellCase{"Halfway", 50.0f, 0},
+                      CellCase{"HalfwayAboveOne", 150.0f, 1}, CellCase{"HalfwayBelowMinusOne", -150.0f, -2}),
+    [](const ::testing::TestParamInfo<CellCase>& info) { return std::string(info.param.name); });
+
+TEST(BroadGridTest, FarOrNotANumberQueriesStayInsideTheGrid)
+{
+    BroadGrid grid(100.0f);
+    grid.Insert(0, Aabb{{10.0f, 10.0f}, {90.0f, 90.0f}}, 7);
+    const float far = 1.0e30f;
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    // A box over everything meets the shape; a box far off or not a number meets nothing.
+    EXPECT_EQ(grid.QueryOnce(Aabb{{-far, -far}, {far, far}}).size(), 1u);
+    EXPECT_TRUE(grid.QueryOnce(Aabb{{far, far}, {far, far}}).empty());
+    EXPECT_TRUE(grid.QueryOnce(Aabb{{nan, nan}, {nan, nan}}).empty());
+}
+
+}  // namespace
