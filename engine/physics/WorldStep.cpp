@@ -123,7 +123,7 @@ bool World::TouchListHas(CircleState& state, std::uint32_t shapeIndex) const
     return false;
 }
 
-void World::StepDynamicBody(std::uint32_t bodyIndex, float dt)
+[[gnu::flatten]] void World::StepDynamicBody(std::uint32_t bodyIndex, float dt)
 {
     BodySlot& body = m_bodies[bodyIndex];
     Vec2 v = NextVelocity(body, dt);
