@@ -115,6 +115,7 @@ BodyId World::CreateBody(const BodyDef& def)
     body.gravityScale = Finite(def.gravityScale) ? def.gravityScale : 1.0f;
     body.drag = Finite(def.linearDrag) && def.linearDrag > 0.0f ? def.linearDrag : 0.0f;
     body.mass = Finite(def.mass) && def.mass > 0.0f ? def.mass : 1.0f;
+    body.invMass = 1.0f / body.mass;
     body.userData = def.userData;
     ++m_bodyCount;
     if (body.type != BodyType::STATIC) {
@@ -258,6 +259,7 @@ void World::SetMass(BodyId id, float mass)
     BodySlot* body = Find(id);
     if (body != nullptr && Finite(mass) && mass > 0.0f) {
         body->mass = mass;
+        body->invMass = 1.0f / mass;
     }
 }
 

@@ -200,6 +200,7 @@ private:
         float gravityScale = 1.0f;
         float drag = 0.0f;
         float mass = 1.0f;
+        float invMass = 1.0f;  // 1 / mass, kept with it: every step of the body needs it first
         Vec2 force{};
         Vec2 impulse{};
         std::uint64_t userData = 0;

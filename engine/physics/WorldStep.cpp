@@ -155,7 +155,7 @@ bool World::TouchListHas(CircleState& state, std::uint32_t shapeIndex) const
 Vec2 World::NextVelocity(BodySlot& body, float dt)
 {
     // Gravity, forces, impulses, then drag (Box2D's order and damping formula).
-    const float invMass = 1.0f / body.mass;
+    const float invMass = body.invMass;
     Vec2 v = body.velocity;
     v += (m_settings.gravity * body.gravityScale + body.force * invMass) * dt;
     v += body.impulse * invMass;
@@ -346,9 +346,11 @@ void World::Bounce(const Impact& impact, Vec2 position, Vec2& v)
         return;
     }
     const float e = std::max(c.restitution, t.restitution);
-    const float mu = std::sqrt(c.friction * t.friction);
+    // The root only for a pair with friction: it is positive exactly when its square is.
+    const float frictionSquared = c.friction * t.friction;
     Vec2 vt = v - n * vn;
-    if (mu > 0.0f) {
+    if (frictionSquared > 0.0f) {
+        const float mu = std::sqrt(frictionSquared);
         const float vtLen = Length(vt);
         if (vtLen > 0.0f) {
             const float slowed = std::min(vtLen, mu * -(1.0f + e) * vn);
