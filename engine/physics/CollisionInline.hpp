@@ -66,15 +66,16 @@ inline bool SweepOutside(Vec2 lp, Vec2 ld, Vec2 h, float r, float& t, Vec2& loca
             continue;
         }
         const float inv = 1.0f / dir[i];
-        float t1 = (-ext[i] - pos[i]) * inv;
-        float t2 = (ext[i] - pos[i]) * inv;
-        if (t1 > t2) {
-            std::swap(t1, t2);
-        }
-        if (t1 > tMin) {
-            tMin = t1;
-            axis = i;
-        }
+        const float tNeg = (-ext[i] - pos[i]) * inv;
+        const float tPos = (ext[i] - pos[i]) * inv;
+        // Selections rather than branches: which way the circle moves, and which slab it enters
+        // last, are as good as random from one candidate to the next.
+        const bool flipped = tNeg > tPos;
+        const float t1 = flipped ? tPos : tNeg;
+        const float t2 = flipped ? tNeg : tPos;
+        const bool later = t1 > tMin;
+        tMin = later ? t1 : tMin;
+        axis = later ? i : axis;
         tMax = std::min(tMax, t2);
         if (tMin > tMax) {
             return false;
