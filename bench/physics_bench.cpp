@@ -16,6 +16,8 @@
 // Both engines' balls are checked after the run: ours_escaped and box2d_escaped count the balls
 // outside the walls. One of ours outside makes the run fail (speed that loses exactness is no
 // result); Box2D 2.4.1 loses a few even with every ball a bullet, which its count shows.
+// --ours-only leaves Box2D out (its 10,000-ball case takes most of a run) and prints zeros in its
+// fields, for quick before-and-after runs of our world.
 
 #include "engine/physics/World.hpp"
 
@@ -257,8 +259,6 @@ struct Run {
 
 int main(int argc, char** argv)
 {
-    // --ours-only leaves Box2D out (its 10,000-ball case alone takes most of a run), for quick
-    // before-and-after measurements of our world; its lines print box2d_us_per_step=0.
     bool oursOnly = false;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--ours-only") == 0) {
