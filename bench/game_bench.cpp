@@ -242,7 +242,7 @@ public:
         SDL_RendererInfo info{};
         SDL_GetRendererInfo(canvas->m_sdl, &info);
         canvas->m_device = info.name ? info.name : "unknown";
-        canvas->m_renderer = std::make_unique<zb::Renderer>(canvas->m_sdl);
+        canvas->m_renderer = std::make_unique<zb::Renderer>(canvas->m_sdl, canvas->m_surface);
         return canvas;
     }
 

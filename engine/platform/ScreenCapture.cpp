@@ -42,7 +42,7 @@ public:
             Free();
             return false;
         }
-        m_renderer = std::make_unique<Renderer>(m_sdl);
+        m_renderer = std::make_unique<Renderer>(m_sdl, m_surface);
         m_width = width;
         m_height = height;
         return true;

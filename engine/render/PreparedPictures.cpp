@@ -12,6 +12,9 @@ constexpr long long kKeepFrames = 30;
 constexpr std::size_t kLeastBudget = std::size_t{2560} * 1024;
 constexpr std::size_t kLeastLargest = std::size_t{1280} * 1024;
 constexpr std::size_t kScreensKept = 4;
+// Per-pixel copies up to this many pixels keep their pixels at hand as well (a ball at any
+// phone's scale, the HUD's icons).
+constexpr std::size_t kPixelsAtHand = std::size_t{96} * 96;
 }  // namespace
 
 void PreparedPictures::FitOutput(int width, int height)
@@ -57,11 +60,23 @@ bool PreparedPictures::Bake(SDL_Texture* target, const SDL_Rect& at, SDL_Texture
     return true;
 }
 
-SDL_Texture* PreparedPictures::Prepare(SDL_Texture* source, std::uint64_t content, const SDL_Rect& from, int width,
-                                       int height, SDL_Color c, Blend blend, long long frame)
+std::vector<std::uint32_t> PreparedPictures::ReadBack(SDL_Texture* texture, int width, int height)
+{
+    std::vector<std::uint32_t> pixels(std::size_t(width) * std::size_t(height));
+    SDL_Texture* previous = SDL_GetRenderTarget(m_renderer);
+    const SDL_Rect all{0, 0, width, height};
+    const bool read = SDL_SetRenderTarget(m_renderer, texture) == 0 &&
+                      SDL_RenderReadPixels(m_renderer, &all, SDL_PIXELFORMAT_RGBA32, pixels.data(), width * 4) == 0;
+    SDL_SetRenderTarget(m_renderer, previous);
+    if (!read) pixels.clear();
+    return pixels;
+}
+
+PreparedPictures::Prepared PreparedPictures::Prepare(SDL_Texture* source, std::uint64_t content, const SDL_Rect& from,
+                                                     int width, int height, SDL_Color c, Blend blend, long long frame)
 {
     std::size_t pixels = std::size_t(width) * std::size_t(height);
-    if (pixels > m_largest) return nullptr;
+    if (pixels > m_largest) return {};
     // A faded copy is kept unfaded: its alpha is applied as it is drawn.
     if (blend != Blend::PerPixel) c.a = 255;
     Key key{
@@ -71,7 +86,7 @@ SDL_Texture* PreparedPictures::Prepare(SDL_Texture* source, std::uint64_t conten
     auto [it, fresh] = m_kept.try_emplace(key);
     Kept& p = it->second;
     p.lastUsed = frame;
-    if (p.texture) return p.texture;
+    if (p.texture) return {p.texture, p.pixels.empty() ? nullptr : p.pixels.data()};
     const Uint32 format =
         blend == Blend::Faded ? SDL_PIXELFORMAT_XBGR8888 : SDL_PIXELFORMAT_RGBA32;  // RGBA32 without its alpha
     const SDL_BlendMode mode = blend == Blend::None ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
@@ -79,19 +94,20 @@ SDL_Texture* PreparedPictures::Prepare(SDL_Texture* source, std::uint64_t conten
     // Kept from its second use on: a size or tint that moves every frame is not worth keeping.
     if (!fresh && m_pixels + pixels <= m_budget) {
         SDL_Texture* t = SDL_CreateTexture(m_renderer, format, SDL_TEXTUREACCESS_TARGET, width, height);
-        if (!t) return nullptr;
+        if (!t) return {};
         if (!Bake(t, at, source, from, c)) {
             SDL_DestroyTexture(t);
-            return nullptr;
+            return {};
         }
         SDL_SetTextureBlendMode(t, mode);
         p.texture = t;
         m_pixels += pixels;
-        return t;
+        if (blend == Blend::PerPixel && pixels <= kPixelsAtHand) p.pixels = ReadBack(t, width, height);
+        return {p.texture, p.pixels.empty() ? nullptr : p.pixels.data()};
     }
     // Untinted, the scaling alone is a quick copy: a blended one goes through a scratch picture.
     // Tinted, or not blended at all, preparing costs what drawing it directly does.
-    if (blend == Blend::None || c.r != 255 || c.g != 255 || c.b != 255 || c.a != 255) return nullptr;
+    if (blend == Blend::None || c.r != 255 || c.g != 255 || c.b != 255 || c.a != 255) return {};
     Scratch& scratch = m_scratch[blend == Blend::Faded ? 1 : 0];
     if (scratch.w < width || scratch.h < height) {
         if (scratch.texture) SDL_DestroyTexture(scratch.texture);
@@ -100,12 +116,12 @@ SDL_Texture* PreparedPictures::Prepare(SDL_Texture* source, std::uint64_t conten
         scratch.texture = SDL_CreateTexture(m_renderer, format, SDL_TEXTUREACCESS_TARGET, scratch.w, scratch.h);
         if (!scratch.texture) {
             scratch = {};
-            return nullptr;
+            return {};
         }
     }
-    if (!Bake(scratch.texture, at, source, from, c)) return nullptr;
+    if (!Bake(scratch.texture, at, source, from, c)) return {};
     SDL_SetTextureBlendMode(scratch.texture, mode);
-    return scratch.texture;
+    return {scratch.texture, nullptr};
 }
 
 }  // namespace zb

@@ -5,12 +5,14 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 
 #include "engine/core/Engine.hpp"
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/media/FontCache.hpp"
 #include "engine/media/Texture2D.hpp"
+#include "engine/render/PixelBlend.hpp"
 #include "engine/ui/Atlas.hpp"
 #include "engine/ui/Camera.hpp"
 #include "engine/ui/Label.hpp"
@@ -104,7 +106,8 @@ SDL_Surface* RenderText(TTF_Font* font, const std::string& text, Label::Alignmen
 }
 }  // namespace
 
-Renderer::Renderer(SDL_Renderer* renderer) : m_renderer(renderer), m_prepared(renderer)
+Renderer::Renderer(SDL_Renderer* renderer, SDL_Surface* output)
+    : m_renderer(renderer), m_output(output), m_prepared(renderer)
 {
     SDL_RendererInfo info{};
     m_software = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
@@ -328,12 +331,18 @@ void Renderer::Quad(const PixelMap& map, const Source& source, Vector2 lo, Vecto
             if (!plain) {
                 using Blend = PreparedPictures::Blend;
                 Blend blend = opaque ? Blend::None : uniform ? Blend::Faded : Blend::PerPixel;
-                if (SDL_Texture* prepared =
-                        m_prepared.Prepare(source.texture, source.content, from, width, height, c, blend, m_frame)) {
-                    SDL_SetTextureAlphaMod(prepared,
+                const PreparedPictures::Prepared prepared =
+                    m_prepared.Prepare(source.texture, source.content, from, width, height, c, blend, m_frame);
+                if (prepared.texture) {
+                    const SDL_Rect at{int(to.x), int(to.y), width, height};
+                    if (prepared.pixels && m_direct) {
+                        BlendDirect(prepared.pixels, at);
+                        return;
+                    }
+                    SDL_SetTextureAlphaMod(prepared.texture,
                                            blend == Blend::Faded ? Uint8((source.alpha * c.a + 127) / 255) : 255);
-                    SDL_Rect part{0, 0, width, height}, at{int(to.x), int(to.y), width, height};
-                    SDL_RenderCopy(m_renderer, prepared, &part, &at);
+                    const SDL_Rect part{0, 0, width, height};
+                    SDL_RenderCopy(m_renderer, prepared.texture, &part, &at);
                     return;
                 }
             }
@@ -614,7 +623,9 @@ void Renderer::DrawUI(Engine& engine)
         SDL_SetRenderDrawColor(m_renderer, bg.r, bg.g, bg.b, 255);
         SDL_RenderClear(m_renderer);
     }
+    m_direct = DirectOutput();
     for (size_t i = first; i < m_order.size(); ++i) DrawItem(*m_order[i].first, m_order[i].second);
+    m_direct = nullptr;
     SDL_RenderSetClipRect(m_renderer, nullptr);
     m_atlas = nullptr;
     // Caches are looked over every few frames; walking them costs more than what waits a little.
@@ -646,8 +657,18 @@ size_t Renderer::DrawBase()
     m_baseH = m_outH;
     if (m_baseCount == 0) return 0;
     SDL_RenderSetClipRect(m_renderer, nullptr);
-    const SDL_Rect all{0, 0, m_outW, m_outH};
-    SDL_RenderCopy(m_renderer, m_base, &all, &all);
+    SDL_Surface* direct = DirectOutput();
+    if (direct && m_basePixels.size() == size_t(m_outW) * size_t(m_outH)) {
+        // Row by row into the output: SDL's copy of a whole picture bypasses the caches, and every
+        // ball drawn over it would then wait for memory.
+        SDL_RenderFlush(m_renderer);
+        for (int y = 0; y < m_outH; ++y)
+            std::memcpy(static_cast<uint8_t*>(direct->pixels) + ptrdiff_t(y) * direct->pitch,
+                        m_basePixels.data() + ptrdiff_t(y) * m_outW, size_t(m_outW) * 4);
+    } else {
+        const SDL_Rect all{0, 0, m_outW, m_outH};
+        SDL_RenderCopy(m_renderer, m_base, &all, &all);
+    }
     m_lastDrawn += m_baseDrawn;
     return m_baseCount;
 }
@@ -680,13 +701,80 @@ void Renderer::MakeBase(size_t count)
     m_baseDrawn = m_lastDrawn - drawnBefore;
     m_lastDrawn = drawnBefore;
     SDL_RenderSetClipRect(m_renderer, nullptr);
+    // Kept at hand too when it can be copied into the output's pixels directly.
+    m_basePixels.clear();
+    if (m_output && CanBlendInto(m_output) && m_output->w == m_outW && m_output->h == m_outH) {
+        m_basePixels.resize(size_t(m_outW) * size_t(m_outH));
+        if (SDL_RenderReadPixels(m_renderer, nullptr, m_output->format->format, m_basePixels.data(), m_outW * 4) != 0)
+            m_basePixels.clear();
+    }
     SDL_SetRenderTarget(m_renderer, previous);
     m_baseCount = count;
+}
+
+SDL_Surface* Renderer::DirectOutput() const
+{
+    if (!m_software || !m_output || SDL_GetRenderTarget(m_renderer) || !CanBlendInto(m_output)) return nullptr;
+    float sx = 0, sy = 0;
+    SDL_RenderGetScale(m_renderer, &sx, &sy);
+    if (sx != 1.0f || sy != 1.0f) return nullptr;
+    int w = 0, h = 0;
+    if (SDL_GetRendererOutputSize(m_renderer, &w, &h) != 0 || w != m_output->w || h != m_output->h) return nullptr;
+    return m_output;
+}
+
+bool Renderer::CutToOutput(SDL_Rect& at, SDL_Point& skipped) const
+{
+    // As the software renderer cuts: the viewport moves the rectangle and bounds the clip
+    // rectangle, which bounds what is drawn, and so do the surface's edges.
+    SDL_Rect viewport{};
+    SDL_RenderGetViewport(m_renderer, &viewport);
+    SDL_Rect bounds = viewport;
+    if (SDL_RenderIsClipEnabled(m_renderer)) {
+        SDL_Rect clip{};
+        SDL_RenderGetClipRect(m_renderer, &clip);
+        clip.x += viewport.x;
+        clip.y += viewport.y;
+        if (!SDL_IntersectRect(&viewport, &clip, &bounds)) return false;
+    }
+    const SDL_Rect surface{0, 0, m_direct->w, m_direct->h};
+    if (!SDL_IntersectRect(&bounds, &surface, &bounds)) return false;
+    const SDL_Rect wanted{at.x + viewport.x, at.y + viewport.y, at.w, at.h};
+    if (!SDL_IntersectRect(&wanted, &bounds, &at)) return false;
+    skipped = {at.x - wanted.x, at.y - wanted.y};
+    return true;
+}
+
+void Renderer::BlendDirect(const std::uint32_t* pixels, SDL_Rect at)
+{
+    const int stride = at.w;
+    SDL_Point skipped{};
+    if (!CutToOutput(at, skipped)) return;
+    // What SDL still holds of this frame lands first.
+    SDL_RenderFlush(m_renderer);
+    auto* row = static_cast<std::uint32_t*>(m_direct->pixels) + std::ptrdiff_t(at.y) * (m_direct->pitch / 4) + at.x;
+    BlendOver(pixels + std::ptrdiff_t(skipped.y) * stride + skipped.x, std::size_t(stride), row,
+              std::size_t(m_direct->pitch / 4), at.w, at.h);
+}
+
+bool Renderer::FillDirect(SDL_FRect r, SDL_Color c)
+{
+    if (!m_direct || c.a == 0 || c.a == 255) return false;
+    // The software renderer's own rounding of the rectangle: towards zero, at least a pixel.
+    SDL_Rect at{int(r.x), int(r.y), std::max(int(r.w), 1), std::max(int(r.h), 1)};
+    SDL_Point skipped{};
+    if (CutToOutput(at, skipped)) {
+        SDL_RenderFlush(m_renderer);
+        auto* row = static_cast<std::uint32_t*>(m_direct->pixels) + std::ptrdiff_t(at.y) * (m_direct->pitch / 4) + at.x;
+        BlendFill(row, std::size_t(m_direct->pitch / 4), at.w, at.h, c);
+    }
+    return true;
 }
 
 void Renderer::FillRect(SDL_FRect r, Color c)
 {
     SDL_Color s = ToSdl(c);
+    if (FillDirect(r, s)) return;
     SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_BLEND);
     SDL_SetRenderDrawColor(m_renderer, s.r, s.g, s.b, s.a);
     SDL_RenderFillRectF(m_renderer, &r);
@@ -753,6 +841,7 @@ void Renderer::DrawGui(const std::vector<GuiCommand>& commands)
     float scale = m_viewport.height / float(UIRoot::kVirtualHeight);
     float top = float(m_outH) - (m_viewport.y + m_viewport.height);
     m_atlas = nullptr;
+    m_direct = DirectOutput();
     for (const auto& c : commands) {
         SDL_FRect r{m_viewport.x + c.rect.x * scale, top + c.rect.y * scale, c.rect.width * scale,
                     c.rect.height * scale};
@@ -783,6 +872,7 @@ void Renderer::DrawGui(const std::vector<GuiCommand>& commands)
                 break;
         }
     }
+    m_direct = nullptr;
     SDL_RenderSetClipRect(m_renderer, nullptr);
     m_atlas = nullptr;
 }

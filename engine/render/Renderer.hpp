@@ -37,8 +37,11 @@ class Widget;
 
 class Renderer {
 public:
-    // The renderer stays the caller's; it must outlive this object.
-    explicit Renderer(SDL_Renderer* renderer);
+    // The renderer stays the caller's; it must outlive this object. output is the surface a
+    // software renderer was made on (SDL_CreateSoftwareRenderer), when there is one: small
+    // pictures are then blended straight into its pixels (as SDL would blend them), not through
+    // one SDL copy each.
+    explicit Renderer(SDL_Renderer* renderer, SDL_Surface* output = nullptr);
     ~Renderer();
     Renderer(const Renderer&) = delete;
     Renderer& operator=(const Renderer&) = delete;
@@ -132,6 +135,16 @@ private:
     float PixelsPerUnit(const Camera* camera) const;
     bool ApplyClip(const UIDrawItem& item, const Camera* camera);
     void FillRect(SDL_FRect r, Color c);
+    // The output's pixels when pictures can be blended into them directly now (drawing into the
+    // output, not into a kept layer, at SDL's own scale); nullptr otherwise.
+    SDL_Surface* DirectOutput() const;
+    // Where the software renderer would put the rectangle at on the output: cut to its clip
+    // rectangle and the output's edges. False when nothing of it shows.
+    bool CutToOutput(SDL_Rect& at, SDL_Point& skipped) const;
+    // A prepared picture's pixels (width to a row) blended over the output at at.
+    void BlendDirect(const std::uint32_t* pixels, SDL_Rect at);
+    // A blended fill of the output, as the software renderer makes it; false when it cannot.
+    bool FillDirect(SDL_FRect r, SDL_Color c);
     // The GUI pass's texts are kept like the labels' so an overlay shown for many frames (the
     // banner advert) renders its text once.
     TextEntry* GuiTextTexture(const std::string& text, const std::string& font, int pixelSize, int wrapWidth);
@@ -140,6 +153,8 @@ private:
     void GuiSprite(const std::string& name, SDL_FRect r, Color tint);
 
     SDL_Renderer* m_renderer;
+    SDL_Surface* m_output = nullptr;  // the software renderer's own surface, when the caller gave it
+    SDL_Surface* m_direct = nullptr;  // DirectOutput() for the pass being drawn
     int m_outW = 0, m_outH = 0;
     ScreenRect m_viewport;
     bool m_software = false;  // SDL's software renderer: pixel-exact rectangles, nearest sampling
@@ -155,6 +170,7 @@ private:
     size_t m_lastStill = 0;
     bool m_surveyed = false;  // Survey ran for the coming DrawUI
     SDL_Texture* m_base = nullptr;
+    std::vector<uint32_t> m_basePixels;  // the layer's pixels, when it is copied into the output directly
     int m_baseTextureW = 0, m_baseTextureH = 0;
     size_t m_baseCount = 0;  // widgets the layer holds; 0: no layer
     size_t m_baseDrawn = 0;  // of which drawn (a hidden one is skipped)
