@@ -3,6 +3,7 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -512,13 +513,28 @@ void Renderer::DrawItem(const UIDrawItem& item, const Camera* camera)
 
 uint64_t Renderer::Signature(const UIDrawItem& item, const Camera* camera) const
 {
-    // FNV-1a over everything that decides the widget's pixels.
-    uint64_t h = 1469598103934665603ull;
-    const auto mix = [&h](const void* data, size_t size) {
+    // Everything that decides the widget's pixels, mixed in a word at a time. Each step is a
+    // one-to-one map of the hash so far, so two lists of words that differ in one word never give
+    // the same signature.
+    uint64_t h = 0x9E3779B97F4A7C15ull;
+    const auto word = [&h](uint64_t v) { h = std::rotl((h ^ v) * 0xFF51AFD7ED558CCDull, 29); };
+    const auto mix = [&word](const void* data, size_t size) {
         const auto* bytes = static_cast<const unsigned char*>(data);
-        for (size_t i = 0; i < size; ++i) h = (h ^ bytes[i]) * 1099511628211ull;
+        for (; size >= 8; size -= 8, bytes += 8) {
+            uint64_t v = 0;
+            std::memcpy(&v, bytes, 8);
+            word(v);
+        }
+        uint64_t tail = size;
+        for (size_t i = 0; i < size; ++i) tail |= uint64_t(bytes[i]) << (8 * (i + 1));
+        word(tail);
     };
-    const auto mixValue = [&mix](const auto& v) { mix(&v, sizeof v); };
+    const auto mixValue = [&word](const auto& v) {
+        static_assert(sizeof v <= 8);
+        uint64_t bits = 0;
+        std::memcpy(&bits, &v, sizeof v);
+        word(bits);
+    };
     const Widget& w = *item.widget;
     // Which widget and which camera, by their addresses.
     mixValue(reinterpret_cast<std::uintptr_t>(&w));
