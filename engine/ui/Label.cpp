@@ -121,15 +121,22 @@ int Label::printedFontSize() const
         Vector2 s = FontCache::Measure(m_font, size, plain);
         return s.x <= float(width()) && s.y <= float(height());
     };
-    if (m_fontSize <= 1 || fits(m_fontSize)) return std::max(m_fontSize, 1);
-    // The largest size that fits, by halving: printed text grows with the size, and a block's
-    // count changes often enough that measuring every size down from the largest shows.
-    int fitting = 1, tooLarge = m_fontSize;
-    while (tooLarge - fitting > 1) {
-        int mid = fitting + (tooLarge - fitting) / 2;
-        (fits(mid) ? fitting : tooLarge) = mid;
+    if (m_fontSize <= 1) return 1;
+    const Vector2 full = FontCache::Measure(m_font, m_fontSize, plain);
+    if (full.x <= float(width()) && full.y <= float(height())) return m_fontSize;
+    // The largest size that fits: printed text grows with the size, nearly in proportion, so the
+    // search starts at the size the proportion gives and steps to the edge from there (a block's
+    // count changes often enough that measuring many sizes shows).
+    const float share =
+        std::min(full.x > 0 ? float(width()) / full.x : 1.0f, full.y > 0 ? float(height()) / full.y : 1.0f);
+    int size = std::clamp(int(float(m_fontSize) * share), 1, m_fontSize - 1);
+    if (fits(size)) {
+        while (size + 1 < m_fontSize && fits(size + 1)) ++size;
+    } else {
+        while (size > 1 && !fits(size - 1)) --size;
+        size = std::max(size - 1, 1);
     }
-    return fitting;
+    return size;
 }
 
 Vector2 Label::printedSize() const

@@ -8,6 +8,7 @@
 #include "engine/core/Engine.hpp"
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Log.hpp"
+#include "engine/media/FontCache.hpp"
 #include "engine/ui/Label.hpp"
 
 using namespace zb;
@@ -82,6 +83,40 @@ TEST(UiLabel, PrintedSizeGrowsWithTextAndFollowsOverflow)
     EXPECT_FLOAT_EQ(label->printedSize().x, 100);
     label->SetText("");
     EXPECT_EQ(label->printedSize(), Vector2{});
+}
+
+// A text that does not fit shrinks to the largest size that still fits, however far it has to go.
+TEST(UiLabel, ShrunkTextTakesTheLargestSizeThatFits)
+{
+    Engine engine;
+    auto* label = GameObject::Create("L")->AddComponent<Label>();
+    label->SetOverflow(Label::Overflow::ShrinkContent);
+    label->SetFontSize(80);
+    struct Case {
+        const char* text;
+        int width, height;
+    };
+    const Case cases[] = {
+        {"9999999", 98, 98}, {"9999999", 300, 98}, {"12", 98, 98},     {"1234567890", 40, 200},
+        {"W", 10, 10},       {"WWW", 2, 2},        {"12\n34", 98, 60}, {"[ff0000]888[-]", 50, 98},
+    };
+    for (const Case& c : cases) {
+        label->SetText(c.text);
+        label->SetDimensions(c.width, c.height);
+        const int size = label->printedFontSize();
+        const auto fits = [&](int s) {
+            const Vector2 m = FontCache::Measure(label->font(), s, Label::StripMarkup(c.text));
+            return m.x <= float(c.width) && m.y <= float(c.height);
+        };
+        ASSERT_GE(size, 1) << c.text;
+        ASSERT_LE(size, 80) << c.text;
+        if (size > 1) {
+            EXPECT_TRUE(fits(size)) << c.text << " at " << size << " in " << c.width << "x" << c.height;
+        }
+        if (size < 80) {
+            EXPECT_FALSE(fits(size + 1)) << c.text << " at " << size + 1 << " would fit too";
+        }
+    }
 }
 
 TEST(UiLabel, EveryFontOfTheGameMeasuresAndAMissingOneIsReported)
