@@ -11,6 +11,7 @@
 #include <cstring>
 #include <memory>
 #include <random>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Engine.hpp"
@@ -103,8 +104,9 @@ TEST(PixelBlend, BlendFillGivesSdlsBlendedFillBitForBit)
 }
 
 // A field of small pictures with soft edges (balls), some across the picture's edge and some
-// across a clipping panel's, under a translucent GUI box: drawn by a renderer that blends into
-// the canvas's pixels and by one that does not, frame after frame, the pictures are the same.
+// across a clipping panel's, over a still ground and under a translucent GUI box: drawn by a
+// renderer that blends into the canvas's pixels and by one that does not, frame after frame, the
+// pictures are the same.
 TEST(PixelBlend, DirectDrawingShowsWhatSdlDrawingShows)
 {
     Engine engine;
@@ -124,6 +126,18 @@ TEST(PixelBlend, DirectDrawingShowsWhatSdlDrawingShows)
             p[3] = d2 > 400 ? 0 : d2 > 300 ? uint8_t(400 - d2) : 255;
         }
     auto ball = Texture2D::FromRgba(20, 20, disc);
+    // A still ground and a still veil: after a few frames they are kept in a layer of their own,
+    // copied into the canvas before the balls.
+    std::vector<uint8_t> stripes(size_t{8} * 8 * 4);
+    for (size_t i = 0; i < stripes.size(); i += 4)
+        stripes[i] = uint8_t(i * 3), stripes[i + 1] = 120, stripes[i + 2] = uint8_t(255 - i), stripes[i + 3] = 255;
+    for (const auto& [size, alpha] : {std::pair{720.0f, 1.0f}, std::pair{300.0f, 0.5f}}) {
+        auto* t = GameObject::Create("Ground", root)->AddComponent<Texture>();
+        t->SetTexture(Texture2D::FromRgba(8, 8, stripes));
+        t->SetDimensions(int(size), int(size * 1.5f));
+        t->SetColor({1, 1, 1, alpha});
+        t->SetDepth(-10);
+    }
     std::vector<Texture*> balls;
     const float places[][2] = {{0, 0},  {195, 10},   {-203, -50}, {30, 296},  {-10, -305},
                                {12, 5}, {-355, 630}, {352, -636}, {100, 100}, {104, 97}};
@@ -152,7 +166,7 @@ TEST(PixelBlend, DirectDrawingShowsWhatSdlDrawingShows)
     box.rect = {20, 30, 640, 100};
     box.color = {0, 0, 0, 0.6f};
     const std::vector<GuiCommand> gui = {box};
-    for (int frame = 0; frame < 5; ++frame) {
+    for (int frame = 0; frame < 8; ++frame) {
         for (size_t i = 0; i < balls.size(); ++i) {
             Vector3 p = balls[i]->transform().localPosition();
             balls[i]->transform().SetLocalPosition({p.x + float(i % 3) - 1, p.y + 1, 0});
