@@ -407,13 +407,12 @@ bool Renderer::ApplyClip(const UIDrawItem& item, const Camera* camera)
     return true;
 }
 
-void Renderer::DrawSprite(const Sprite& sprite, Color tint, const Camera* camera)
+void Renderer::DrawSprite(const Sprite& sprite, Color tint, const PixelMap& map)
 {
     const AtlasSprite* s = sprite.atlasSprite();
     if (!s) return;
     auto corners = sprite.LocalCorners();
-    DrawAtlasSprite(*s, sprite.type() == Sprite::Type::Sliced, MapOf(sprite, camera), corners[0], corners[2],
-                    ToSdl(tint));
+    DrawAtlasSprite(*s, sprite.type() == Sprite::Type::Sliced, map, corners[0], corners[2], ToSdl(tint));
 }
 
 void Renderer::DrawAtlasSprite(const AtlasSprite& sprite, bool sliced, const PixelMap& map, Vector2 lo, Vector2 hi,
@@ -450,7 +449,7 @@ void Renderer::DrawAtlasSprite(const AtlasSprite& sprite, bool sliced, const Pix
                  {us[i], vs[j + 1], us[i + 1] - us[i], vs[j] - vs[j + 1]}, c);
 }
 
-void Renderer::DrawLabel(const Label& label, Color tint, const Camera* camera)
+void Renderer::DrawLabel(const Label& label, Color tint, const Camera* camera, const PixelMap& map)
 {
     if (label.text().empty()) return;
     const LabelLayout& layout = LayoutOf(label);
@@ -479,11 +478,14 @@ void Renderer::DrawLabel(const Label& label, Color tint, const Camera* camera)
     Source source{e->texture, e->w, e->h, -1, e->content};
     SDL_FRect src{uvLo.x * float(e->w), uvLo.y * float(e->h), (uvHi.x - uvLo.x) * float(e->w),
                   (uvHi.y - uvLo.y) * float(e->h)};
-    Quad(MapOf(label, camera), source, tlo, thi, src, ToSdl(tint));
+    Quad(map, source, tlo, thi, src, ToSdl(tint));
 }
 
-void Renderer::DrawItem(const UIDrawItem& item, const Camera* camera)
+void Renderer::DrawItem(size_t index)
 {
+    const UIDrawItem& item = *m_order[index].first;
+    const Camera* camera = m_order[index].second;
+    const PixelMap& map = m_maps[index];
     const Widget& w = *item.widget;
     const Widget::Kind kind = w.kind();
     if (kind == Widget::Kind::Other) return;
@@ -493,9 +495,9 @@ void Renderer::DrawItem(const UIDrawItem& item, const Camera* camera)
     Color tint = w.color();
     tint.a = alpha;
     if (kind == Widget::Kind::Sprite) {
-        DrawSprite(static_cast<const Sprite&>(w), tint, camera);
+        DrawSprite(static_cast<const Sprite&>(w), tint, map);
     } else if (kind == Widget::Kind::Label) {
-        DrawLabel(static_cast<const Label&>(w), tint, camera);
+        DrawLabel(static_cast<const Label&>(w), tint, camera, map);
     } else {
         const auto* t = static_cast<const Texture*>(&w);
         const float fill = t->fillAmount();
@@ -505,13 +507,13 @@ void Renderer::DrawItem(const UIDrawItem& item, const Camera* camera)
             Source source{e->texture, t->texture()->width(), t->texture()->height(), e->alpha, e->content};
             // Filled from the left: the left share of the widget shows the left share of the picture.
             Vector2 hi{c[0].x + (c[2].x - c[0].x) * fill, c[2].y};
-            Quad(MapOf(w, camera), source, c[0], hi, {0, 0, float(source.w) * fill, float(source.h)}, ToSdl(tint));
+            Quad(map, source, c[0], hi, {0, 0, float(source.w) * fill, float(source.h)}, ToSdl(tint));
         }
     }
     ++m_lastDrawn;
 }
 
-uint64_t Renderer::Signature(const UIDrawItem& item, const Camera* camera) const
+uint64_t Renderer::Signature(const UIDrawItem& item, const Camera* camera, const PixelMap& map) const
 {
     // Everything that decides the widget's pixels, mixed in a word at a time. Each step is a
     // one-to-one map of the hash so far, so two lists of words that differ in one word never give
@@ -547,7 +549,6 @@ uint64_t Renderer::Signature(const UIDrawItem& item, const Camera* camera) const
     mixValue(c.g);
     mixValue(c.b);
     mixValue(alpha);
-    const PixelMap map = MapOf(w, camera);
     mixValue(map.origin.x);
     mixValue(map.origin.y);
     mixValue(map.ex.x);
@@ -613,11 +614,13 @@ uint64_t Renderer::Survey(Engine& engine)
     }
     std::swap(m_signatures, m_lastSignatures);
     m_signatures.clear();
+    m_maps.clear();
     const SDL_Color bg = ToSdl(background);
     uint64_t picture = (uint64_t(uint32_t(m_outW)) << 32 | uint32_t(m_outH)) ^
                        (uint64_t(bg.r) << 16 | uint64_t(bg.g) << 8 | bg.b) * 0x9E3779B97F4A7C15ull;
     for (const auto& [item, camera] : m_order) {
-        m_signatures.push_back(Signature(*item, camera));
+        m_maps.push_back(MapOf(*item->widget, camera));
+        m_signatures.push_back(Signature(*item, camera, m_maps.back()));
         picture = (picture ^ m_signatures.back()) * 1099511628211ull;
     }
     m_surveyed = true;
@@ -640,7 +643,7 @@ void Renderer::DrawUI(Engine& engine)
         SDL_RenderClear(m_renderer);
     }
     m_direct = DirectOutput();
-    for (size_t i = first; i < m_order.size(); ++i) DrawItem(*m_order[i].first, m_order[i].second);
+    for (size_t i = first; i < m_order.size(); ++i) DrawItem(i);
     m_direct = nullptr;
     SDL_RenderSetClipRect(m_renderer, nullptr);
     m_atlas = nullptr;
@@ -713,7 +716,7 @@ void Renderer::MakeBase(size_t count)
     SDL_SetRenderDrawColor(m_renderer, bg.r, bg.g, bg.b, 255);
     SDL_RenderClear(m_renderer);
     const size_t drawnBefore = m_lastDrawn;
-    for (size_t i = 0; i < count; ++i) DrawItem(*m_order[i].first, m_order[i].second);
+    for (size_t i = 0; i < count; ++i) DrawItem(i);
     m_baseDrawn = m_lastDrawn - drawnBefore;
     m_lastDrawn = drawnBefore;
     SDL_RenderSetClipRect(m_renderer, nullptr);

@@ -115,18 +115,19 @@ private:
     TextEntry* KeepText(TextKey key, SDL_Surface* rendered);
     TextEntry* TextTexture(const Label& label, int pixelSize);
     const LabelLayout& LayoutOf(const Label& label);
-    void DrawItem(const UIDrawItem& item, const Camera* camera);
+    // The frame's widget at index of m_order, with the pixel map the survey found for it.
+    void DrawItem(size_t index);
     // Software drawing's kept bottom layer: DrawBase copies it (made again when worth it) and
     // returns how many of this frame's widgets it holds; 0 when none.
-    uint64_t Signature(const UIDrawItem& item, const Camera* camera) const;
+    uint64_t Signature(const UIDrawItem& item, const Camera* camera, const PixelMap& map) const;
     size_t DrawBase();
     void MakeBase(size_t count);
-    void DrawSprite(const Sprite& sprite, Color tint, const Camera* camera);
+    void DrawSprite(const Sprite& sprite, Color tint, const PixelMap& map);
     // An atlas sprite between local corners lo and hi of a pixel map, nine-sliced when asked and
     // the sprite has borders.
     void DrawAtlasSprite(const AtlasSprite& sprite, bool sliced, const PixelMap& map, Vector2 lo, Vector2 hi,
                          SDL_Color tint);
-    void DrawLabel(const Label& label, Color tint, const Camera* camera);
+    void DrawLabel(const Label& label, Color tint, const Camera* camera, const PixelMap& map);
     // A textured quad between local corners lo and hi of the widget, showing the source's pixel
     // rectangle src (x, y from the top left of the picture, sizes in pixels).
     void Quad(const PixelMap& map, const Source& source, Vector2 lo, Vector2 hi, SDL_FRect src, SDL_Color tint);
@@ -166,6 +167,7 @@ private:
     std::map<LayoutKey, LabelLayout> m_layouts;
     UIDrawList m_drawList;                                             // rebuilt every frame in the same lists
     std::vector<std::pair<const UIDrawItem*, const Camera*>> m_order;  // this frame's widgets, in order
+    std::vector<PixelMap> m_maps;  // where each of them lands, found once by the survey
     std::vector<uint64_t> m_signatures, m_lastSignatures;
     size_t m_lastStill = 0;
     bool m_surveyed = false;  // Survey ran for the coming DrawUI
