@@ -14,9 +14,21 @@ namespace zb {
 // channel order, reachable without a lock.
 bool CanBlendInto(const SDL_Surface* surface);
 
-// src over dst, width x height pixels, as SDL blits a picture that carries its own alpha (a fully
-// see-through pixel leaves the target, an opaque one replaces it, others mix in 8-bit steps).
-// Strides are in pixels.
+// Whether BlendOver gives SDL's own pixels on this machine: SDL blends pictures with their own
+// alpha by MMX on x86 (the sums BlendOver makes); its plain C and ARM blends round otherwise, and
+// there such pictures are left to SDL.
+constexpr bool BlendOverMatchesSdl()
+{
+#if defined(__SSE2__) && (defined(__x86_64__) || defined(__i386__) || defined(_M_X64))
+    return true;
+#else
+    return false;
+#endif
+}
+
+// src over dst, width x height pixels, as SDL blits a picture that carries its own alpha on x86 (a
+// fully see-through pixel leaves the target, an opaque one replaces it, others mix in 8-bit
+// steps). Strides are in pixels.
 void BlendOver(const std::uint32_t* src, std::size_t srcStride, std::uint32_t* dst, std::size_t dstStride, int width,
                int height);
 

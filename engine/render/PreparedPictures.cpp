@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/render/PixelBlend.hpp"
+
 namespace zb {
 
 namespace {
@@ -102,7 +104,8 @@ PreparedPictures::Prepared PreparedPictures::Prepare(SDL_Texture* source, std::u
         SDL_SetTextureBlendMode(t, mode);
         p.texture = t;
         m_pixels += pixels;
-        if (blend == Blend::PerPixel && pixels <= kPixelsAtHand) p.pixels = ReadBack(t, width, height);
+        if (blend == Blend::PerPixel && pixels <= kPixelsAtHand && BlendOverMatchesSdl())
+            p.pixels = ReadBack(t, width, height);
         return {p.texture, p.pixels.empty() ? nullptr : p.pixels.data()};
     }
     // Untinted, the scaling alone is a quick copy: a blended one goes through a scratch picture.

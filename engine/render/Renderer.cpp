@@ -336,7 +336,7 @@ void Renderer::Quad(const PixelMap& map, const Source& source, Vector2 lo, Vecto
                     m_prepared.Prepare(source.texture, source.content, from, width, height, c, blend, m_frame);
                 if (prepared.texture) {
                     const SDL_Rect at{int(to.x), int(to.y), width, height};
-                    if (prepared.pixels && m_direct) {
+                    if (prepared.pixels && m_direct && BlendOverMatchesSdl()) {
                         BlendDirect(prepared.pixels, at);
                         return;
                     }
