@@ -320,6 +320,10 @@ void Renderer::Quad(const PixelMap& map, const Source& source, Vector2 lo, Vecto
         from.w = std::max(1, int(std::lround(src.x + src.w)) - from.x);
         from.h = std::max(1, int(std::lround(src.y + src.h)) - from.y);
         SDL_FRect to{x0, y0, x1 - x0, y1 - y0};
+        if (m_measuring) {
+            NoteDrawn(to);
+            return;
+        }
         const bool opaque = source.alpha == 255 && c.a == 255;
         if (m_software && flip == SDL_FLIP_NONE) {
             // Fast in software as it is: an untinted copy at its own size, opaque or blended pixel
@@ -358,6 +362,18 @@ void Renderer::Quad(const PixelMap& map, const Source& source, Vector2 lo, Vecto
         return;
     }
     // Turned: two triangles. The vertex colour tints; the texture's own modulation stays off.
+    if (m_measuring) {
+        float bx0 = 1e9f, by0 = 1e9f, bx1 = -1e9f, by1 = -1e9f;
+        for (Vector2 corner : {Vector2{lo.x, lo.y}, Vector2{lo.x, hi.y}, Vector2{hi.x, hi.y}, Vector2{hi.x, lo.y}}) {
+            const Vector2 p = map(corner);
+            bx0 = std::min(bx0, p.x);
+            by0 = std::min(by0, p.y);
+            bx1 = std::max(bx1, p.x);
+            by1 = std::max(by1, p.y);
+        }
+        NoteDrawn({bx0, by0, bx1 - bx0, by1 - by0});
+        return;
+    }
     SDL_SetTextureColorMod(tex, 255, 255, 255);
     SDL_SetTextureAlphaMod(tex, 255);
     SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
@@ -380,7 +396,7 @@ void Renderer::Quad(const PixelMap& map, const Source& source, Vector2 lo, Vecto
 bool Renderer::ApplyClip(const UIDrawItem& item, const Camera* camera)
 {
     if (item.clippingPanels.empty()) {
-        SDL_RenderSetClipRect(m_renderer, nullptr);
+        SDL_RenderSetClipRect(m_renderer, m_repairClip);
         return true;
     }
     float x0 = -1e9f, y0 = -1e9f, x1 = 1e9f, y1 = 1e9f;
@@ -403,6 +419,7 @@ bool Renderer::ApplyClip(const UIDrawItem& item, const Camera* camera)
     if (x1 <= x0 || y1 <= y0) return false;  // nothing of the widget can show
     SDL_Rect r{int(std::floor(x0)), int(std::floor(y0)), int(std::ceil(x1) - std::floor(x0)),
                int(std::ceil(y1) - std::floor(y0))};
+    if (m_repairClip && !SDL_IntersectRect(&r, m_repairClip, &r)) return false;
     SDL_RenderSetClipRect(m_renderer, &r);
     return true;
 }
@@ -668,8 +685,18 @@ size_t Renderer::DrawBase()
             ++still;
     const bool steady = still == m_lastStill;
     m_lastStill = still;
-    if (m_baseCount > still) m_baseCount = 0;  // a widget of the layer changed: it is stale
-    constexpr size_t kWorthMaking = 8;         // widgets more than the kept layer holds
+    if (frameKey != m_baseKey || m_outW != m_baseW || m_outH != m_baseH || m_order.size() < m_baseCount)
+        m_baseCount = 0;
+    if (m_baseCount > still) {
+        // Widgets of the layer changed (a block that pops when it is hit): a few are drawn again
+        // into it where they were and are; more, and the layer is stale.
+        std::vector<size_t>& changed = m_changed;
+        changed.clear();
+        for (size_t i = 0; i < m_baseCount; ++i)
+            if (m_signatures[i] != m_baseSignatures[i]) changed.push_back(i);
+        if (!changed.empty() && !RepairBase(changed)) m_baseCount = 0;
+    }
+    constexpr size_t kWorthMaking = 8;  // widgets more than the kept layer holds
     if (steady && still > 0 && (m_baseCount == 0 || still >= m_baseCount + kWorthMaking)) MakeBase(still);
     m_baseKey = frameKey;
     m_baseW = m_outW;
@@ -690,6 +717,96 @@ size_t Renderer::DrawBase()
     }
     m_lastDrawn += m_baseDrawn;
     return m_baseCount;
+}
+
+void Renderer::NoteDrawn(const SDL_FRect& r)
+{
+    if (!m_measuredAny) {
+        m_measured = r;
+        m_measuredAny = true;
+        return;
+    }
+    const float x1 = std::max(m_measured.x + m_measured.w, r.x + r.w),
+                y1 = std::max(m_measured.y + m_measured.h, r.y + r.h);
+    m_measured.x = std::min(m_measured.x, r.x);
+    m_measured.y = std::min(m_measured.y, r.y);
+    m_measured.w = x1 - m_measured.x;
+    m_measured.h = y1 - m_measured.y;
+}
+
+SDL_Rect Renderer::Measure(size_t index, bool& drawn)
+{
+    const size_t drawnBefore = m_lastDrawn;
+    m_measuring = true;
+    m_measuredAny = false;
+    DrawItem(index);
+    m_measuring = false;
+    drawn = m_lastDrawn != drawnBefore;
+    m_lastDrawn = drawnBefore;
+    if (!m_measuredAny) return {};
+    // A pixel more on every side: the software renderer's rounding of edges stays inside.
+    const int x0 = int(std::floor(m_measured.x)) - 1, y0 = int(std::floor(m_measured.y)) - 1;
+    const int x1 = int(std::ceil(m_measured.x + m_measured.w)) + 1,
+              y1 = int(std::ceil(m_measured.y + m_measured.h)) + 1;
+    const SDL_Rect all{0, 0, m_outW, m_outH}, wanted{x0, y0, x1 - x0, y1 - y0};
+    SDL_Rect r{};
+    return SDL_IntersectRect(&all, &wanted, &r) ? r : SDL_Rect{};
+}
+
+bool Renderer::RepairBase(const std::vector<size_t>& changed)
+{
+    constexpr size_t kMostChanged = 16;
+    if (changed.size() > kMostChanged || !m_base) return false;
+    // Where each changed widget was and is: the parts of the layer to draw again.
+    std::vector<SDL_Rect>& dirty = m_dirty;
+    dirty.clear();
+    long long area = 0;
+    std::vector<SDL_Rect>& now = m_nowBounds;
+    now.assign(changed.size(), SDL_Rect{});
+    std::vector<uint8_t>& shown = m_nowShown;
+    shown.assign(changed.size(), 0);
+    for (size_t k = 0; k < changed.size(); ++k) {
+        bool drawn = false;
+        now[k] = Measure(changed[k], drawn);
+        shown[k] = drawn;
+        for (const SDL_Rect& r : {m_baseBounds[changed[k]], now[k]}) {
+            if (SDL_RectEmpty(&r)) continue;
+            dirty.push_back(r);
+            area += (long long)r.w * r.h;
+        }
+    }
+    // Drawing a third of the picture again costs about what making the layer anew does.
+    if (area * 3 > (long long)m_outW * m_outH) return false;
+    for (size_t k = 0; k < changed.size(); ++k) {
+        m_baseBounds[changed[k]] = now[k];
+        m_baseDrawn = m_baseDrawn - m_baseShown[changed[k]] + shown[k];
+        m_baseShown[changed[k]] = shown[k];
+        m_baseSignatures[changed[k]] = m_signatures[changed[k]];
+    }
+    SDL_Texture* previous = SDL_GetRenderTarget(m_renderer);
+    if (SDL_SetRenderTarget(m_renderer, m_base) != 0) return false;
+    const SDL_Color bg = ToSdl(background);
+    const size_t drawnBefore = m_lastDrawn;
+    for (const SDL_Rect& r : dirty) {
+        m_repairClip = &r;
+        SDL_RenderSetClipRect(m_renderer, &r);
+        SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(m_renderer, bg.r, bg.g, bg.b, 255);
+        SDL_RenderFillRect(m_renderer, &r);
+        for (size_t i = 0; i < m_baseCount; ++i)
+            if (SDL_HasIntersection(&m_baseBounds[i], &r)) DrawItem(i);
+        m_repairClip = nullptr;
+    }
+    m_lastDrawn = drawnBefore;
+    SDL_RenderSetClipRect(m_renderer, nullptr);
+    bool read = true;
+    if (m_basePixels.size() == size_t(m_outW) * size_t(m_outH))
+        for (const SDL_Rect& r : dirty)
+            read = read && SDL_RenderReadPixels(m_renderer, &r, m_output->format->format,
+                                                m_basePixels.data() + ptrdiff_t(r.y) * m_outW + r.x, m_outW * 4) == 0;
+    if (!read) m_basePixels.clear();
+    SDL_SetRenderTarget(m_renderer, previous);
+    return true;
 }
 
 void Renderer::MakeBase(size_t count)
@@ -716,7 +833,15 @@ void Renderer::MakeBase(size_t count)
     SDL_SetRenderDrawColor(m_renderer, bg.r, bg.g, bg.b, 255);
     SDL_RenderClear(m_renderer);
     const size_t drawnBefore = m_lastDrawn;
-    for (size_t i = 0; i < count; ++i) DrawItem(i);
+    m_baseBounds.resize(count);
+    m_baseShown.resize(count);
+    for (size_t i = 0; i < count; ++i) {
+        bool shown = false;
+        m_baseBounds[i] = Measure(i, shown);
+        m_baseShown[i] = shown;
+        DrawItem(i);
+    }
+    m_baseSignatures.assign(m_signatures.begin(), m_signatures.begin() + ptrdiff_t(count));
     m_baseDrawn = m_lastDrawn - drawnBefore;
     m_lastDrawn = drawnBefore;
     SDL_RenderSetClipRect(m_renderer, nullptr);

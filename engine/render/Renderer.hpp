@@ -122,6 +122,15 @@ private:
     uint64_t Signature(const UIDrawItem& item, const Camera* camera, const PixelMap& map) const;
     size_t DrawBase();
     void MakeBase(size_t count);
+    // Draws the layer's changed widgets (indices of m_order) again where they were and where they
+    // are now, with everything of the layer under and over them there; false when that is not
+    // worth it (the layer is then made anew or dropped).
+    bool RepairBase(const std::vector<size_t>& changed);
+    // Where the widget would draw now, in output pixels (empty when nothing shows), and whether
+    // it would draw at all; nothing is drawn.
+    SDL_Rect Measure(size_t index, bool& drawn);
+    // Notes a rectangle a widget draws into while a widget is measured.
+    void NoteDrawn(const SDL_FRect& r);
     void DrawSprite(const Sprite& sprite, Color tint, const PixelMap& map);
     // An atlas sprite between local corners lo and hi of a pixel map, nine-sliced when asked and
     // the sprite has borders.
@@ -172,7 +181,17 @@ private:
     size_t m_lastStill = 0;
     bool m_surveyed = false;  // Survey ran for the coming DrawUI
     SDL_Texture* m_base = nullptr;
-    std::vector<uint32_t> m_basePixels;  // the layer's pixels, when it is copied into the output directly
+    std::vector<uint32_t> m_basePixels;      // the layer's pixels, when it is copied into the output directly
+    std::vector<uint64_t> m_baseSignatures;  // of the widgets the layer holds, as it holds them
+    std::vector<SDL_Rect> m_baseBounds;      // where each of them drew into it
+    std::vector<uint8_t> m_baseShown;        // whether each drew at all
+    bool m_measuring = false;                // Quad notes where it would draw and draws nothing
+    SDL_FRect m_measured{};
+    bool m_measuredAny = false;
+    const SDL_Rect* m_repairClip = nullptr;  // the part of the layer being drawn again
+    std::vector<size_t> m_changed;           // RepairBase's lists, kept from frame to frame
+    std::vector<SDL_Rect> m_dirty, m_nowBounds;
+    std::vector<uint8_t> m_nowShown;
     int m_baseTextureW = 0, m_baseTextureH = 0;
     size_t m_baseCount = 0;  // widgets the layer holds; 0: no layer
     size_t m_baseDrawn = 0;  // of which drawn (a hidden one is skipped)
