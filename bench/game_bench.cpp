@@ -27,7 +27,8 @@
 // allocs_per_frame: global operator new calls per timed frame (drawing not included).
 // size:       the picture drawn, in pixels: a 720 x 1280 phone and a 1080 x 1920 one, from the
 //             same frames (frame_us, physics_us, peak_mb and allocs_per_frame are the case's).
-// renderer:   software (SDL's software renderer on a surface, the headless pictures' way) or
+// renderer:   software (SDL's software renderer on a surface, the headless pictures' way: the
+//             renderer is given the surface and blends small pictures straight into it) or
 //             hardware (an accelerated renderer on a hidden window of the picture's size: needs
 //             a display); device: the renderer SDL gave.
 // A case fails (exit code 1) when the game leaves play or fewer than N balls fly at the end (a
