@@ -9,6 +9,7 @@
 
 #include "engine/core/Engine.hpp"
 #include "engine/core/Log.hpp"
+#include "engine/core/StartupMarks.hpp"
 #include "engine/media/Texture2D.hpp"
 
 namespace zb {
@@ -57,6 +58,7 @@ std::unique_ptr<SdlBackend> SdlBackend::Create(Engine& engine, const SdlBackendO
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
         return nullptr;
     }
+    StartupMarks::Mark("window");
     if (options.minWidth > 0 && options.minHeight > 0)
         SDL_SetWindowMinimumSize(b->m_window, options.minWidth, options.minHeight);
     Uint32 vsync = options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
@@ -71,6 +73,7 @@ std::unique_ptr<SdlBackend> SdlBackend::Create(Engine& engine, const SdlBackendO
         Log::Error(std::string("SdlBackend: no renderer (") + SDL_GetError() + ")");
         return nullptr;  // the destructor closes the window
     }
+    StartupMarks::Mark("renderer");
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
     b->m_renderer = std::make_unique<Renderer>(b->m_sdlRenderer);
     b->m_engine = &engine;
@@ -277,6 +280,10 @@ void SdlBackend::Present(Engine& engine)
     m_renderer->DrawUI(engine);
     m_renderer->DrawGui(m_lastGui);
     SDL_RenderPresent(m_sdlRenderer);
+    if (StartupMarks::enabled() && engine.activeScene().name() != m_markedScene) {
+        m_markedScene = engine.activeScene().name();
+        StartupMarks::Mark("present scene=" + m_markedScene);
+    }
     m_shownPicture = picture;
     m_mustDraw = false;
 }

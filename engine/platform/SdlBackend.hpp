@@ -73,6 +73,7 @@ private:
     uint64_t m_shownPicture = 0;  // Renderer::Survey's number of the picture on screen
     bool m_mustDraw = true;       // the window may have lost what it showed
     bool m_presentedNew = true;
+    std::string m_markedScene;  // the scene whose first picture was last marked (StartupMarks)
 };
 
 }  // namespace zb

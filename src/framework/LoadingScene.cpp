@@ -3,6 +3,7 @@
 #include "engine/core/Engine.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/Math.hpp"
+#include "engine/core/StartupMarks.hpp"
 #include "engine/core/Time.hpp"
 #include "engine/ui/Texture.hpp"
 #include "src/framework/QVEventManager.hpp"
@@ -40,12 +41,17 @@ zb::Routine LoadingScene::LoadScene()
     }
     op->allowSceneActivation = false;
     float timer = 0;
+    bool markedLoaded = false;
     while (!op->isDone) {
         co_await zb::NextFrame{};
         const float dt = zb::Time::deltaTime();
         timer += dt;
         waitTime -= dt;
         zb::Texture* bar = progressBar.get();
+        if (op->progress >= 0.9f && !markedLoaded) {
+            markedLoaded = true;
+            zb::StartupMarks::Mark("loaded scene=" + sceneName);
+        }
         if (op->progress >= 0.9f && waitTime <= 0) {
             if (bar) bar->SetFillAmount(zb::Lerp(bar->fillAmount(), 1, timer));
             if (!bar || bar->fillAmount() == 1.0f) op->allowSceneActivation = true;
