@@ -2,20 +2,21 @@
 // CLOCK_MONOTONIC, starts the game at once (posix_spawn, no shell) and reads the moments the game
 // marks on stderr with ZIMBAL_STARTUP_MARKS=1 (engine/core/StartupMarks.hpp) on the same clock.
 //
-//   window    runs=N main_ms=... window_ms=... renderer_ms=... first_frame_ms=... title_ms=...
+//   window    runs=N main_ms=... video_ms=... window_ms=... renderer_ms=... first_frame_ms=... title_ms=...
 //   headless  runs=N frames1_ms=...
 //
 // Each figure is "median/min/max" in milliseconds after the launch over N runs (after one warm-up
 // run that is not counted and makes the save). main_ms is the game's main() entered (the dynamic
-// loader and static constructors before it), window_ms and renderer_ms the window and its renderer
-// opened, first_frame_ms the first picture presented (the loading scene's), title_ms the first
+// loader and static constructors before it), video_ms SDL's video about to start (the game's own
+// work before the window), window_ms and renderer_ms the window and its renderer opened, first_frame_ms the first picture presented (the loading scene's), title_ms the first
 // picture of the game's scene (the title; the loading scene's least time lies before it).
 // headless is the wall time of a whole "--headless --frames 1" process, exit included.
 //
-// Usage: startup_bench [--runs N] [--game PATH] [window] [headless]
+// Usage: startup_bench [--runs N] [--game PATH]... [window] [headless]
 // The window case needs a display (an X server, e.g. Xvfb); SDL_AUDIODRIVER is set to "dummy"
 // unless the environment names a driver. The game is build/.../app/zimbal beside this bench's
-// folder unless --game names another.
+// folder unless --game names another; with several, their runs take turns and each line ends
+// with game=PATH, to compare builds under the same load.
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -162,69 +163,84 @@ std::string GameBesideBench()
 int main(int argc, char** argv)
 {
     int runs = DEFAULT_RUNS;
-    std::string game = GameBesideBench();
+    std::vector<std::string> games;
     bool window = false, headless = false;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         if (a == "--runs" && i + 1 < argc) {
             runs = std::max(1, std::atoi(argv[++i]));
         } else if (a == "--game" && i + 1 < argc) {
-            game = argv[++i];
+            games.emplace_back(argv[++i]);
         } else if (a == "window") {
             window = true;
         } else if (a == "headless") {
             headless = true;
         } else {
-            std::fprintf(stderr, "usage: startup_bench [--runs N] [--game PATH] [window] [headless]\n");
+            std::fprintf(stderr, "usage: startup_bench [--runs N] [--game PATH]... [window] [headless]\n");
             return 2;
         }
     }
     if (!window && !headless) window = headless = true;
-    if (::access(game.c_str(), X_OK) != 0) {
-        std::fprintf(stderr, "startup_bench: no game at %s (name one with --game)\n", game.c_str());
-        return 2;
-    }
+    if (games.empty()) games.push_back(GameBesideBench());
+    for (const std::string& game : games)
+        if (::access(game.c_str(), X_OK) != 0) {
+            std::fprintf(stderr, "startup_bench: no game at %s (name one with --game)\n", game.c_str());
+            return 2;
+        }
     std::string folder = (std::filesystem::temp_directory_path() / "zimbal-startup-XXXXXX").string();
     if (!::mkdtemp(folder.data())) {
         std::fprintf(stderr, "startup_bench: no data folder could be made\n");
         return 1;
     }
+    // With several games, their runs take turns, so that a machine's changing load falls on all
+    // of them alike.
+    const auto gameField = [&games](size_t g) { return games.size() > 1 ? " game=" + games[g] : std::string(); };
     int code = 0;
     if (window) {
         const std::vector<std::string> args{"--data-dir", folder};
-        const char* const names[] = {"main", "window", "renderer", FIRST_FRAME_MARK, TITLE_MARK};
-        std::map<std::string, std::vector<double>> figures;
-        int good = 0;
-        for (int i = 0; i <= runs; ++i) {
-            const Run run = Launch(game, args, true, TITLE_MARK);
-            if (!run.ok) {
-                std::fprintf(stderr, "startup_bench: run %d showed no title within %d ms\n", i, WINDOW_TIMEOUT_MS);
-                code = 1;
-                continue;
+        const char* const names[] = {"main", "video", "window", "renderer", FIRST_FRAME_MARK, TITLE_MARK};
+        std::vector<std::map<std::string, std::vector<double>>> figures(games.size());
+        std::vector<int> good(games.size(), 0);
+        for (int i = 0; i <= runs; ++i)
+            for (size_t g = 0; g < games.size(); ++g) {
+                const Run run = Launch(games[g], args, true, TITLE_MARK);
+                if (!run.ok) {
+                    std::fprintf(stderr, "startup_bench: %s run %d showed no title within %d ms\n", games[g].c_str(), i,
+                                 WINDOW_TIMEOUT_MS);
+                    code = 1;
+                    continue;
+                }
+                if (i == 0) continue;  // the warm-up: the save is made, the files are in the page cache
+                ++good[g];
+                for (const char* name : names)
+                    if (auto it = run.marksMs.find(name); it != run.marksMs.end())
+                        figures[g][name].push_back(it->second);
             }
-            if (i == 0) continue;  // the warm-up: the save is made, the files are in the page cache
-            ++good;
-            for (const char* name : names)
-                if (auto it = run.marksMs.find(name); it != run.marksMs.end()) figures[name].push_back(it->second);
+        for (size_t g = 0; g < games.size(); ++g) {
+            auto& f = figures[g];
+            std::printf("window    runs=%d main_ms=%s video_ms=%s window_ms=%s renderer_ms=%s first_frame_ms=%s "
+                        "title_ms=%s%s\n",
+                        good[g], Figure(f["main"]).c_str(), Figure(f["video"]).c_str(), Figure(f["window"]).c_str(),
+                        Figure(f["renderer"]).c_str(), Figure(f[FIRST_FRAME_MARK]).c_str(),
+                        Figure(f[TITLE_MARK]).c_str(), gameField(g).c_str());
         }
-        std::printf("window    runs=%d main_ms=%s window_ms=%s renderer_ms=%s first_frame_ms=%s title_ms=%s\n", good,
-                    Figure(figures["main"]).c_str(), Figure(figures["window"]).c_str(),
-                    Figure(figures["renderer"]).c_str(), Figure(figures[FIRST_FRAME_MARK]).c_str(),
-                    Figure(figures[TITLE_MARK]).c_str());
     }
     if (headless) {
         const std::vector<std::string> args{"--headless", "--frames", "1", "--data-dir", folder};
-        std::vector<double> wall;
-        for (int i = 0; i <= runs; ++i) {
-            const Run run = Launch(game, args, false, nullptr);
-            if (!run.ok) {
-                std::fprintf(stderr, "startup_bench: headless run %d failed\n", i);
-                code = 1;
-                continue;
+        std::vector<std::vector<double>> wall(games.size());
+        for (int i = 0; i <= runs; ++i)
+            for (size_t g = 0; g < games.size(); ++g) {
+                const Run run = Launch(games[g], args, false, nullptr);
+                if (!run.ok) {
+                    std::fprintf(stderr, "startup_bench: %s headless run %d failed\n", games[g].c_str(), i);
+                    code = 1;
+                    continue;
+                }
+                if (i > 0) wall[g].push_back(run.wallMs);
             }
-            if (i > 0) wall.push_back(run.wallMs);
-        }
-        std::printf("headless  runs=%zu frames1_ms=%s\n", wall.size(), Figure(wall).c_str());
+        for (size_t g = 0; g < games.size(); ++g)
+            std::printf("headless  runs=%zu frames1_ms=%s%s\n", wall[g].size(), Figure(wall[g]).c_str(),
+                        gameField(g).c_str());
     }
     std::error_code ignored;
     std::filesystem::remove_all(folder, ignored);

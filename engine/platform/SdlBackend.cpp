@@ -45,6 +45,7 @@ std::optional<Key> KeyOf(SDL_Keycode code)
 
 std::unique_ptr<SdlBackend> SdlBackend::Create(Engine& engine, const SdlBackendOptions& options)
 {
+    StartupMarks::Mark("video");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         Log::Error(std::string("SdlBackend: video did not start (") + SDL_GetError() + ")");
         return nullptr;
