@@ -2,14 +2,17 @@
 // CLOCK_MONOTONIC, starts the game at once (posix_spawn, no shell) and reads the moments the game
 // marks on stderr with ZIMBAL_STARTUP_MARKS=1 (engine/core/StartupMarks.hpp) on the same clock.
 //
-//   window    runs=N main_ms=... video_ms=... window_ms=... renderer_ms=... first_frame_ms=... title_ms=...
+//   window    runs=N main_ms=... video_ms=... window_ms=... renderer_ms=... first_frame_ms=...
+//             loaded_ms=... title_ms=...
 //   headless  runs=N frames1_ms=...
 //
 // Each figure is "median/min/max" in milliseconds after the launch over N runs (after one warm-up
 // run that is not counted and makes the save). main_ms is the game's main() entered (the dynamic
 // loader and static constructors before it), video_ms SDL's video about to start (the game's own
-// work before the window), window_ms and renderer_ms the window and its renderer opened, first_frame_ms the first picture presented (the loading scene's), title_ms the first
-// picture of the game's scene (the title; the loading scene's least time lies before it).
+// work before the window), window_ms and renderer_ms the window and its renderer opened,
+// first_frame_ms the first picture presented (the loading scene's), loaded_ms the game's scene
+// loaded (then held back until the loading screen's least time is over and its bar is full),
+// title_ms the first picture of the game's scene (the title).
 // headless is the wall time of a whole "--headless --frames 1" process, exit included.
 //
 // Usage: startup_bench [--runs N] [--game PATH]... [window] [headless]
@@ -42,6 +45,7 @@ constexpr int DEFAULT_RUNS = 15;
 constexpr int WINDOW_TIMEOUT_MS = 20000;
 const char* const TITLE_MARK = "present scene=Zimbal";
 const char* const FIRST_FRAME_MARK = "present scene=LoadingScene";
+const char* const LOADED_MARK = "loaded scene=Zimbal";
 
 long long NowNs()
 {
@@ -198,7 +202,7 @@ int main(int argc, char** argv)
     int code = 0;
     if (window) {
         const std::vector<std::string> args{"--data-dir", folder};
-        const char* const names[] = {"main", "video", "window", "renderer", FIRST_FRAME_MARK, TITLE_MARK};
+        const char* const names[] = {"main", "video", "window", "renderer", FIRST_FRAME_MARK, LOADED_MARK, TITLE_MARK};
         std::vector<std::map<std::string, std::vector<double>>> figures(games.size());
         std::vector<int> good(games.size(), 0);
         for (int i = 0; i <= runs; ++i)
@@ -219,10 +223,10 @@ int main(int argc, char** argv)
         for (size_t g = 0; g < games.size(); ++g) {
             auto& f = figures[g];
             std::printf("window    runs=%d main_ms=%s video_ms=%s window_ms=%s renderer_ms=%s first_frame_ms=%s "
-                        "title_ms=%s%s\n",
+                        "loaded_ms=%s title_ms=%s%s\n",
                         good[g], Figure(f["main"]).c_str(), Figure(f["video"]).c_str(), Figure(f["window"]).c_str(),
                         Figure(f["renderer"]).c_str(), Figure(f[FIRST_FRAME_MARK]).c_str(),
-                        Figure(f[TITLE_MARK]).c_str(), gameField(g).c_str());
+                        Figure(f[LOADED_MARK]).c_str(), Figure(f[TITLE_MARK]).c_str(), gameField(g).c_str());
         }
     }
     if (headless) {
