@@ -56,3 +56,31 @@ private:
         if (!real) return FAILED;                                                                                      \
         return real ARGS;                                                                                              \
     }
+
+// The same for a function that returns nothing: without the library the call does nothing.
+#define ZB_LAZY_VOID_FUNCTION(LIBRARY, NAME, PARAMS, ARGS)                                                             \
+    extern "C" void NAME PARAMS                                                                                        \
+    {                                                                                                                  \
+        static const auto real = (LIBRARY).Function<decltype(&NAME)>(#NAME);                                           \
+        if (real) real ARGS;                                                                                           \
+    }
+
+// The same for a function that takes a stream (SDL_RWops) to free when FREES is set: without the
+// library the stream is freed all the same, as the library would have, and FAILED returned.
+#define ZB_LAZY_STREAM_FUNCTION(LIBRARY, RETURN, NAME, PARAMS, ARGS, STREAM, FREES, FAILED)                            \
+    extern "C" RETURN NAME PARAMS                                                                                      \
+    {                                                                                                                  \
+        static const auto real = (LIBRARY).Function<decltype(&NAME)>(#NAME);                                           \
+        if (real) return real ARGS;                                                                                    \
+        if ((STREAM) && (FREES)) SDL_RWclose(STREAM);                                                                  \
+        return FAILED;                                                                                                 \
+    }
+
+// Defines CLASS::Get(), the one LazyLibrary of SONAME. Never destroyed: the preloading thread may
+// still be opening it when the program ends.
+#define ZB_LAZY_LIBRARY(CLASS, SONAME)                                                                                 \
+    zb::LazyLibrary& CLASS::Get()                                                                                      \
+    {                                                                                                                  \
+        static auto* library = new zb::LazyLibrary(SONAME);                                                            \
+        return *library;                                                                                               \
+    }
