@@ -16,6 +16,7 @@
 #include "engine/core/Engine.hpp"
 #include "engine/core/DataFolder.hpp"
 #include "engine/core/Log.hpp"
+#include "engine/core/StartupMarks.hpp"
 #ifndef __EMSCRIPTEN__
 #include "engine/audio/MixerLibrary.hpp"
 #include "engine/media/TtfLibrary.hpp"
@@ -114,6 +115,7 @@ bool StartZimbalScene(zb::Engine& engine, const LaunchOptions& options, std::ost
 
 int RunZimbal(const LaunchOptions& options, std::ostream& out, std::ostream& err)
 {
+    zb::StartupMarks::Mark("main");  // the dynamic loader's and the static constructors' work is done
     // A released game prints only the errors the player must know about; --log keeps the engine
     // log on for developers (the application root switches it off again at start otherwise).
     struct LogSwitch {

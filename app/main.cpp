@@ -6,14 +6,12 @@
 
 #include "app/LaunchOptions.hpp"
 #include "app/ZimbalApp.hpp"
-#include "engine/core/StartupMarks.hpp"
 #include "src/data/ResaveTool.hpp"
 #include "src/uieff/EffectsTool.hpp"
 #include "src/devtools/ManifestTool.hpp"
 
 int main(int argc, char** argv)
 {
-    zb::StartupMarks::Mark("main");
     const std::vector<std::string> args(argv + 1, argv + argc);
     const ParseResult parsed = ParseLaunchOptions(args);
     if (!parsed.options) {

@@ -7,7 +7,7 @@
 //   headless  runs=N frames1_ms=...
 //
 // Each figure is "median/min/max" in milliseconds after the launch over N runs (after one warm-up
-// run that is not counted and makes the save). main_ms is the game's main() entered (the dynamic
+// run that is not counted and makes the save). main_ms is the game about to start (the dynamic
 // loader and static constructors before it), video_ms SDL's video about to start (the game's own
 // work before the window), window_ms and renderer_ms the window and its renderer opened,
 // first_frame_ms the first picture presented (the loading scene's), loaded_ms the game's scene

@@ -52,7 +52,7 @@ private:
 #define ZB_LAZY_FUNCTION(LIBRARY, RETURN, NAME, PARAMS, ARGS, FAILED)                                                  \
     extern "C" RETURN NAME PARAMS                                                                                      \
     {                                                                                                                  \
-        static const auto real = (LIBRARY).Function<decltype(&NAME)>(#NAME);                                           \
+        static const auto real = (LIBRARY).Function<decltype(&(NAME))>(#NAME);                                         \
         if (!real) return FAILED;                                                                                      \
         return real ARGS;                                                                                              \
     }
@@ -61,7 +61,7 @@ private:
 #define ZB_LAZY_VOID_FUNCTION(LIBRARY, NAME, PARAMS, ARGS)                                                             \
     extern "C" void NAME PARAMS                                                                                        \
     {                                                                                                                  \
-        static const auto real = (LIBRARY).Function<decltype(&NAME)>(#NAME);                                           \
+        static const auto real = (LIBRARY).Function<decltype(&(NAME))>(#NAME);                                         \
         if (real) real ARGS;                                                                                           \
     }
 
@@ -70,7 +70,7 @@ private:
 #define ZB_LAZY_STREAM_FUNCTION(LIBRARY, RETURN, NAME, PARAMS, ARGS, STREAM, FREES, FAILED)                            \
     extern "C" RETURN NAME PARAMS                                                                                      \
     {                                                                                                                  \
-        static const auto real = (LIBRARY).Function<decltype(&NAME)>(#NAME);                                           \
+        static const auto real = (LIBRARY).Function<decltype(&(NAME))>(#NAME);                                         \
         if (real) return real ARGS;                                                                                    \
         if ((STREAM) && (FREES)) SDL_RWclose(STREAM);                                                                  \
         return FAILED;                                                                                                 \

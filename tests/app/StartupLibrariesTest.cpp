@@ -28,6 +28,7 @@ std::string LibrariesLoadedAtStart()
     for (char** e = environ; *e; ++e) env.emplace_back(*e);
     env.emplace_back("LD_TRACE_LOADED_OBJECTS=1");  // the loader lists what it maps, and stops
     std::vector<char*> envp;
+    envp.reserve(env.size() + 1);
     for (std::string& e : env) envp.push_back(e.data());
     envp.push_back(nullptr);
     std::string exe = ZIMBAL_GAME_EXE;
