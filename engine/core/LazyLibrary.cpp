@@ -41,14 +41,35 @@ void* LazyLibrary::Symbol(const char* name)
     return symbol;
 }
 
+namespace {
+// The preloading threads, joined when the program ends so that it never ends while one of them
+// is halfway through opening a library (running its constructors).
+struct PreloadThreads {
+    std::mutex mutex;
+    std::vector<std::thread> threads;
+    ~PreloadThreads()
+    {
+        for (std::thread& t : threads)
+            if (t.joinable()) t.join();
+    }
+};
+PreloadThreads& Preloads()
+{
+    static PreloadThreads preloads;
+    return preloads;
+}
+}  // namespace
+
 void LazyLibrary::PreloadInBackground(std::vector<LazyLibrary*> libraries)
 {
+    PreloadThreads& preloads = Preloads();
+    const std::lock_guard<std::mutex> lock(preloads.mutex);
     try {
-        // Detached: each library is opened once, whichever thread gets there first, and the
-        // other waits. The libraries outlive the thread (they are never destroyed).
-        std::thread([libraries = std::move(libraries)] {
+        preloads.threads.reserve(preloads.threads.size() + 1);  // the thread, once made, is kept
+        // Each library is opened once, whichever thread gets there first; the other waits.
+        preloads.threads.emplace_back([libraries = std::move(libraries)] {
             for (LazyLibrary* library : libraries) library->Open();
-        }).detach();
+        });
     } catch (const std::system_error&) {
         // No thread to be had: each library opens when it is first called.
     }

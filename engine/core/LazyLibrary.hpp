@@ -33,7 +33,8 @@ public:
     bool opened();  // opens it if need be; false when it cannot be opened
     const char* soname() const { return m_soname; }
 
-    // Opens the libraries one after another on a thread of its own. Returns at once.
+    // Opens the libraries one after another on a thread of its own. Returns at once; the program
+    // waits for the thread when it ends. The libraries must outlive it (never be destroyed).
     static void PreloadInBackground(std::vector<LazyLibrary*> libraries);
 
 private:
