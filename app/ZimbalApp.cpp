@@ -20,7 +20,6 @@
 #ifndef __EMSCRIPTEN__
 #include "engine/audio/MixerLibrary.hpp"
 #include "engine/media/TtfLibrary.hpp"
-#include "engine/platform/GraphicsDriver.hpp"
 #endif
 #include "engine/platform/ScreenCapture.hpp"
 #include "engine/platform/SdlBackend.hpp"
@@ -82,9 +81,7 @@ bool OpenZimbal(zb::Engine& engine, const LaunchOptions& options, const zb::SdlB
         // the display: the window's GL driver first (the renderer wants it soonest), then SDL's
         // font and sound companions (the sprite sheet's decode opens SDL_image itself). A
         // headless run opens only those it calls, when it calls them.
-        std::vector<zb::LazyLibrary*> early = zb::GraphicsDriver::Libraries();
-        early.insert(early.end(), {&zb::TtfLibrary::Get(), &zb::MixerLibrary::Get()});
-        zb::LazyLibrary::PreloadInBackground(std::move(early));
+        zb::SdlBackend::PreloadLibraries({&zb::TtfLibrary::Get(), &zb::MixerLibrary::Get()});
 #endif
         // The sprite sheet decodes while the window and its renderer start and the scene is
         // built; the first picture would otherwise wait for all of it. Headless runs draw only

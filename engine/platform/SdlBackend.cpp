@@ -11,6 +11,9 @@
 #include "engine/core/Log.hpp"
 #include "engine/core/StartupMarks.hpp"
 #include "engine/media/Texture2D.hpp"
+#ifndef __EMSCRIPTEN__
+#include "engine/platform/GraphicsDriver.hpp"
+#endif
 
 namespace zb {
 
@@ -84,6 +87,18 @@ std::unique_ptr<SdlBackend> SdlBackend::Create(Engine& engine, const SdlBackendO
     SDL_AddEventWatch(WatchPageVisibility, b.get());
 #endif
     return b;
+}
+
+void SdlBackend::PreloadLibraries(std::vector<LazyLibrary*> more)
+{
+#ifdef __EMSCRIPTEN__
+    (void)more;  // linked whole
+#else
+    SDL_InitSubSystem(SDL_INIT_EVENTS);  // Create starts them again (counted): no harm if this fails
+    std::vector<LazyLibrary*> libraries = GraphicsDriver::Libraries();
+    libraries.insert(libraries.end(), more.begin(), more.end());
+    LazyLibrary::PreloadInBackground(std::move(libraries));
+#endif
 }
 
 SdlBackend::~SdlBackend()

@@ -10,8 +10,10 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/Backend.hpp"
+#include "engine/core/LazyLibrary.hpp"
 #include "engine/render/Renderer.hpp"
 #include "engine/ui/GUI.hpp"
 
@@ -35,6 +37,11 @@ class SdlBackend : public Backend {
 public:
     // Opens the window and sets the engine's screen size; nothing (logged) when SDL cannot.
     static std::unique_ptr<SdlBackend> Create(Engine& engine, const SdlBackendOptions& options = {});
+    // Before Create, on the main thread: opens the window's GL driver and then `more` on a thread
+    // of their own (LazyLibrary::PreloadInBackground) while Create connects to the display. SDL's
+    // events start first, here: their start opens D-Bus through the dynamic loader, which would
+    // otherwise wait behind the driver's 20-30 ms of loading.
+    static void PreloadLibraries(std::vector<LazyLibrary*> more);
     ~SdlBackend() override;
 
     bool PumpEvents(Engine& engine) override;
