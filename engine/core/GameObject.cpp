@@ -92,6 +92,7 @@ void GameObject::AttachComponent(std::unique_ptr<Component> c)
     raw->m_gameObject = this;
     raw->m_calls = raw->OverriddenCalls();
     m_components.push_back(std::move(c));
+    ComponentsChanged();
     if (!m_scene || !m_scene->live()) return;
     Engine& engine = m_scene->engine();
     engine.RegisterComponent(raw);
@@ -294,6 +295,7 @@ std::unique_ptr<GameObject> GameObject::CloneTree(const GameObject& src, IdRemap
         cc->m_calls = cc->OverriddenCalls();
         copy->m_components.push_back(std::move(cc));
     }
+    copy->ComponentsChanged();
     for (size_t i = 0; i < src.childCount(); ++i) {
         auto child = CloneTree(*src.GetChild(i), remap, clonedComponents);
         child->m_parent = copy.get();
@@ -351,7 +353,10 @@ void GameObject::DestroyImmediate(Object* target)
         if (c->m_awoken) c->OnDestroy();
         auto& list = owner->m_components;
         auto it = std::find_if(list.begin(), list.end(), [c](const auto& p) { return p.get() == c; });
-        if (it != list.end()) list.erase(it);
+        if (it != list.end()) {
+            list.erase(it);
+            owner->ComponentsChanged();
+        }
     }
 }
 

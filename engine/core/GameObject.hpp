@@ -119,6 +119,9 @@ public:
     }
     Component* GetComponentByTypeName(std::string_view typeName) const;
     const std::vector<std::unique_ptr<Component>>& components() const { return m_components; }
+    // Changes whenever a component joins or leaves this object, to a value no object has had
+    // before: a list worked out from components() stays good while this stays the same.
+    std::uint64_t componentsVersion() const { return m_componentsVersion; }
 
 private:
     friend class Engine;
@@ -132,6 +135,7 @@ private:
     void MarkDestroyedRecursive();
     // Recomputes the cached activeInHierarchy of this object and, where it changed, of its subtree.
     void RefreshActiveInHierarchy();
+    void ComponentsChanged() { m_componentsVersion = ++s_componentsClock; }
     static std::unique_ptr<GameObject> CloneTree(const GameObject& src, IdRemap& remap,
                                                  std::vector<Component*>& clonedComponents);
 
@@ -145,6 +149,8 @@ private:
     Scene* m_scene = nullptr;
     std::vector<std::unique_ptr<GameObject>> m_children;
     std::vector<std::unique_ptr<Component>> m_components;
+    std::uint64_t m_componentsVersion = 0;
+    static inline std::uint64_t s_componentsClock = 0;
 };
 
 }  // namespace zb

@@ -16,6 +16,8 @@ Collider2D::Collider2D(const Collider2D& o)
 {
 }
 
+Collider2D::~Collider2D() { ++s_freed; }
+
 Rigidbody2D* Collider2D::attachedRigidbody() const { return gameObject().GetComponent<Rigidbody2D>(); }
 
 void Collider2D::CreateShape()

@@ -19,6 +19,11 @@ class Collider2D : public Component {
 public:
     Collider2D() = default;
     Collider2D(const Collider2D& other);
+    ~Collider2D() override;
+
+    // How many colliders have been freed so far: while it stays the same, every collider seen
+    // since is still there (the contact delivery checks this instead of looking each one up).
+    static std::uint64_t FreedCount() { return s_freed; }
 
     bool isTrigger() const { return m_isTrigger; }
     void SetTrigger(bool trigger);
@@ -62,6 +67,14 @@ private:
     float m_syncedAngle = 0;
     int m_syncedLayer = -1;
     bool m_synced = false;
+    // Where in the object's components the contact (0) and overlap (1) handlers are, as of
+    // m_handlersOf (the object's componentsVersion()); TOO_MANY_HANDLERS: walk them all.
+    static constexpr int HANDLER_SLOTS = 6;
+    static constexpr std::uint8_t TOO_MANY_HANDLERS = 0xFF;
+    std::uint64_t m_handlersOf = 0;
+    std::uint8_t m_handlerCount[2] = {};
+    std::uint8_t m_handlers[2][HANDLER_SLOTS] = {};
+    static inline std::uint64_t s_freed = 0;
 };
 
 class BoxCollider2D final : public Collider2D {

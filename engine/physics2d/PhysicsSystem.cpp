@@ -96,16 +96,16 @@ PhysicsSystem& PhysicsSystem::Get()
     return *s;
 }
 
-std::uint64_t PhysicsSystem::UserDataOf(const Collider2D* c)
-{
-    ObjectId id = c->Id();
-    return (std::uint64_t(id.index) << 32) | id.generation;
-}
+// A shape lives exactly as long as its collider is in the system's list (both are made and
+// dropped together), so the shape carries its collider's address: an event or a query on a live
+// shape reaches its collider without a look-up, and a stale shape reads 0.
+std::uint64_t PhysicsSystem::UserDataOf(const Collider2D* c) { return reinterpret_cast<std::uintptr_t>(c); }
 
 Collider2D* PhysicsSystem::ColliderOf(std::uint64_t userData)
 {
-    ObjectId id{static_cast<uint32_t>(userData >> 32), static_cast<uint32_t>(userData & 0xFFFFFFFFu)};
-    return static_cast<Collider2D*>(Object::Resolve(id));
+    // The world keeps a shape's user data as a plain integer; this is the address it was given.
+    // NOLINTNEXTLINE(performance-no-int-to-ptr)
+    return reinterpret_cast<Collider2D*>(static_cast<std::uintptr_t>(userData));
 }
 
 void PhysicsSystem::Add(Collider2D* c)
@@ -197,39 +197,88 @@ void PhysicsSystem::WriteBackDynamicBodies()
     }
 }
 
-namespace {
-// The components of the object that have the handler (see Component::Call).
-template <class F>
-void ForEachComponent(GameObject& go, Component::Call call, F&& f)
-{
-    // Handlers may add or remove components; walk by index and re-check.
-    const auto& list = go.components();
-    for (size_t i = 0; i < list.size(); ++i) {
-        Component* c = list[i].get();
-        if (c->Overrides(call) && c->isActiveAndEnabled()) f(*c);
-    }
-}
-}  // namespace
-
-namespace {
-// The two colliders of an event. A handler may destroy either (DestroyImmediate): once a handler
-// has run, both are looked up again before the next one is called.
-struct EventPair {
+// The two colliders of an event. A handler may destroy either (DestroyImmediate), or their whole
+// objects: once a handler has run and some collider has been freed since the pair was made, both
+// are looked up again before anything of them is touched.
+struct PhysicsSystem::EventPair {
     Collider2D* a;
     Collider2D* b;
     ObjectId idA, idB;
-    bool handled = false;  // a handler ran since the last look-up
-    bool alive = true;     // once gone, gone for good
+    std::uint64_t freed;  // Collider2D::FreedCount() when the pair was made
+    bool alive = true;    // once gone, gone for good
 
-    EventPair(Collider2D* first, Collider2D* second) : a(first), b(second), idA(first->Id()), idB(second->Id()) {}
-    bool BothAlive()
+    EventPair(Collider2D* first, Collider2D* second)
+        : a(first), b(second), idA(first->Id()), idB(second->Id()), freed(Collider2D::FreedCount())
     {
-        if (handled && alive) alive = Object::Resolve(idA) != nullptr && Object::Resolve(idB) != nullptr;
-        handled = false;
+    }
+    // After a handler ran.
+    bool StillAlive()
+    {
+        if (alive && Collider2D::FreedCount() != freed)
+            alive = Object::Resolve(idA) != nullptr && Object::Resolve(idB) != nullptr;
         return alive;
     }
 };
+
+namespace {
+constexpr int CONTACT = 0, OVERLAP = 1;
+constexpr Component::Call CALL_OF[2] = {Component::ON_COLLISION_ENTER, Component::ON_TRIGGER_ENTER};
 }  // namespace
+
+// Notes where the components of c's object that have each handler are, so that delivering an
+// event touches only them.
+void PhysicsSystem::FindHandlers(Collider2D& c)
+{
+    const GameObject& go = c.gameObject();
+    const auto& list = go.components();
+    for (int kind : {CONTACT, OVERLAP}) {
+        std::uint8_t n = 0;
+        for (size_t i = 0; i < list.size() && n != Collider2D::TOO_MANY_HANDLERS; ++i) {
+            if (!list[i]->Overrides(CALL_OF[kind])) continue;
+            if (n == Collider2D::HANDLER_SLOTS || i > 0xFF) {
+                n = Collider2D::TOO_MANY_HANDLERS;
+            } else {
+                c.m_handlers[kind][n++] = static_cast<std::uint8_t>(i);
+            }
+        }
+        c.m_handlerCount[kind] = n;
+    }
+    c.m_handlersOf = go.componentsVersion();
+}
+
+// Calls f on each enabled component of `own`'s object that has the handler, in the order of the
+// object's components, while both colliders of the pair are there. Handlers may add or remove
+// components: from then on the rest are walked by index and checked again, as the list stands.
+template <class F>
+void PhysicsSystem::ForEachHandler(EventPair& pair, Collider2D& own, int kind, F&& f)
+{
+    GameObject& go = own.gameObject();
+    if (own.m_handlersOf != go.componentsVersion()) FindHandlers(own);
+    const std::uint64_t version = go.componentsVersion();
+    const auto& list = go.components();
+    size_t next = 0;  // where a walk by index goes on
+    const std::uint8_t count = own.m_handlerCount[kind];
+    if (count != Collider2D::TOO_MANY_HANDLERS) {
+        for (std::uint8_t k = 0; k < count; ++k) {
+            const size_t i = own.m_handlers[kind][k];
+            Component* c = list[i].get();
+            if (!c->isActiveAndEnabled()) continue;
+            f(*c);
+            if (!pair.StillAlive()) return;
+            if (go.componentsVersion() != version) {
+                next = i + 1;
+                break;
+            }
+        }
+        if (go.componentsVersion() == version) return;
+    }
+    for (size_t i = next; i < list.size(); ++i) {
+        Component* c = list[i].get();
+        if (!c->Overrides(CALL_OF[kind]) || !c->isActiveAndEnabled()) continue;
+        f(*c);
+        if (!pair.StillAlive()) return;
+    }
+}
 
 void PhysicsSystem::DeliverEvents()
 {
@@ -242,19 +291,11 @@ void PhysicsSystem::DeliverEvents()
         Vector2 rel{e.relativeVelocity.x, e.relativeVelocity.y};
         if (a->isActiveAndEnabled()) {
             Collision2D hit{b, a, &b->gameObject(), point, normal, rel};
-            ForEachComponent(a->gameObject(), Component::ON_COLLISION_ENTER, [&](Component& c) {
-                if (!pair.BothAlive()) return;
-                pair.handled = true;
-                c.OnCollisionEnter2D(hit);
-            });
+            ForEachHandler(pair, *a, CONTACT, [&](Component& c) { c.OnCollisionEnter2D(hit); });
         }
-        if (pair.BothAlive() && b->isActiveAndEnabled()) {
+        if (pair.alive && b->isActiveAndEnabled()) {
             Collision2D hit{a, b, &a->gameObject(), point, -normal, -rel};
-            ForEachComponent(b->gameObject(), Component::ON_COLLISION_ENTER, [&](Component& c) {
-                if (!pair.BothAlive()) return;
-                pair.handled = true;
-                c.OnCollisionEnter2D(hit);
-            });
+            ForEachHandler(pair, *b, CONTACT, [&](Component& c) { c.OnCollisionEnter2D(hit); });
         }
     }
     for (const physics::OverlapEvent& e : m_world.OverlapBeginEvents()) {
@@ -262,18 +303,9 @@ void PhysicsSystem::DeliverEvents()
         Collider2D* b = ColliderOf(m_world.GetShapeUserData(e.otherShape));
         if (!a || !b) continue;
         EventPair pair(a, b);
-        if (a->isActiveAndEnabled())
-            ForEachComponent(a->gameObject(), Component::ON_TRIGGER_ENTER, [&](Component& c) {
-                if (!pair.BothAlive()) return;
-                pair.handled = true;
-                c.OnTriggerEnter2D(*b);
-            });
-        if (pair.BothAlive() && b->isActiveAndEnabled())
-            ForEachComponent(b->gameObject(), Component::ON_TRIGGER_ENTER, [&](Component& c) {
-                if (!pair.BothAlive()) return;
-                pair.handled = true;
-                c.OnTriggerEnter2D(*a);
-            });
+        if (a->isActiveAndEnabled()) ForEachHandler(pair, *a, OVERLAP, [&](Component& c) { c.OnTriggerEnter2D(*b); });
+        if (pair.alive && b->isActiveAndEnabled())
+            ForEachHandler(pair, *b, OVERLAP, [&](Component& c) { c.OnTriggerEnter2D(*a); });
     }
 }
 

@@ -39,6 +39,10 @@ private:
     void SyncFromTransforms();
     void WriteBackDynamicBodies();
     void DeliverEvents();
+    struct EventPair;
+    static void FindHandlers(Collider2D& c);
+    template <class F>
+    static void ForEachHandler(EventPair& pair, Collider2D& own, int kind, F&& f);
 
     physics::World m_world;
     std::vector<Collider2D*> m_colliders;  // enabled colliders

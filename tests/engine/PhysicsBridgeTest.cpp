@@ -47,15 +47,20 @@ class InheritedHits final : public HitBase {
     ZB_COMPONENT(InheritedHits)
 };
 
-// Destroys the collider it is told to at once, from inside its contact handler.
+// Destroys what it is told to (a collider, a handler, a whole object) at once, from inside its
+// contact handler.
 class Breaker final : public Component {
     ZB_COMPONENT(Breaker)
 public:
-    Collider2D* victim = nullptr;
+    Object* victim = nullptr;
+    static inline int s_broken = 0;
     void OnCollisionEnter2D(const Collision2D&) override
     {
-        if (victim) GameObject::DestroyImmediate(victim);
+        if (!victim) return;
+        ++s_broken;
+        Object* v = victim;
         victim = nullptr;
+        GameObject::DestroyImmediate(v);  // maybe this breaker too
     }
 };
 
@@ -111,25 +116,83 @@ TEST(PhysicsBridge, HandlersInheritedFromABaseClassHearContactsToo)
     EXPECT_EQ(blockHits->contacts, 1);
 }
 
-TEST(PhysicsBridge, AColliderDestroyedByAHandlerIsHeardOfNoMore)
+TEST(PhysicsBridge, WhatAHandlerDestroysIsHeardOfNoMore)
 {
+    enum Victim { BLOCK_COLLIDER, BALL_COLLIDER, BLOCK_OBJECT, BALL_OBJECT };
     struct Case {
         const char* what;
-        bool breakOwn;  // the ball's own collider, else the block's
+        Victim victim;
     };
-    for (const Case& c : {Case{"the block's collider", false}, Case{"the ball's collider", true}}) {
+    const Case cases[] = {{"the block's collider", BLOCK_COLLIDER},
+                          {"the ball's collider", BALL_COLLIDER},
+                          {"the block", BLOCK_OBJECT},
+                          {"the ball itself", BALL_OBJECT}};
+    for (const Case& c : cases) {
         Engine engine;
         GameObject* ball = MakeBall("ball", {0, 0}, {0, 1000}, 8);
         GameObject* block = MakeBox("block", {0, 200}, {98, 98});
         auto* breaker = ball->AddComponent<Breaker>();
-        breaker->victim = c.breakOwn ? static_cast<Collider2D*>(ball->GetComponent<CircleCollider2D>())
-                                     : block->GetComponent<BoxCollider2D>();
+        Object* victims[] = {block->GetComponent<BoxCollider2D>(), ball->GetComponent<CircleCollider2D>(), block, ball};
+        breaker->victim = victims[c.victim];
         auto* ballLater = ball->AddComponent<HitCounter>();
         auto* ballLast = ball->AddComponent<HitCounter>();
         auto* blockHits = block->AddComponent<HitCounter>();
+        const ObjectId listeners[] = {ballLater->Id(), ballLast->Id(), blockHits->Id()};
+        Breaker::s_broken = 0;
         for (int i = 0; i < 12; ++i) engine.StepFrame(0.02);
-        EXPECT_EQ(breaker->victim, nullptr) << c.what;  // the contact came
-        EXPECT_EQ(ballLater->contacts + ballLast->contacts + blockHits->contacts, 0) << c.what;
+        EXPECT_EQ(Breaker::s_broken, 1) << c.what;  // the contact came
+        int heard = 0;
+        for (ObjectId id : listeners)
+            if (auto* h = static_cast<HitCounter*>(Object::Resolve(id))) heard += h->contacts;
+        EXPECT_EQ(heard, 0) << c.what;
+    }
+}
+
+// Adds a handler of its own kind to its object, or takes one away, while a contact is handed out.
+class Rearranger final : public Component {
+    ZB_COMPONENT(Rearranger)
+public:
+    Component* remove = nullptr;
+    bool add = false;
+    HitCounter* added = nullptr;
+    void OnCollisionEnter2D(const Collision2D&) override
+    {
+        if (remove) GameObject::DestroyImmediate(remove);
+        remove = nullptr;
+        if (add) added = gameObject().AddComponent<HitCounter>();
+        add = false;
+    }
+};
+
+TEST(PhysicsBridge, HandlersAddedOrRemovedDuringAContactAreHeardAsTheListNowStands)
+{
+    struct Case {
+        const char* what;
+        bool remove, add;
+    };
+    for (const Case& c : {Case{"one taken away", true, false}, Case{"one added", false, true},
+                          Case{"one taken away, one added", true, true}}) {
+        Engine engine;
+        GameObject* ball = MakeBall("ball", {0, 0}, {0, 1000}, 8);
+        MakeBox("block", {0, 200}, {98, 98});
+        auto* first = ball->AddComponent<HitCounter>();
+        auto* rearranger = ball->AddComponent<Rearranger>();
+        auto* removed = ball->AddComponent<HitCounter>();
+        auto* after = ball->AddComponent<HitCounter>();
+        auto* last = ball->AddComponent<HitCounter>();
+        if (c.remove) rearranger->remove = removed;
+        rearranger->add = c.add;
+        for (int i = 0; i < 12; ++i) engine.StepFrame(0.02);
+        EXPECT_EQ(first->contacts, 1) << c.what;
+        if (!c.remove) {
+            EXPECT_EQ(removed->contacts, 1) << c.what;
+        }
+        EXPECT_EQ(after->contacts, 1) << c.what;  // moved up into the removed one's place, heard once
+        EXPECT_EQ(last->contacts, 1) << c.what;
+        // One added joins the end of the list in time to hear the contact.
+        if (c.add) {
+            EXPECT_TRUE(rearranger->added && rearranger->added->contacts == 1) << c.what;
+        }
     }
 }
 
