@@ -114,6 +114,7 @@ std::unique_ptr<GameObject> GameObject::DetachFromOwner()
     std::unique_ptr<GameObject> self = std::move(*it);
     list.erase(it);
     m_parent = nullptr;
+    m_transform.Reshaped();
     RefreshActiveInHierarchy();
     return self;
 }
@@ -121,6 +122,7 @@ std::unique_ptr<GameObject> GameObject::DetachFromOwner()
 void GameObject::AttachTo(GameObject* newParent, Scene* scene, std::unique_ptr<GameObject> self)
 {
     m_parent = newParent;
+    m_transform.Reshaped();
     if (newParent)
         newParent->m_children.push_back(std::move(self));
     else
@@ -299,6 +301,7 @@ std::unique_ptr<GameObject> GameObject::CloneTree(const GameObject& src, IdRemap
     for (size_t i = 0; i < src.childCount(); ++i) {
         auto child = CloneTree(*src.GetChild(i), remap, clonedComponents);
         child->m_parent = copy.get();
+        child->m_transform.Reshaped();
         child->RefreshActiveInHierarchy();
         copy->m_children.push_back(std::move(child));
     }

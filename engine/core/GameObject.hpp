@@ -48,7 +48,11 @@ public:
     void SetTag(std::string tag) { m_tag = std::move(tag); }
     bool CompareTag(std::string_view tag) const { return m_tag == tag; }
     int layer() const { return m_layer; }
-    void SetLayer(int layer) { m_layer = layer; }
+    void SetLayer(int layer)
+    {
+        m_layer = layer;
+        m_transform.Reshaped();  // the physics reads the layer with the placement
+    }
 
     bool activeSelf() const { return m_activeSelf; }
     // Kept up to date by every change of an active flag, a parent or destruction, so the

@@ -36,6 +36,7 @@ void Transform::SetLocalEulerAngles(Vector3 degrees)
     m_localEulerX = NormalizeDegrees(static_cast<float>(ax * RAD2DEG));
     m_localEulerY = NormalizeDegrees(static_cast<float>(ay * RAD2DEG));
     m_localEulerZ = NormalizeDegrees(static_cast<float>(az * RAD2DEG));
+    Reshaped();
 }
 
 Transform* Transform::parent() const
@@ -54,6 +55,7 @@ void Transform::SetPosition(Vector3 world)
 {
     const Transform* p = parent();
     m_localPosition = p ? p->InverseTransformPoint(world) : world;
+    Moved();
 }
 
 float Transform::eulerZ() const
@@ -66,6 +68,7 @@ void Transform::SetEulerZ(float degrees)
 {
     const Transform* p = parent();
     m_localEulerZ = p ? degrees - p->eulerZ() : degrees;
+    Reshaped();
 }
 
 Vector3 Transform::lossyScale() const

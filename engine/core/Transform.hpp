@@ -1,6 +1,8 @@
 #pragma once
 // Position, rotation about z and scale of a game object relative to its parent.
 // World values compose through the parents: world = parent.TransformPoint(local).
+#include <cstdint>
+
 #include "engine/core/Math.hpp"
 
 namespace zb {
@@ -15,9 +17,17 @@ public:
     Transform* parent() const;
 
     Vector3 localPosition() const { return m_localPosition; }
-    void SetLocalPosition(Vector3 p) { m_localPosition = p; }
+    void SetLocalPosition(Vector3 p)
+    {
+        m_localPosition = p;
+        Moved();
+    }
     float localEulerZ() const { return m_localEulerZ; }  // degrees, anticlockwise
-    void SetLocalEulerZ(float degrees) { m_localEulerZ = degrees; }
+    void SetLocalEulerZ(float degrees)
+    {
+        m_localEulerZ = degrees;
+        Reshaped();
+    }
     // The rotation made from three angles in degrees, applied about z first, then x, then y.
     // Reading back gives the angles of that rotation in the engine's own form: x within
     // [0, 90] or [270, 360), y and z within [0, 360); so a rotation set as (0, 0, -30) reads
@@ -25,7 +35,11 @@ public:
     Vector3 localEulerAngles() const { return {m_localEulerX, m_localEulerY, m_localEulerZ}; }
     void SetLocalEulerAngles(Vector3 degrees);
     Vector3 localScale() const { return m_localScale; }
-    void SetLocalScale(Vector3 s) { m_localScale = s; }
+    void SetLocalScale(Vector3 s)
+    {
+        m_localScale = s;
+        Reshaped();
+    }
 
     Vector3 position() const;  // world
     void SetPosition(Vector3 world);
@@ -44,7 +58,18 @@ public:
         m_localEulerY = o.m_localEulerY;
         m_localEulerZ = o.m_localEulerZ;
         m_localScale = o.m_localScale;
+        Reshaped();
     }
+
+    // When this transform last changed, on a clock that only goes forward: movedAt() for any
+    // change (the local position too), reshapedAt() for the others (turn, scale, parent, the
+    // object's layer or what moves its body). Whoever noted changeClock() after looking at a
+    // transform knows it is as it was while both are no later. Children have stamps of their own.
+    std::uint64_t movedAt() const { return m_movedAt; }
+    std::uint64_t reshapedAt() const { return m_reshapedAt; }
+    static std::uint64_t changeClock() { return s_changeClock; }
+    void Moved() { m_movedAt = ++s_changeClock; }
+    void Reshaped() { m_movedAt = m_reshapedAt = ++s_changeClock; }
 
 private:
     GameObject* m_owner;
@@ -53,6 +78,9 @@ private:
     float m_localEulerY = 0;
     float m_localEulerZ = 0;
     Vector3 m_localScale = Vector3::One();
+    std::uint64_t m_movedAt = 0;
+    std::uint64_t m_reshapedAt = 0;
+    static inline std::uint64_t s_changeClock = 0;
 };
 
 }  // namespace zb

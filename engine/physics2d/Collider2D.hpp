@@ -67,6 +67,8 @@ private:
     float m_syncedAngle = 0;
     int m_syncedLayer = -1;
     bool m_synced = false;
+    bool m_syncedFollows = false;  // the body followed the transform when last synced
+    std::uint64_t m_syncedAt = 0;  // Transform::changeClock() then
     // Where in the object's components the contact (0) and overlap (1) handlers are, as of
     // m_handlersOf (the object's componentsVersion()); TOO_MANY_HANDLERS: walk them all.
     static constexpr int HANDLER_SLOTS = 6;

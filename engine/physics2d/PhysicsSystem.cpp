@@ -1,5 +1,6 @@
 #include "engine/physics2d/PhysicsSystem.hpp"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/Engine.hpp"
@@ -24,6 +25,7 @@ physics::WorldSettings GameWorldSettings()
 // lossyScale, InverseTransformPoint), so the results are the same to the bit.
 struct ParentFrameCache {
     const GameObject* parent = nullptr;
+    std::uint64_t parentMovedAt = 0;  // the latest change of any transform above
     Vector3 origin;
     float rotation = 0;
     Vector3 scale{1, 1, 1};
@@ -45,9 +47,16 @@ struct ParentFrameCache {
             const float unturn = -rotation * DEG2RAD;
             cosUnturn = std::cos(unturn);
             sinUnturn = std::sin(unturn);
+            parentMovedAt = 0;
+            for (const GameObject* o = p; o; o = o->parent())
+                parentMovedAt = std::max(parentMovedAt, o->transform().movedAt());
         }
         return p;
     }
+    // The latest change of t or what is above it: of any kind (moved), or of any but t's own
+    // local position.
+    std::uint64_t MovedAt(const Transform& t) { return std::max(t.movedAt(), FrameOf(t) ? parentMovedAt : 0); }
+    std::uint64_t ReshapedAt(const Transform& t) { return std::max(t.reshapedAt(), FrameOf(t) ? parentMovedAt : 0); }
 
     Vector3 WorldPosition(const Transform& t)
     {
@@ -146,8 +155,12 @@ void PhysicsSystem::SyncFromTransforms()
 {
     ParentFrameCache cache;
     // Bodies that follow their transforms: static colliders and kinematic/static rigidbodies.
+    // A collider whose transform (and what is above it) has not changed since it was last
+    // looked at is as it was; one on a dynamic body does not mind its own local position,
+    // which the physics writes after every step.
     for (Collider2D* c : m_colliders) {
         Transform& t = c->transform();
+        if (c->m_synced && (c->m_syncedFollows ? cache.MovedAt(t) : cache.ReshapedAt(t)) <= c->m_syncedAt) continue;
         bool follows = m_world.GetType(c->m_body) != physics::BodyType::DYNAMIC;
         Vector3 scale = cache.LossyScale(t);
         int layer = c->gameObject().layer();
@@ -169,11 +182,14 @@ void PhysicsSystem::SyncFromTransforms()
             c->m_syncedLayer = layer;
         }
         c->m_synced = true;
+        c->m_syncedFollows = follows;
+        c->m_syncedAt = Transform::changeClock();
     }
     // Dynamic bodies moved by game code since the physics last wrote them are teleported.
     for (Rigidbody2D* rb : m_dynamic) {
         if (rb->bodyType() != RigidbodyType2D::Dynamic) continue;
         Transform& t = rb->transform();
+        if (rb->m_written && cache.MovedAt(t) <= rb->m_writtenAt) continue;
         Vector3 pos = cache.WorldPosition(t);
         float angle = cache.EulerZ(t);
         if (!rb->m_written || pos != rb->m_lastWritten || angle != rb->m_lastAngle)
@@ -194,6 +210,7 @@ void PhysicsSystem::WriteBackDynamicBodies()
         rb->m_lastWritten = cache.WorldPosition(t);
         rb->m_lastAngle = cache.EulerZ(t);
         rb->m_written = true;
+        rb->m_writtenAt = Transform::changeClock();
     }
 }
 

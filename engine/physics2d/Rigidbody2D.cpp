@@ -81,6 +81,7 @@ void Rigidbody2D::SetBodyType(RigidbodyType2D type)
     m_type = type;
     PhysicsSystem::Get().world().SetType(m_body, ToWorld(type));
     m_written = false;
+    transform().Reshaped();  // its colliders now follow the transform, or no longer do
 }
 
 Vector2 Rigidbody2D::velocity() const

@@ -55,6 +55,7 @@ private:
     Vector3 m_lastWritten;   // transform position written after the last step
     float m_lastAngle = 0;
     bool m_written = false;
+    std::uint64_t m_writtenAt = 0;  // Transform::changeClock() after the last write
 };
 
 }  // namespace zb

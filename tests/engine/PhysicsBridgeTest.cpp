@@ -231,6 +231,105 @@ TEST(PhysicsBridge, BodiesUnderMovedTurnedScaledParentsWriteBackWhereTheyAre)
     }
 }
 
+// Game code changes something between steps; the next step's world has it. The block sits in
+// a row; a ray from the left along y = 0 finds its left face (nothing: -1).
+TEST(PhysicsBridge, EveryChangeOfAPlacementReachesTheWorldByTheNextStep)
+{
+    struct Case {
+        const char* what;
+        void (*change)(GameObject& row, GameObject& block, GameObject& other);
+        float face;
+    };
+    const float half = 49, diagonal = 49 * std::sqrt(2.0f);
+    const Case cases[] = {
+        {"nothing", [](GameObject&, GameObject&, GameObject&) {}, -half},
+        {"block moved",
+         [](GameObject&, GameObject& b, GameObject&) {
+             b.transform().SetLocalPosition({200, 0, 0});
+         },
+         200 - half},
+        {"block placed in the world",
+         [](GameObject&, GameObject& b, GameObject&) {
+             b.transform().SetPosition({-100, 0, 0});
+         },
+         -100 - half},
+        {"row moved",
+         [](GameObject& r, GameObject&, GameObject&) {
+             r.transform().SetLocalPosition({200, 0, 0});
+         },
+         200 - half},
+        {"block turned", [](GameObject&, GameObject& b, GameObject&) { b.transform().SetLocalEulerZ(45); }, -diagonal},
+        {"block turned in the world", [](GameObject&, GameObject& b, GameObject&) { b.transform().SetEulerZ(45); },
+         -diagonal},
+        {"block turned by angles",
+         [](GameObject&, GameObject& b, GameObject&) {
+             b.transform().SetLocalEulerAngles({0, 0, 45});
+         },
+         -diagonal},
+        {"row turned", [](GameObject& r, GameObject&, GameObject&) { r.transform().SetLocalEulerZ(45); }, -diagonal},
+        {"row scaled",
+         [](GameObject& r, GameObject&, GameObject&) {
+             r.transform().SetLocalScale({0.5f, 0.5f, 1});
+         },
+         -half / 2},
+        {"block copied from one far away",
+         [](GameObject&, GameObject& b, GameObject& o) { b.transform().CopyLocalFrom(o.transform()); }, -1},
+        {"block moved to a row far away", [](GameObject&, GameObject& b, GameObject& o) { b.SetParent(&o); }, -1},
+        {"block on a layer the ray skips", [](GameObject&, GameObject& b, GameObject&) { b.SetLayer(3); }, -1},
+    };
+    for (const Case& c : cases) {
+        Engine engine;
+        GameObject* row = GameObject::Create("row");
+        GameObject* block = GameObject::Create("block", row);
+        block->AddComponent<BoxCollider2D>()->SetSize({98, 98});
+        GameObject* far = GameObject::Create("far");
+        far->transform().SetLocalPosition({0, 1000, 0});
+        engine.StepFrame(0.02);
+        c.change(*row, *block, *far);
+        engine.StepFrame(0.02);
+        const RaycastHit2D hit = Physics2D::Raycast({-300, 0}, {1, 0}, -1, ~(1 << 3));
+        EXPECT_NEAR(hit ? hit.point.x : -1, c.face, 1e-3) << c.what;
+    }
+}
+
+// A ball at rest goes where game code puts it, or where its pool is moved to, and stays where
+// the physics left it while nothing moves it.
+TEST(PhysicsBridge, ABodyMovedByGameCodeIsTeleportedThere)
+{
+    struct Case {
+        const char* what;
+        void (*change)(GameObject& pool, GameObject& ball);
+        Vector2 at;
+    };
+    const Case cases[] = {
+        {"nothing", [](GameObject&, GameObject&) {}, {10, 100}},
+        {"ball moved",
+         [](GameObject&, GameObject& b) {
+             b.transform().SetLocalPosition({50, 20, 0});
+         },
+         {50, 120}},
+        {"pool moved",
+         [](GameObject& p, GameObject&) {
+             p.transform().SetLocalPosition({0, 200, 0});
+         },
+         {10, 200}},
+        {"pool turned", [](GameObject& p, GameObject&) { p.transform().SetLocalEulerZ(90); }, {0, 110}},
+        {"ball moved out of the pool", [](GameObject&, GameObject& b) { b.SetParent(nullptr); }, {10, 0}},
+    };
+    for (const Case& c : cases) {
+        Engine engine;
+        GameObject* pool = GameObject::Create("pool");
+        pool->transform().SetLocalPosition({0, 100, 0});
+        GameObject* ball = MakeBall("ball", {10, 0}, {0, 0}, 8, pool);
+        engine.StepFrame(0.02);
+        c.change(*pool, *ball);
+        engine.StepFrame(0.02);
+        const Vector2 body = ball->GetComponent<Rigidbody2D>()->position();
+        EXPECT_NEAR(body.x, c.at.x, 1e-3) << c.what;
+        EXPECT_NEAR(body.y, c.at.y, 1e-3) << c.what;
+    }
+}
+
 TEST(PhysicsBridge, FastBallCollectsAnItemItCrossesWithinOneStep)
 {
     Engine engine;
