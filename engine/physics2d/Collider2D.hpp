@@ -69,13 +69,15 @@ private:
     bool m_synced = false;
     bool m_syncedFollows = false;  // the body followed the transform when last synced
     std::uint64_t m_syncedAt = 0;  // Transform::changeClock() then
-    // Where in the object's components the contact (0) and overlap (1) handlers are, as of
-    // m_handlersOf (the object's componentsVersion()); TOO_MANY_HANDLERS: walk them all.
-    static constexpr int HANDLER_SLOTS = 6;
+    // The components of the object with contact (0) and overlap (1) handlers and their places
+    // in its list, as of m_handlersOf (the object's componentsVersion()); TOO_MANY_HANDLERS:
+    // walk them all.
+    static constexpr int HANDLER_SLOTS = 4;
     static constexpr std::uint8_t TOO_MANY_HANDLERS = 0xFF;
     std::uint64_t m_handlersOf = 0;
     std::uint8_t m_handlerCount[2] = {};
-    std::uint8_t m_handlers[2][HANDLER_SLOTS] = {};
+    std::uint8_t m_handlerIndex[2][HANDLER_SLOTS] = {};
+    Component* m_handlers[2][HANDLER_SLOTS] = {};
     static inline std::uint64_t s_freed = 0;
 };
 

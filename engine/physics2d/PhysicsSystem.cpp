@@ -255,7 +255,8 @@ void PhysicsSystem::FindHandlers(Collider2D& c)
             if (n == Collider2D::HANDLER_SLOTS || i > 0xFF) {
                 n = Collider2D::TOO_MANY_HANDLERS;
             } else {
-                c.m_handlers[kind][n++] = static_cast<std::uint8_t>(i);
+                c.m_handlerIndex[kind][n] = static_cast<std::uint8_t>(i);
+                c.m_handlers[kind][n++] = list[i].get();
             }
         }
         c.m_handlerCount[kind] = n;
@@ -277,13 +278,12 @@ void PhysicsSystem::ForEachHandler(EventPair& pair, Collider2D& own, int kind, F
     const std::uint8_t count = own.m_handlerCount[kind];
     if (count != Collider2D::TOO_MANY_HANDLERS) {
         for (std::uint8_t k = 0; k < count; ++k) {
-            const size_t i = own.m_handlers[kind][k];
-            Component* c = list[i].get();
+            Component* c = own.m_handlers[kind][k];
             if (!c->isActiveAndEnabled()) continue;
             f(*c);
             if (!pair.StillAlive()) return;
             if (go.componentsVersion() != version) {
-                next = i + 1;
+                next = own.m_handlerIndex[kind][k] + 1u;
                 break;
             }
         }

@@ -169,30 +169,32 @@ TEST(PhysicsBridge, HandlersAddedOrRemovedDuringAContactAreHeardAsTheListNowStan
     struct Case {
         const char* what;
         bool remove, add;
+        int before;  // more handlers ahead of them all
     };
-    for (const Case& c : {Case{"one taken away", true, false}, Case{"one added", false, true},
-                          Case{"one taken away, one added", true, true}}) {
+    const Case cases[] = {{"one taken away", true, false, 0},
+                          {"one added", false, true, 0},
+                          {"one taken away, one added", true, true, 0},
+                          {"one taken away among many", true, false, 4},
+                          {"one added among many", false, true, 4}};
+    for (const Case& c : cases) {
         Engine engine;
         GameObject* ball = MakeBall("ball", {0, 0}, {0, 1000}, 8);
         MakeBox("block", {0, 200}, {98, 98});
-        auto* first = ball->AddComponent<HitCounter>();
+        std::vector<HitCounter*> counters;
+        counters.reserve(static_cast<size_t>(c.before) + 4);
+        for (int i = 0; i < c.before; ++i) counters.push_back(ball->AddComponent<HitCounter>());
         auto* rearranger = ball->AddComponent<Rearranger>();
         auto* removed = ball->AddComponent<HitCounter>();
-        auto* after = ball->AddComponent<HitCounter>();
-        auto* last = ball->AddComponent<HitCounter>();
+        counters.push_back(ball->AddComponent<HitCounter>());  // moves up into the removed one's place
+        counters.push_back(ball->AddComponent<HitCounter>());
         if (c.remove) rearranger->remove = removed;
         rearranger->add = c.add;
         for (int i = 0; i < 12; ++i) engine.StepFrame(0.02);
-        EXPECT_EQ(first->contacts, 1) << c.what;
-        if (!c.remove) {
-            EXPECT_EQ(removed->contacts, 1) << c.what;
-        }
-        EXPECT_EQ(after->contacts, 1) << c.what;  // moved up into the removed one's place, heard once
-        EXPECT_EQ(last->contacts, 1) << c.what;
+        if (!c.remove) counters.push_back(removed);
         // One added joins the end of the list in time to hear the contact.
-        if (c.add) {
-            EXPECT_TRUE(rearranger->added && rearranger->added->contacts == 1) << c.what;
-        }
+        if (c.add) counters.push_back(rearranger->added);
+        ASSERT_EQ(counters.back() != nullptr, true) << c.what;
+        for (const HitCounter* h : counters) EXPECT_EQ(h->contacts, 1) << c.what;
     }
 }
 
