@@ -149,7 +149,10 @@ void BlockBase::HitBox()
     m_count = zb::AddSaturated(m_count, -1);
     if (SoundPlayer* sound = SoundPlayer::Instance()) sound->PlayEff(SoundPlayer::EFF_BLOCK_HIT);
 
-    if (IsSolid()) SetLook(DamageSprite(m_count, m_countMax));
+    // Most hits leave the block in the state it shows (the colour-blind switch shows every block
+    // again itself): its sprites and colours stay as they are.
+    if (IsSolid())
+        if (const std::string_view look = DamageSprite(m_count, m_countMax); look != m_look) SetLook(look);
 
     if (m_count <= 0) {
         if (IsSolid()) {
