@@ -144,12 +144,12 @@ private:
                                                  std::vector<Component*>& clonedComponents);
 
     Transform m_transform{*this};
+    GameObject* m_parent = nullptr;  // beside the transform: the physics reads both every step
     std::string m_tag = "Untagged";
     int m_layer = 0;
     bool m_activeSelf = true;
     bool m_activeInHierarchy = true;  // m_activeSelf, not destroyed, and the parent's too
     bool m_destroyed = false;
-    GameObject* m_parent = nullptr;
     Scene* m_scene = nullptr;
     std::vector<std::unique_ptr<GameObject>> m_children;
     std::vector<std::unique_ptr<Component>> m_components;

@@ -159,7 +159,7 @@ void PhysicsSystem::SyncFromTransforms()
     // looked at is as it was; one on a dynamic body does not mind its own local position,
     // which the physics writes after every step.
     for (Collider2D* c : m_colliders) {
-        Transform& t = c->transform();
+        Transform& t = c->gameObject().transform();  // inline, unlike Component::transform()
         if (c->m_synced && (c->m_syncedFollows ? cache.MovedAt(t) : cache.ReshapedAt(t)) <= c->m_syncedAt) continue;
         bool follows = m_world.GetType(c->m_body) != physics::BodyType::DYNAMIC;
         Vector3 scale = cache.LossyScale(t);
@@ -188,7 +188,7 @@ void PhysicsSystem::SyncFromTransforms()
     // Dynamic bodies moved by game code since the physics last wrote them are teleported.
     for (Rigidbody2D* rb : m_dynamic) {
         if (rb->bodyType() != RigidbodyType2D::Dynamic) continue;
-        Transform& t = rb->transform();
+        Transform& t = rb->gameObject().transform();
         if (rb->m_written && cache.MovedAt(t) <= rb->m_writtenAt) continue;
         Vector3 pos = cache.WorldPosition(t);
         float angle = cache.EulerZ(t);
@@ -202,7 +202,7 @@ void PhysicsSystem::WriteBackDynamicBodies()
     ParentFrameCache cache;
     for (Rigidbody2D* rb : m_dynamic) {
         if (rb->bodyType() != RigidbodyType2D::Dynamic) continue;
-        Transform& t = rb->transform();
+        Transform& t = rb->gameObject().transform();
         physics::Vec2 p = m_world.GetPosition(rb->body());
         Vector3 world{p.x, p.y, cache.WorldPosition(t).z};
         t.SetLocalPosition(cache.LocalFor(t, world));
