@@ -56,6 +56,21 @@ private:
     void CreateShape();
     void DestroyShape();
 
+    // First, beside the component's own fields: what every physics step reads of every collider
+    // (the sync) and of every collider in a contact (the delivery).
+    bool m_synced = false;
+    bool m_syncedFollows = false;  // the body followed the transform when last synced
+    // The components of the object with contact (0) and overlap (1) handlers and their places
+    // in its list, as of m_handlersOf (the object's componentsVersion()); TOO_MANY_HANDLERS:
+    // walk them all.
+    static constexpr int HANDLER_SLOTS = 4;
+    static constexpr std::uint8_t TOO_MANY_HANDLERS = 0xFF;
+    std::uint8_t m_handlerCount[2] = {};
+    std::uint8_t m_handlerIndex[2][HANDLER_SLOTS] = {};
+    std::uint64_t m_syncedAt = 0;  // Transform::changeClock() when last synced
+    std::uint64_t m_handlersOf = 0;
+    Component* m_handlers[2][HANDLER_SLOTS] = {};
+
     bool m_isTrigger = false;
     Vector2 m_offset;
     float m_bounciness = 0;
@@ -66,18 +81,6 @@ private:
     Vector3 m_syncedPosition, m_syncedScale;
     float m_syncedAngle = 0;
     int m_syncedLayer = -1;
-    bool m_synced = false;
-    bool m_syncedFollows = false;  // the body followed the transform when last synced
-    std::uint64_t m_syncedAt = 0;  // Transform::changeClock() then
-    // The components of the object with contact (0) and overlap (1) handlers and their places
-    // in its list, as of m_handlersOf (the object's componentsVersion()); TOO_MANY_HANDLERS:
-    // walk them all.
-    static constexpr int HANDLER_SLOTS = 4;
-    static constexpr std::uint8_t TOO_MANY_HANDLERS = 0xFF;
-    std::uint64_t m_handlersOf = 0;
-    std::uint8_t m_handlerCount[2] = {};
-    std::uint8_t m_handlerIndex[2][HANDLER_SLOTS] = {};
-    Component* m_handlers[2][HANDLER_SLOTS] = {};
     static inline std::uint64_t s_freed = 0;
 };
 
