@@ -60,15 +60,15 @@ void Ball::FixedUpdate()
 {
     BallManager* manager = Manager();
     if (!manager) return;
-    zb::Rigidbody2D* body = m_rigidbody.get();
     if (!m_isStop) manager->m_aliveBallCount += 1;
 
+    // The body is looked up only where it is used: a ball in flight, every step, uses none.
     const zb::Vector3 p = transform().localPosition();
     if (p.x > FIELD_LIMIT || p.x < -FIELD_LIMIT || p.y > FIELD_LIMIT || p.y < -FIELD_LIMIT) {
         m_count = 0;
         m_one = 3;
         m_isStop = true;
-        if (body) body->SetVelocity({0, 0});
+        if (zb::Rigidbody2D* body = m_rigidbody.get()) body->SetVelocity({0, 0});
         ReturnToPool();
         manager->BallCheck();
         return;
@@ -78,10 +78,11 @@ void Ball::FixedUpdate()
 
     // The whole launch comes from this one step: a continuous force over one fixed step.
     if (m_one == 1) Launch();
-    if (m_isStop && body) {
-        body->SetVelocity({0, 0});
-        body->SetGravityScale(0);
-    }
+    if (m_isStop)
+        if (zb::Rigidbody2D* body = m_rigidbody.get()) {
+            body->SetVelocity({0, 0});
+            body->SetGravityScale(0);
+        }
 }
 
 void Ball::OnCollisionEnter2D(const zb::Collision2D& c)
