@@ -115,7 +115,7 @@ private:
     // The slot of the kept list of the block of w + 1 by h + 1 cells from the range's first cell.
     std::size_t KeptSlot(const CellRange& range, unsigned w, unsigned h) const
     {
-        return CellIndex(range.x0, range.y0) * (KEPT_SPAN * KEPT_SPAN) + w * KEPT_SPAN + h;
+        return CellIndex(range.x0, range.y0) * (KEPT_SPAN * KEPT_SPAN) + std::size_t{w} * KEPT_SPAN + h;
     }
     std::span<const Entry> QueryOnceSlowly(const CellRange& range) const;
     void Changed() { ++m_version; }
