@@ -10,6 +10,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -74,7 +75,9 @@ TEST(SaveSoak, KilledAtRandomMomentsTheSaveAlwaysLoadsAndNeverGoesBack)
     std::mt19937 random(13);
     // Kill moments spread from before the first frame, through the loading screen (some fifty
     // frames, a third of a second in a sanitizer build), to well into a game.
-    std::uniform_int_distribution<int> wait(2, 600);
+    // A run that finishes its game before its kill moment narrows the later moments to that
+    // game's length, so that faster builds and machines still get their kills mid-game.
+    int latestKill = 600;
     // In the suite: 150 kills or 20 s (longer while it has fewer than 20). ZIMBAL_SOAK_KILLS=N asks
     // for N kills however long they take.
     const char* asked = std::getenv("ZIMBAL_SOAK_KILLS");
@@ -93,13 +96,17 @@ TEST(SaveSoak, KilledAtRandomMomentsTheSaveAlwaysLoadsAndNeverGoesBack)
         const pid_t game = StartGame({"--headless", "--autoplay", "--seed", seed, "--data-dir", dir.string()},
                                      dir / "out.txt", dir / "err.txt");
         ASSERT_GT(game, 0);
-        std::this_thread::sleep_for(std::chrono::milliseconds(wait(random)));
+        const auto started = Clock::now();
+        std::this_thread::sleep_for(
+            std::chrono::milliseconds(std::uniform_int_distribution<int>(2, latestKill)(random)));
         const bool killed = ::kill(game, SIGKILL) == 0;
         const int code = ExitCode(game);
         if (code != 128 + SIGKILL) {
             // It finished its game first; that is a run too.
             ASSERT_EQ(code, 0) << savetest::ReadFile(dir / "err.txt");
             ++finished;
+            const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - started).count();
+            latestKill = std::clamp(static_cast<int>(took), 20, latestKill);
         } else {
             kills += killed ? 1 : 0;
         }
