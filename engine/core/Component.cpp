@@ -9,11 +9,6 @@ Component::Component(const Component& other) : Object(other), m_enabled(other.m_
 
 Transform& Component::transform() const { return m_gameObject->transform(); }
 
-bool Component::isActiveAndEnabled() const
-{
-    return m_enabled && !m_destroyed && m_gameObject && m_gameObject->activeInHierarchy();
-}
-
 void Component::SetEnabled(bool enabled)
 {
     if (m_enabled == enabled) return;

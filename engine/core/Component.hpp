@@ -48,7 +48,9 @@ public:
 
     bool enabled() const { return m_enabled; }
     void SetEnabled(bool enabled);
-    bool isActiveAndEnabled() const;
+    // Defined beside GameObject (it reads the owner's cached activeInHierarchy): the per-frame
+    // walks ask it of every component, so it is inline.
+    inline bool isActiveAndEnabled() const;
 
     // Runs the routine now until its first wait; later steps run in the coroutine phase of each
     // frame. It stops when this component is destroyed or its object becomes inactive.

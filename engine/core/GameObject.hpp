@@ -157,4 +157,9 @@ private:
     static inline std::uint64_t s_componentsClock = 0;
 };
 
+inline bool Component::isActiveAndEnabled() const
+{
+    return m_enabled && !m_destroyed && m_gameObject && m_gameObject->activeInHierarchy();
+}
+
 }  // namespace zb

@@ -4,16 +4,24 @@
 
 namespace zb {
 
-namespace {
-struct Slot {
-    Object* object = nullptr;
-    uint32_t generation = 1;
-};
 // One registry for the process: ids stay unique across engine instances, so a handle from a
 // previous engine resolves to nothing rather than to an unrelated object.
-struct Registry {
+struct ObjectRegistry {
+    using Slot = Object::Slot;
     std::vector<Slot> slots{1};  // slot 0 reserved for "none"
     std::vector<uint32_t> freeList;
+
+    ObjectRegistry() { Publish(); }
+    ~ObjectRegistry()
+    {
+        Object::s_slots = nullptr;
+        Object::s_slotCount = 0;
+    }
+    void Publish()
+    {
+        Object::s_slots = slots.data();
+        Object::s_slotCount = static_cast<uint32_t>(slots.size());
+    }
 
     ObjectId Add(Object* o)
     {
@@ -24,6 +32,7 @@ struct Registry {
         } else {
             index = static_cast<uint32_t>(slots.size());
             slots.push_back({});
+            Publish();
         }
         slots[index].object = o;
         return {index, slots[index].generation};
@@ -36,9 +45,10 @@ struct Registry {
         freeList.push_back(id.index);
     }
 };
-Registry& GetRegistry()
+namespace {
+ObjectRegistry& GetRegistry()
 {
-    static Registry registry;
+    static ObjectRegistry registry;
     return registry;
 }
 }  // namespace
@@ -46,13 +56,5 @@ Registry& GetRegistry()
 Object::Object() : m_id(GetRegistry().Add(this)) {}
 Object::Object(const Object& other) : m_id(GetRegistry().Add(this)), m_name(other.m_name) {}
 Object::~Object() { GetRegistry().Remove(m_id); }
-
-Object* Object::Resolve(ObjectId id)
-{
-    Registry& r = GetRegistry();
-    if (id.index == 0 || id.index >= r.slots.size()) return nullptr;
-    const Slot& s = r.slots[id.index];
-    return s.generation == id.generation ? s.object : nullptr;
-}
 
 }  // namespace zb

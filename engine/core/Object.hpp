@@ -26,10 +26,26 @@ public:
     const std::string& name() const { return m_name; }
     void SetName(std::string name) { m_name = std::move(name); }
 
-    // The object with this id, or nullptr once it has been destroyed.
-    static Object* Resolve(ObjectId id);
+    // The object with this id, or nullptr once it has been destroyed. Inline: every Ref read and
+    // every per-frame walk over components comes through here.
+    static Object* Resolve(ObjectId id)
+    {
+        if (id.index == 0 || id.index >= s_slotCount) return nullptr;
+        const Slot& s = s_slots[id.index];
+        return s.generation == id.generation ? s.object : nullptr;
+    }
 
 private:
+    friend struct ObjectRegistry;
+    struct Slot {
+        Object* object = nullptr;
+        uint32_t generation = 1;
+    };
+    // The registry's slot table as Resolve reads it (kept up to date by the registry). Zero until
+    // the first object exists, so a lookup before then finds nothing.
+    static inline const Slot* s_slots = nullptr;
+    static inline uint32_t s_slotCount = 0;
+
     ObjectId m_id;
 
 protected:

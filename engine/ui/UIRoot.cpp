@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/Engine.hpp"
+#include "engine/core/GameObject.hpp"
 #include "engine/ui/UIEventSystem.hpp"
 
 namespace zb {

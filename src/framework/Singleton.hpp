@@ -8,6 +8,7 @@
 //
 // Usage: class SaveData : public Singleton<SaveData> { ZB_COMPONENT(SaveData) ... };
 // A derived class that overrides OnDestroy or OnApplicationQuit calls the base version.
+#include <atomic>
 #include <mutex>
 #include <string>
 
@@ -28,6 +29,9 @@ public:
                              "' already destroyed. Returning null.");
             return nullptr;
         }
+        // Once made, the instance is read without the lock: contact handlers ask for it on every hit.
+        if (zb::Object* made = zb::Object::Resolve(s.m_Made.load(std::memory_order_acquire)))
+            return static_cast<T*>(made);
         // Recursive: the new component's Awake may itself ask for Instance.
         std::lock_guard<std::recursive_mutex> guard(s.m_Lock);
         if (!s.m_Instance) s.m_Instance = SceneSearch::FindFirst<T>();
@@ -38,6 +42,7 @@ public:
             // Awake may already have stored it through a nested Instance call; same component.
             s.m_Instance = made;
         }
+        s.m_Made.store(s.m_Instance.id(), std::memory_order_release);
         return s.m_Instance.get();
     }
 
@@ -52,6 +57,7 @@ private:
         bool m_ShuttingDown = false;
         std::recursive_mutex m_Lock;
         zb::Ref<T> m_Instance;
+        std::atomic<zb::ObjectId> m_Made{};  // m_Instance as the lock-free path reads it
     };
     static State& state()
     {
@@ -60,6 +66,7 @@ private:
         static const bool registered = (zb::Engine::OnNewEngine([] {
                                             state().m_ShuttingDown = false;
                                             state().m_Instance = nullptr;
+                                            state().m_Made.store({}, std::memory_order_release);
                                         }),
                                         true);
         (void)registered;
