@@ -11,6 +11,7 @@
 #include <atomic>
 #include <mutex>
 #include <string>
+#include <cstdint>
 
 #include "engine/core/Engine.hpp"
 #include "engine/core/GameObject.hpp"
@@ -30,7 +31,7 @@ public:
             return nullptr;
         }
         // Once made, the instance is read without the lock: contact handlers ask for it on every hit.
-        if (zb::Object* made = zb::Object::Resolve(s.m_Made.load(std::memory_order_acquire)))
+        if (zb::Object* made = zb::Object::Resolve(Unpack(s.m_Made.load(std::memory_order_acquire))))
             return static_cast<T*>(made);
         // Recursive: the new component's Awake may itself ask for Instance.
         std::lock_guard<std::recursive_mutex> guard(s.m_Lock);
@@ -42,7 +43,7 @@ public:
             // Awake may already have stored it through a nested Instance call; same component.
             s.m_Instance = made;
         }
-        s.m_Made.store(s.m_Instance.id(), std::memory_order_release);
+        s.m_Made.store(Pack(s.m_Instance.id()), std::memory_order_release);
         return s.m_Instance.get();
     }
 
@@ -57,8 +58,15 @@ private:
         bool m_ShuttingDown = false;
         std::recursive_mutex m_Lock;
         zb::Ref<T> m_Instance;
-        std::atomic<zb::ObjectId> m_Made{};  // m_Instance as the lock-free path reads it
+        // m_Instance's id as the lock-free path reads it, packed in one word: an atomic of the
+        // two-field id is not lock-free for every compiler (clang calls libatomic for it).
+        std::atomic<std::uint64_t> m_Made{0};
     };
+    static std::uint64_t Pack(zb::ObjectId id) { return (std::uint64_t{id.generation} << 32) | id.index; }
+    static zb::ObjectId Unpack(std::uint64_t word)
+    {
+        return {static_cast<uint32_t>(word), static_cast<uint32_t>(word >> 32)};
+    }
     static State& state()
     {
         static State s;
@@ -66,7 +74,7 @@ private:
         static const bool registered = (zb::Engine::OnNewEngine([] {
                                             state().m_ShuttingDown = false;
                                             state().m_Instance = nullptr;
-                                            state().m_Made.store({}, std::memory_order_release);
+                                            state().m_Made.store(0, std::memory_order_release);
                                         }),
                                         true);
         (void)registered;
