@@ -186,12 +186,32 @@ std::optional<float> FloatChars::ParseHexPortable(std::string_view text, size_t&
     return negative ? -magnitude : magnitude;
 }
 
+#if ZIMBAL_STD_FLOAT_CHARS
+namespace {
+std::string Write(float value, std::chars_format format)
+{
+    char buffer[48];
+    auto result = std::to_chars(buffer, buffer + sizeof buffer, value, format);
+    return std::string(buffer, result.ptr);
+}
+
+std::optional<float> Read(std::string_view text, size_t& used, std::chars_format format)
+{
+    float value = 0;
+    auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), value, format);
+    if (ec != std::errc()) return std::nullopt;
+    used = static_cast<size_t>(ptr - text.data());
+    return value;
+}
+}  // namespace
+#endif
+
+// The standard library's conversions where it has them for floats; the portable ones, which
+// write and read exactly the same text, where it does not (the web build's libc++).
 std::string FloatChars::Hex(float value)
 {
 #if ZIMBAL_STD_FLOAT_CHARS
-    char buffer[48];
-    auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::hex);
-    return std::string(buffer, result.ptr);
+    return Write(value, std::chars_format::hex);
 #else
     return HexPortable(value);
 #endif
@@ -200,11 +220,7 @@ std::string FloatChars::Hex(float value)
 std::optional<float> FloatChars::ParseHex(std::string_view text, size_t& used)
 {
 #if ZIMBAL_STD_FLOAT_CHARS
-    float value = 0;
-    auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), value, std::chars_format::hex);
-    if (ec != std::errc()) return std::nullopt;
-    used = static_cast<size_t>(ptr - text.data());
-    return value;
+    return Read(text, used, std::chars_format::hex);
 #else
     return ParseHexPortable(text, used);
 #endif
@@ -213,9 +229,7 @@ std::optional<float> FloatChars::ParseHex(std::string_view text, size_t& used)
 std::string FloatChars::Scientific(float value)
 {
 #if ZIMBAL_STD_FLOAT_CHARS
-    char buffer[48];
-    auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific);
-    return std::string(buffer, result.ptr);
+    return Write(value, std::chars_format::scientific);
 #else
     return ScientificPortable(value);
 #endif
@@ -224,11 +238,7 @@ std::string FloatChars::Scientific(float value)
 std::optional<float> FloatChars::Parse(std::string_view text, size_t& used)
 {
 #if ZIMBAL_STD_FLOAT_CHARS
-    float value = 0;
-    auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), value, std::chars_format::general);
-    if (ec != std::errc()) return std::nullopt;
-    used = static_cast<size_t>(ptr - text.data());
-    return value;
+    return Read(text, used, std::chars_format::general);
 #else
     return ParsePortable(text, used);
 #endif
