@@ -4,6 +4,8 @@
 #include <cassert>
 #include <cmath>
 #include <cstring>
+#include <iterator>
+#include <limits>
 
 namespace zb::physics {
 
@@ -43,6 +45,8 @@ void BroadGrid::GrowToHold(const CellRange& range)
     m_originY = y0;
     m_width = x1 - x0 + 1;
     m_height = y1 - y0 + 1;
+    m_clampLow = {m_originX, m_originY, INT32_MIN, INT32_MIN};
+    m_clampHigh = {INT32_MAX, INT32_MAX, m_originX + m_width - 1, m_originY + m_height - 1};
     m_cells.assign(static_cast<std::size_t>(m_width) * static_cast<std::size_t>(m_height), {});
     m_keptLists.assign(m_cells.size() * (KEPT_SPAN * KEPT_SPAN), {});
     Changed();
@@ -135,7 +139,35 @@ void BroadGrid::Move(std::uint32_t proxy, const Aabb& box, std::uint32_t tag)
     AddToCells(proxy, range);
 }
 
-std::span<const BroadGrid::Entry> BroadGrid::QueryOnceSlowly(const CellRange& range) const
+std::size_t BroadGrid::AppendQuads(const CellRange& range, std::vector<EntryQuad>& quads) const
+{
+    constexpr float NOT_A_NUMBER = std::numeric_limits<float>::quiet_NaN();
+    std::size_t count = 0;
+    ForEachFirstMeeting(range, [&](std::uint32_t proxy) {
+        const std::size_t lane = count % 4;
+        if (lane == 0) {
+            EntryQuad& padded = quads.emplace_back();
+            std::fill(std::begin(padded.lowerX), std::end(padded.lowerX), NOT_A_NUMBER);
+            std::fill(std::begin(padded.lowerY), std::end(padded.lowerY), NOT_A_NUMBER);
+            std::fill(std::begin(padded.upperX), std::end(padded.upperX), NOT_A_NUMBER);
+            std::fill(std::begin(padded.upperY), std::end(padded.upperY), NOT_A_NUMBER);
+            std::fill(std::begin(padded.tag), std::end(padded.tag), 0u);
+            std::fill(std::begin(padded.proxy), std::end(padded.proxy), 0u);
+        }
+        EntryQuad& quad = quads.back();
+        const Aabb& box = m_boxes[proxy];
+        quad.lowerX[lane] = box.lower.x;
+        quad.lowerY[lane] = box.lower.y;
+        quad.upperX[lane] = box.upper.x;
+        quad.upperY[lane] = box.upper.y;
+        quad.tag[lane] = m_tags[proxy];
+        quad.proxy[lane] = proxy;
+        ++count;
+    });
+    return count;
+}
+
+BroadGrid::Entries BroadGrid::QueryOnceSlowly(const CellRange& range) const
 {
     if (m_width == 0 || range.x1 < range.x0 || range.y1 < range.y0) {
         return {};
@@ -143,25 +175,20 @@ std::span<const BroadGrid::Entry> BroadGrid::QueryOnceSlowly(const CellRange& ra
     const unsigned w = static_cast<unsigned>(range.x1 - range.x0);
     const unsigned h = static_cast<unsigned>(range.y1 - range.y0);
     if (w >= KEPT_SPAN || h >= KEPT_SPAN) {
-        m_wideEntries.clear();
-        ForEachFirstMeeting(range, [&](std::uint32_t proxy) {
-            m_wideEntries.push_back({m_boxes[proxy], proxy, m_tags[proxy]});
-        });
-        return m_wideEntries;
+        m_wideQuads.clear();
+        const std::size_t count = AppendQuads(range, m_wideQuads);
+        return {m_wideQuads, count};
     }
     // A list made at an older version: all of them are stale, so their entries go.
     if (m_keptVersion != m_version) {
-        m_keptEntries.clear();
+        m_keptQuads.clear();
         m_keptVersion = m_version;
     }
     KeptList& list = m_keptLists[KeptSlot(range, w, h)];
     list.version = m_version;
-    list.first = static_cast<std::uint32_t>(m_keptEntries.size());
-    ForEachFirstMeeting(range, [&](std::uint32_t proxy) {
-        m_keptEntries.push_back({m_boxes[proxy], proxy, m_tags[proxy]});
-    });
-    list.count = static_cast<std::uint32_t>(m_keptEntries.size()) - list.first;
-    return {m_keptEntries.data() + list.first, list.count};
+    list.first = static_cast<std::uint32_t>(m_keptQuads.size());
+    list.count = static_cast<std::uint32_t>(AppendQuads(range, m_keptQuads));
+    return {{m_keptQuads.data() + list.first, m_keptQuads.size() - list.first}, list.count};
 }
 
 bool BroadGrid::Contains(std::uint32_t proxy) const { return proxy < m_inGrid.size() && m_inGrid[proxy]; }

@@ -18,17 +18,32 @@
 #include <span>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace zb::physics {
 
 class BroadGrid {
 public:
     explicit BroadGrid(float cellSize);
 
-    // A proxy as QueryOnce gives it: the box and tag it was last inserted or moved with.
-    struct Entry {
-        Aabb box;
-        std::uint32_t proxy = 0;
-        std::uint32_t tag = 0;
+    // Proxies as QueryOnce gives them, four side by side so that a box is compared with four at
+    // once: each with the box and tag it was last inserted or moved with. Lanes past the end of the
+    // answer hold a box of not-a-number, which no comparison passes, and a tag of 0.
+    struct EntryQuad {
+        float lowerX[4];
+        float lowerY[4];
+        float upperX[4];
+        float upperY[4];
+        std::uint32_t tag[4];
+        std::uint32_t proxy[4];
+    };
+    struct Entries {
+        std::span<const EntryQuad> quads;
+        std::size_t count = 0;  // the proxies, in the first lanes
+        std::size_t size() const { return count; }
+        bool empty() const { return count == 0; }
     };
 
     // proxy: the caller's index of the shape. A proxy is in the grid at most once. tag: any value
@@ -46,7 +61,7 @@ public:
         if (m_width == 0) {
             return;
         }
-        const CellRange range = Clamp(RangeOf(box));
+        const CellRange range = ClampedRangeOf(box);
         for (int y = range.y0; y <= range.y1; ++y) {
             for (int x = range.x0; x <= range.x1; ++x) {
                 for (const std::uint32_t proxy : m_cells[CellIndex(x, y)]) {
@@ -59,16 +74,16 @@ public:
     // Every proxy listed in a cell that box touches, once, in the order Query first visits them
     // (cells row by row from the lowest, each cell in its own order), with its box and tag. Valid
     // until the grid next changes or is asked again.
-    std::span<const Entry> QueryOnce(const Aabb& box) const
+    Entries QueryOnce(const Aabb& box) const
     {
         // The common case inline: a block of cells whose kept list is current.
-        const CellRange range = Clamp(RangeOf(box));
+        const CellRange range = ClampedRangeOf(box);
         const unsigned w = static_cast<unsigned>(range.x1 - range.x0);
         const unsigned h = static_cast<unsigned>(range.y1 - range.y0);
         if (w < KEPT_SPAN && h < KEPT_SPAN) {
             const KeptList& list = m_keptLists[KeptSlot(range, w, h)];
             if (list.version == m_version) {
-                return {m_keptEntries.data() + list.first, list.count};
+                return {{m_keptQuads.data() + list.first, (list.count + 3) / 4}, list.count};
             }
         }
         return QueryOnceSlowly(range);
@@ -88,8 +103,8 @@ private:
     // Blocks of up to KEPT_SPAN by KEPT_SPAN cells have kept lists: enough for a ball that moves
     // less than a cell a step.
     static constexpr unsigned KEPT_SPAN = 2;
-    // A kept list: entries first..first+count of m_keptEntries, made while the grid's contents
-    // were at version.
+    // A kept list: count entries in the quads from first of m_keptQuads, made while the grid's
+    // contents were at version.
     struct KeptList {
         std::uint64_t version = 0;
         std::uint32_t first = 0;
@@ -117,7 +132,9 @@ private:
     {
         return CellIndex(range.x0, range.y0) * (KEPT_SPAN * KEPT_SPAN) + std::size_t{w} * KEPT_SPAN + h;
     }
-    std::span<const Entry> QueryOnceSlowly(const CellRange& range) const;
+    Entries QueryOnceSlowly(const CellRange& range) const;
+    // Adds the proxies of range to quads, from a new quad on, and says how many.
+    std::size_t AppendQuads(const CellRange& range, std::vector<EntryQuad>& quads) const;
     void Changed() { ++m_version; }
 
     // Coordinates beyond this many cells are clamped: a shape sent far away by a bad value must
@@ -127,37 +144,78 @@ private:
     // Every ball asks for its cells every step (more than once when it bounces), so the cell
     // maths is inline and rounds down by hand: std::floor is a library call on the baseline
     // x86-64 instruction set.
+    //
+    // Each coordinate is clamped without branches (a value out of range, or not a number, gives
+    // the nearer end), then rounded to the nearest whole number by adding 1.5 * 2^23, where floats
+    // are whole numbers one apart (exact for |c| <= 2^22); the sum's low bits are that number.
+    // Then one less where it lies above c. No conversion instruction on the way, and no branch:
+    // on a field centred on the origin which way a coordinate rounds is a coin toss. Where SSE2
+    // is there the four corners of a box go through the same steps side by side (its max and min
+    // pick exactly as the comparisons below do, not-a-number included).
+    static constexpr float ROUNDING_MAGIC = 12582912.0f;
     static int CellCoord(float v, float inv)
     {
-        // Clamped without branches (a value out of range, or not a number, gives the nearer end).
         float c = v * inv;
         c = c > -static_cast<float>(MAX_CELL) ? c : -static_cast<float>(MAX_CELL);
         c = c < static_cast<float>(MAX_CELL) ? c : static_cast<float>(MAX_CELL);
-        // Rounded to the nearest whole number by adding 1.5 * 2^23, where floats are whole numbers
-        // one apart (exact for |c| <= 2^22); the sum's low bits are that number. Then one less
-        // where it lies above c. No conversion instruction on the way, and no branch: on a field
-        // centred on the origin which way a coordinate rounds is a coin toss.
-        constexpr float MAGIC = 12582912.0f;
-        const float sum = c + MAGIC;
+        const float sum = c + ROUNDING_MAGIC;
         std::int32_t sumBits;
         std::int32_t magicBits;
         std::memcpy(&sumBits, &sum, sizeof sumBits);
-        std::memcpy(&magicBits, &MAGIC, sizeof magicBits);
-        const float nearest = sum - MAGIC;
+        std::memcpy(&magicBits, &ROUNDING_MAGIC, sizeof magicBits);
+        const float nearest = sum - ROUNDING_MAGIC;
         return (sumBits - magicBits) - static_cast<int>(nearest > c);
     }
+#if defined(__SSE2__)
+    __m128i CellsOf(const Aabb& box) const
+    {
+        static_assert(sizeof box == 4 * sizeof(float));
+        const __m128 magic = _mm_set1_ps(ROUNDING_MAGIC);
+        __m128 c = _mm_mul_ps(_mm_loadu_ps(&box.lower.x), _mm_set1_ps(m_invCellSize));
+        c = _mm_max_ps(c, _mm_set1_ps(-static_cast<float>(MAX_CELL)));
+        c = _mm_min_ps(c, _mm_set1_ps(static_cast<float>(MAX_CELL)));
+        const __m128 sum = _mm_add_ps(c, magic);
+        const __m128 nearest = _mm_sub_ps(sum, magic);
+        return _mm_add_epi32(_mm_sub_epi32(_mm_castps_si128(sum), _mm_castps_si128(magic)),
+                             _mm_castps_si128(_mm_cmpgt_ps(nearest, c)));
+    }
+    static CellRange RangeFrom(__m128i cells)
+    {
+        CellRange range;
+        static_assert(sizeof range == sizeof cells);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(&range), cells);
+        return range;
+    }
+#endif
     CellRange RangeOf(const Aabb& box) const
     {
+#if defined(__SSE2__)
+        return RangeFrom(CellsOf(box));
+#else
         return {CellCoord(box.lower.x, m_invCellSize), CellCoord(box.lower.y, m_invCellSize),
                 CellCoord(box.upper.x, m_invCellSize), CellCoord(box.upper.y, m_invCellSize)};
+#endif
     }
-    CellRange Clamp(CellRange range) const
+    // The cells of box that lie in the grid: its lower corner raised to the grid's first cell and
+    // its upper corner lowered to the last (an empty range where they cross).
+    CellRange ClampedRangeOf(const Aabb& box) const
     {
-        range.x0 = range.x0 > m_originX ? range.x0 : m_originX;
-        range.y0 = range.y0 > m_originY ? range.y0 : m_originY;
-        range.x1 = range.x1 < m_originX + m_width - 1 ? range.x1 : m_originX + m_width - 1;
-        range.y1 = range.y1 < m_originY + m_height - 1 ? range.y1 : m_originY + m_height - 1;
+#if defined(__SSE2__)
+        const __m128i cells = CellsOf(box);
+        const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(&m_clampLow));
+        const __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i*>(&m_clampHigh));
+        const __m128i above = _mm_cmpgt_epi32(cells, low);
+        const __m128i raised = _mm_or_si128(_mm_and_si128(above, cells), _mm_andnot_si128(above, low));
+        const __m128i below = _mm_cmplt_epi32(raised, high);
+        return RangeFrom(_mm_or_si128(_mm_and_si128(below, raised), _mm_andnot_si128(below, high)));
+#else
+        CellRange range = RangeOf(box);
+        range.x0 = range.x0 > m_clampLow.x0 ? range.x0 : m_clampLow.x0;
+        range.y0 = range.y0 > m_clampLow.y0 ? range.y0 : m_clampLow.y0;
+        range.x1 = range.x1 < m_clampHigh.x1 ? range.x1 : m_clampHigh.x1;
+        range.y1 = range.y1 < m_clampHigh.y1 ? range.y1 : m_clampHigh.y1;
         return range;
+#endif
     }
     void GrowToHold(const CellRange& range);
     void AddToCells(std::uint32_t proxy, const CellRange& range);
@@ -177,6 +235,10 @@ private:
     int m_originY = 0;
     int m_width = 0;
     int m_height = 0;
+    // The bounds ClampedRangeOf keeps a range in, corner by corner: the first cell as the lower
+    // corner's floor, the last as the upper corner's ceiling, the other corners unbounded.
+    CellRange m_clampLow{0, 0, INT32_MIN, INT32_MIN};
+    CellRange m_clampHigh{INT32_MAX, INT32_MAX, -1, -1};
     std::vector<std::vector<std::uint32_t>> m_cells;
     std::vector<CellRange> m_ranges;    // by proxy
     std::vector<bool> m_inGrid;         // by proxy
@@ -186,10 +248,10 @@ private:
     // Grows by one with every change to the cells, boxes or tags; kept lists of older versions are
     // made again when next asked for.
     std::uint64_t m_version = 1;
-    mutable std::vector<KeptList> m_keptLists;  // by cell and block size
-    mutable std::vector<Entry> m_keptEntries;   // of kept lists made at m_keptVersion
+    mutable std::vector<KeptList> m_keptLists;   // by cell and block size
+    mutable std::vector<EntryQuad> m_keptQuads;  // of kept lists made at m_keptVersion
     mutable std::uint64_t m_keptVersion = 0;
-    mutable std::vector<Entry> m_wideEntries;  // the answer for a range too wide to keep
+    mutable std::vector<EntryQuad> m_wideQuads;  // the answer for a range too wide to keep
 };
 
 }  // namespace zb::physics

@@ -279,10 +279,9 @@ private:
         float radius = 0.0f;
         bool sensor = false;
     };
-    // The tag of a shape in the grid: its layer, and whether it is overlap-only.
-    static constexpr std::uint32_t GRID_TAG_LAYER = 31u;
-    static constexpr std::uint32_t GRID_TAG_SENSOR = 32u;
-    static std::uint32_t GridTag(const ShapeSlot& shape) { return shape.layer | (shape.sensor ? GRID_TAG_SENSOR : 0u); }
+    // The tag of a shape in the grid: the bit of its layer, which a sweep tests against the layers
+    // its body collides with.
+    static std::uint32_t GridTag(const ShapeSlot& shape) { return 1u << shape.layer; }
     // A dynamic body's step in its phases: the new velocity, then its circles swept with the
     // impacts on the way, then the contacts and overlaps they leave.
     void StepDynamicBody(std::uint32_t bodyIndex, float dt);

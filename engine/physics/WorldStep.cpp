@@ -4,6 +4,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
+
+#if defined(__SSE2__)
+#include <xmmintrin.h>
+#endif
 
 // The step: kinematic motion, overlaps of placed shapes, the sweep of every dynamic body and the
 // pairs of dynamic circles.
@@ -221,26 +226,50 @@ void World::GatherCandidates(std::uint32_t bodyMask, Vec2 from, Vec2 move)
     }
     m_sweptSensors = sensors;
     // Every entry is written and only those that pass are kept: whether a block passes is as good
-    // as random to the branch predictor.
-    const std::span<const BroadGrid::Entry> entries = m_grid.QueryOnce(reach);
-    if (m_candidates.size() < entries.size()) {
-        m_candidates.resize(entries.size());
+    // as random to the branch predictor. Four entries are compared with the reach at once.
+    const BroadGrid::Entries entries = m_grid.QueryOnce(reach);
+    if (m_candidates.size() < 4 * entries.quads.size()) {
+        m_candidates.resize(4 * entries.quads.size());
     }
     std::uint32_t* const out = m_candidates.data();
     std::size_t count = 0;
-    std::uint32_t sensorTags = 0;
-    for (const BroadGrid::Entry& e : entries) {
-        out[count] = e.proxy;
-        const std::uint32_t pass = ((bodyMask >> (e.tag & GRID_TAG_LAYER)) & 1u) &
-                                   static_cast<std::uint32_t>(reach.lower.x <= e.box.upper.x) &
-                                   static_cast<std::uint32_t>(e.box.lower.x <= reach.upper.x) &
-                                   static_cast<std::uint32_t>(reach.lower.y <= e.box.upper.y) &
-                                   static_cast<std::uint32_t>(e.box.lower.y <= reach.upper.y);
-        count += pass;
-        sensorTags |= e.tag & (0u - pass);
+#if defined(__SSE2__)
+    const __m128 reachLowerX = _mm_set1_ps(reach.lower.x);
+    const __m128 reachLowerY = _mm_set1_ps(reach.lower.y);
+    const __m128 reachUpperX = _mm_set1_ps(reach.upper.x);
+    const __m128 reachUpperY = _mm_set1_ps(reach.upper.y);
+    const __m128i layers = _mm_set1_epi32(static_cast<int>(bodyMask));
+#endif
+    for (const BroadGrid::EntryQuad& q : entries.quads) {
+#if defined(__SSE2__)
+        __m128 inside = _mm_and_ps(_mm_cmple_ps(reachLowerX, _mm_loadu_ps(q.upperX)),
+                                   _mm_cmple_ps(_mm_loadu_ps(q.lowerX), reachUpperX));
+        inside = _mm_and_ps(inside, _mm_and_ps(_mm_cmple_ps(reachLowerY, _mm_loadu_ps(q.upperY)),
+                                               _mm_cmple_ps(_mm_loadu_ps(q.lowerY), reachUpperY)));
+        const __m128i tags = _mm_loadu_si128(reinterpret_cast<const __m128i*>(q.tag));
+        const __m128i ignored = _mm_cmpeq_epi32(_mm_and_si128(tags, layers), _mm_setzero_si128());
+        const auto passes =
+            static_cast<std::uint32_t>(_mm_movemask_ps(_mm_andnot_ps(_mm_castsi128_ps(ignored), inside)));
+#else
+        std::uint32_t passes = 0;
+        for (int lane = 0; lane < 4; ++lane) {
+            const bool pass = (q.tag[lane] & bodyMask) != 0 && reach.lower.x <= q.upperX[lane] &&
+                              q.lowerX[lane] <= reach.upper.x && reach.lower.y <= q.upperY[lane] &&
+                              q.lowerY[lane] <= reach.upper.y;
+            passes |= static_cast<std::uint32_t>(pass) << lane;
+        }
+#endif
+        for (int lane = 0; lane < 4; ++lane) {
+            out[count] = q.proxy[lane];
+            count += (passes >> lane) & 1u;
+        }
     }
     m_candidateCount = count;
-    m_candidateSensors = (sensorTags & GRID_TAG_SENSOR) != 0;
+    bool candidateSensors = false;
+    for (const std::uint32_t k : Candidates()) {
+        candidateSensors = candidateSensors || m_shapes[k].sensor;
+    }
+    m_candidateSensors = candidateSensors;
 }
 
 bool World::PushOutOfShapes(Vec2& position) const

@@ -36,8 +36,9 @@ TEST_P(BroadGridCellTest, APointQueryFindsTheShapeOfItsCell)
                     static_cast<std::uint32_t>(cell + 2));
     }
     std::vector<int> cells;
-    for (const BroadGrid::Entry& e : grid.QueryOnce(Aabb{{c.x, 50.0f}, {c.x, 50.0f}})) {
-        cells.push_back(static_cast<int>(e.tag) - 2);
+    const BroadGrid::Entries entries = grid.QueryOnce(Aabb{{c.x, 50.0f}, {c.x, 50.0f}});
+    for (std::size_t i = 0; i < entries.count; ++i) {
+        cells.push_back(static_cast<int>(entries.quads[i / 4].tag[i % 4]) - 2);
     }
     EXPECT_EQ(cells, std::vector<int>{c.cell});
 }
