@@ -1,9 +1,10 @@
 #include "engine/physics/BroadGrid.hpp"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cassert>
 #include <cmath>
-#include <cstring>
 #include <iterator>
 #include <limits>
 
@@ -119,9 +120,11 @@ void BroadGrid::Move(std::uint32_t proxy, const Aabb& box, std::uint32_t tag)
         return;
     }
     // A shape set again where it stood (game code passing every transform each frame) leaves the
-    // kept lists as they are.
+    // kept lists as they are. The boxes are compared bit for bit: a zero that changed sign is a
+    // change to what the lists hold.
+    using Bits = std::array<std::uint32_t, 4>;
     Aabb& kept = m_boxes[proxy];
-    if (std::memcmp(&kept, &box, sizeof box) != 0 || m_tags[proxy] != tag) {
+    if (std::bit_cast<Bits>(kept) != std::bit_cast<Bits>(box) || m_tags[proxy] != tag) {
         kept = box;
         m_tags[proxy] = tag;
         Changed();

@@ -102,7 +102,7 @@ private:
 
     // Blocks of up to KEPT_SPAN by KEPT_SPAN cells have kept lists: enough for a ball that moves
     // less than a cell a step.
-    static constexpr unsigned KEPT_SPAN = 2;
+    static constexpr std::size_t KEPT_SPAN = 2;
     // A kept list: count entries in the quads from first of m_keptQuads, made while the grid's
     // contents were at version.
     struct KeptList {
