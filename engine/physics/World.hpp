@@ -269,6 +269,9 @@ private:
         std::uint32_t shape = NONE;
         std::uint32_t circle = NONE;  // in m_sweptCircles
         Vec2 normal{};
+        // Whether any candidate is overlap-only (known when some circle is solid: the walk over
+        // the candidates finds it on the way).
+        bool sensorsNear = false;
     };
     // A circle of the dynamic body being stepped, with its offset from the body's origin in world
     // axes (the body does not turn during its step).
@@ -335,7 +338,6 @@ private:
     std::vector<std::uint32_t> m_candidates;
     std::size_t m_candidateCount = 0;
     std::span<const std::uint32_t> Candidates() const { return {m_candidates.data(), m_candidateCount}; }
-    bool m_candidateSensors = false;  // whether any of them is overlap-only
     std::vector<SweptCircle> m_sweptCircles;
     bool m_sweptSensors = false;        // whether any of them is overlap-only
     std::uint32_t m_steppedLayers = 0;  // layers of the circles of the bodies stepped

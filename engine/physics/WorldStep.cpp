@@ -3,6 +3,7 @@
 #include "engine/physics/WorldInternal.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 
@@ -23,6 +24,29 @@ constexpr int MAX_IMPACTS = 16;
 // A circle stays "touching" a shape (so a new impact with it is not a new contact) while it is
 // within this many units of it.
 constexpr float CONTACT_MARGIN = 0.5f;
+
+// For each pattern of the four lanes of a grid quad that pass a test: how many lanes before each
+// pass, and how many pass in all.
+struct LanePlaces {
+    std::uint8_t before[4];
+    std::uint8_t passing;
+};
+
+constexpr std::array<LanePlaces, 16> LanePlacesTable()
+{
+    std::array<LanePlaces, 16> table{};
+    for (unsigned pattern = 0; pattern < 16; ++pattern) {
+        std::uint8_t passed = 0;
+        for (unsigned lane = 0; lane < 4; ++lane) {
+            table[pattern].before[lane] = passed;
+            passed = static_cast<std::uint8_t>(passed + ((pattern >> lane) & 1u));
+        }
+        table[pattern].passing = passed;
+    }
+    return table;
+}
+
+constexpr std::array<LanePlaces, 16> LANE_PLACES = LanePlacesTable();
 
 }  // namespace
 
@@ -204,7 +228,7 @@ Vec2 World::SweepCircles(std::uint32_t bodyMask, Vec2 position, Vec2& v, float d
         // Overlap-only shapes met on the way to the impact (or along the whole move); none can be
         // met when neither the circles nor the candidates are overlap-only.
         const Vec2 part = d * first.t;
-        if (m_candidateSensors || m_sweptSensors) {
+        if (first.sensorsNear || m_sweptSensors) {
             NoteShapesPassed(position, part);
         }
         position += part;
@@ -270,17 +294,17 @@ void World::GatherCandidates(std::uint32_t bodyMask, Vec2 from, Vec2 move)
             passes |= static_cast<std::uint32_t>(pass) << lane;
         }
 #endif
-        for (int lane = 0; lane < 4; ++lane) {
-            out[count] = q.proxy[lane];
-            count += (passes >> lane) & 1u;
-        }
+        // Each lane's proxy goes after the passing lanes before it: one that fails is written
+        // where the next to pass overwrites it, or past the end. The four stores do not wait for
+        // one another.
+        const LanePlaces& places = LANE_PLACES[passes];
+        out[count + places.before[0]] = q.proxy[0];
+        out[count + places.before[1]] = q.proxy[1];
+        out[count + places.before[2]] = q.proxy[2];
+        out[count + places.before[3]] = q.proxy[3];
+        count += places.passing;
     }
     m_candidateCount = count;
-    bool candidateSensors = false;
-    for (const std::uint32_t k : Candidates()) {
-        candidateSensors = candidateSensors || m_shapes[k].sensor;
-    }
-    m_candidateSensors = candidateSensors;
 }
 
 bool World::PushOutOfShapes(Vec2& position) const
@@ -322,6 +346,7 @@ bool World::PushOutOfShapes(Vec2& position) const
 World::Impact World::FirstImpact(Vec2 position, Vec2 move) const
 {
     Impact first;
+    bool sensorsNear = false;
     const ShapeSlot* const shapes = m_shapes.data();
     for (std::uint32_t i = 0; i < m_sweptCircles.size(); ++i) {
         const SweptCircle& c = m_sweptCircles[i];
@@ -331,7 +356,11 @@ World::Impact World::FirstImpact(Vec2 position, Vec2 move) const
         const Vec2 center = position + c.offset;
         for (const std::uint32_t k : Candidates()) {
             const ShapeSlot& t = shapes[k];
-            if (t.sensor || !Collide(c.layer, t.layer)) {
+            if (t.sensor) {
+                sensorsNear = true;
+                continue;
+            }
+            if (!Collide(c.layer, t.layer)) {
                 continue;
             }
             SweepHit hit;
@@ -342,6 +371,7 @@ World::Impact World::FirstImpact(Vec2 position, Vec2 move) const
             }
         }
     }
+    first.sensorsNear = sensorsNear;
     return first;
 }
 
