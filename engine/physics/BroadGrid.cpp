@@ -2,15 +2,25 @@
 
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <cassert>
 #include <cmath>
+#include <cstring>
 #include <iterator>
 #include <limits>
 
 namespace zb::physics {
 
 namespace {
+
+// A box's four floats as their bit patterns (the web build's standard library has no
+// std::bit_cast).
+std::array<std::uint32_t, 4> BitsOf(const Aabb& box)
+{
+    static_assert(sizeof box == 4 * sizeof(std::uint32_t));
+    std::array<std::uint32_t, 4> bits{};
+    std::memcpy(bits.data(), &box, sizeof box);
+    return bits;
+}
 
 // Cells added around the shapes when the grid grows, so that a row of blocks sliding down one
 // cell does not rebuild the grid every turn.
@@ -122,9 +132,8 @@ void BroadGrid::Move(std::uint32_t proxy, const Aabb& box, std::uint32_t tag)
     // A shape set again where it stood (game code passing every transform each frame) leaves the
     // kept lists as they are. The boxes are compared bit for bit: a zero that changed sign is a
     // change to what the lists hold.
-    using Bits = std::array<std::uint32_t, 4>;
     Aabb& kept = m_boxes[proxy];
-    if (std::bit_cast<Bits>(kept) != std::bit_cast<Bits>(box) || m_tags[proxy] != tag) {
+    if (BitsOf(kept) != BitsOf(box) || m_tags[proxy] != tag) {
         kept = box;
         m_tags[proxy] = tag;
         Changed();
