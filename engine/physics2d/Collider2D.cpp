@@ -47,7 +47,6 @@ void Collider2D::CreateShape()
     MakeShape(world, body, def, scale);
     m_syncedScale = scale;
     m_syncedLayer = gameObject().layer();
-    m_synced = false;
     sys.Add(this);
 }
 
@@ -83,8 +82,10 @@ void Collider2D::SetTrigger(bool trigger)
 void Collider2D::SetOffset(Vector2 offset)
 {
     m_offset = offset;
-    m_synced = false;
-    if (m_systemIndex >= 0) UpdateGeometry(PhysicsSystem::Get().world(), transform().lossyScale());
+    if (m_systemIndex < 0) return;
+    PhysicsSystem& sys = PhysicsSystem::Get();
+    sys.Unsync(this);
+    UpdateGeometry(sys.world(), transform().lossyScale());
 }
 void Collider2D::SetBounciness(float b)
 {

@@ -56,10 +56,8 @@ private:
     void CreateShape();
     void DestroyShape();
 
-    // First, beside the component's own fields: what every physics step reads of every collider
-    // (the sync) and of every collider in a contact (the delivery).
-    bool m_synced = false;
-    bool m_syncedFollows = false;  // the body followed the transform when last synced
+    // First, beside the component's own fields: what the physics step reads of every collider
+    // in a contact (the delivery).
     // The components of the object with contact (0) and overlap (1) handlers and their places
     // in its list, as of m_handlersOf (the object's componentsVersion()); TOO_MANY_HANDLERS:
     // walk them all.
@@ -67,7 +65,6 @@ private:
     static constexpr std::uint8_t TOO_MANY_HANDLERS = 0xFF;
     std::uint8_t m_handlerCount[2] = {};
     std::uint8_t m_handlerIndex[2][HANDLER_SLOTS] = {};
-    std::uint64_t m_syncedAt = 0;  // Transform::changeClock() when last synced
     std::uint64_t m_handlersOf = 0;
     Component* m_handlers[2][HANDLER_SLOTS] = {};
 

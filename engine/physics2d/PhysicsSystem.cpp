@@ -22,7 +22,8 @@ physics::WorldSettings GameWorldSettings()
 // World placement of transforms, with the parent's frame cached: the balls of a volley share
 // one parent, so working it out once per run of siblings keeps the sync cheap. Every value is
 // computed with the same operations, in the same order, as Transform's own (position, eulerZ,
-// lossyScale, InverseTransformPoint), so the results are the same to the bit.
+// lossyScale, InverseTransformPoint), so the results are the same to the bit. Each takes the
+// object whose transform it reads: its parent and its transform lie side by side.
 struct ParentFrameCache {
     const GameObject* parent = nullptr;
     std::uint64_t parentMovedAt = 0;  // the latest change of any transform above
@@ -33,9 +34,9 @@ struct ParentFrameCache {
     float cosUnturn = 1, sinUnturn = 0;  // of -rotation
 
     // The parent's frame, or nullptr for a root object.
-    const GameObject* FrameOf(const Transform& t)
+    const GameObject* FrameOf(const GameObject& o)
     {
-        GameObject* p = t.gameObject().parent();
+        GameObject* p = o.parent();
         if (p && p != parent) {
             parent = p;
             origin = p->transform().position();
@@ -48,43 +49,52 @@ struct ParentFrameCache {
             cosUnturn = std::cos(unturn);
             sinUnturn = std::sin(unturn);
             parentMovedAt = 0;
-            for (const GameObject* o = p; o; o = o->parent())
-                parentMovedAt = std::max(parentMovedAt, o->transform().movedAt());
+            for (const GameObject* a = p; a; a = a->parent())
+                parentMovedAt = std::max(parentMovedAt, a->transform().movedAt());
         }
         return p;
     }
-    // The latest change of t or what is above it: of any kind (moved), or of any but t's own
-    // local position.
-    std::uint64_t MovedAt(const Transform& t) { return std::max(t.movedAt(), FrameOf(t) ? parentMovedAt : 0); }
-    std::uint64_t ReshapedAt(const Transform& t) { return std::max(t.reshapedAt(), FrameOf(t) ? parentMovedAt : 0); }
-
-    Vector3 WorldPosition(const Transform& t)
+    // The latest change of o's transform or what is above it: of any kind (moved), or of any but
+    // its own local position.
+    std::uint64_t MovedAt(const GameObject& o)
     {
-        if (!FrameOf(t)) return t.localPosition();
-        Vector3 l = t.localPosition();
+        return std::max(o.transform().movedAt(), FrameOf(o) ? parentMovedAt : 0);
+    }
+    std::uint64_t ReshapedAt(const GameObject& o)
+    {
+        return std::max(o.transform().reshapedAt(), FrameOf(o) ? parentMovedAt : 0);
+    }
+
+    Vector3 WorldPosition(const GameObject& o)
+    {
+        const Vector3 l = o.transform().localPosition();
+        if (!FrameOf(o)) return l;
         Vector2 scaled{l.x * scale.x, l.y * scale.y};
         Vector2 turned{scaled.x * cosTurn - scaled.y * sinTurn, scaled.x * sinTurn + scaled.y * cosTurn};
         return {origin.x + turned.x, origin.y + turned.y, origin.z + l.z * scale.z};
     }
-    float EulerZ(const Transform& t) { return FrameOf(t) ? rotation + t.localEulerZ() : t.localEulerZ(); }
-    Vector3 LossyScale(const Transform& t)
+    float EulerZ(const GameObject& o)
     {
-        return FrameOf(t) ? Vector3::Scale(scale, t.localScale()) : t.localScale();
+        return FrameOf(o) ? rotation + o.transform().localEulerZ() : o.transform().localEulerZ();
+    }
+    Vector3 LossyScale(const GameObject& o)
+    {
+        return FrameOf(o) ? Vector3::Scale(scale, o.transform().localScale()) : o.transform().localScale();
     }
     // moved's transform was just written: a frame worked out through it is out of date.
     void Moved(const GameObject& moved)
     {
         if (moved.childCount() == 0) return;
-        for (const GameObject* o = parent; o; o = o->parent())
-            if (o == &moved) {
+        for (const GameObject* a = parent; a; a = a->parent())
+            if (a == &moved) {
                 parent = nullptr;
                 return;
             }
     }
-    // The local position that puts t at world.
-    Vector3 LocalFor(const Transform& t, Vector3 world)
+    // The local position that puts o at world.
+    Vector3 LocalFor(const GameObject& o, Vector3 world)
     {
-        if (!FrameOf(t)) return world;
+        if (!FrameOf(o)) return world;
         Vector2 v{world.x - origin.x, world.y - origin.y};
         Vector2 d{v.x * cosUnturn - v.y * sinUnturn, v.x * sinUnturn + v.y * cosUnturn};
         auto div = [](float a, float b) { return b != 0 ? a / b : 0.0f; };
@@ -121,7 +131,11 @@ void PhysicsSystem::Add(Collider2D* c)
 {
     if (c->m_systemIndex >= 0) return;
     c->m_systemIndex = static_cast<int>(m_colliders.size());
-    m_colliders.push_back(c);
+    m_colliders.push_back({c, &c->gameObject()});
+    const physics::ShapeId shape = c->shape();
+    if (shape.IsNull()) return;
+    if (shape.index1 >= m_shapeOwners.size()) m_shapeOwners.resize(shape.index1 + 1);
+    m_shapeOwners[shape.index1] = {shape, c};
 }
 
 void PhysicsSystem::Remove(Collider2D* c)
@@ -129,16 +143,24 @@ void PhysicsSystem::Remove(Collider2D* c)
     if (c->m_systemIndex < 0) return;
     size_t i = static_cast<size_t>(c->m_systemIndex);
     m_colliders[i] = m_colliders.back();
-    m_colliders[i]->m_systemIndex = static_cast<int>(i);
+    m_colliders[i].collider->m_systemIndex = static_cast<int>(i);
     m_colliders.pop_back();
     c->m_systemIndex = -1;
+    const physics::ShapeId shape = c->shape();
+    if (shape.index1 < m_shapeOwners.size() && m_shapeOwners[shape.index1].shape == shape)
+        m_shapeOwners[shape.index1] = {};
+}
+
+void PhysicsSystem::Unsync(const Collider2D* c)
+{
+    if (c->m_systemIndex >= 0) m_colliders[static_cast<size_t>(c->m_systemIndex)].synced = false;
 }
 
 void PhysicsSystem::Add(Rigidbody2D* rb)
 {
     if (rb->m_systemIndex >= 0) return;
     rb->m_systemIndex = static_cast<int>(m_dynamic.size());
-    m_dynamic.push_back(rb);
+    m_dynamic.push_back({rb, &rb->gameObject()});
 }
 
 void PhysicsSystem::Remove(Rigidbody2D* rb)
@@ -146,7 +168,7 @@ void PhysicsSystem::Remove(Rigidbody2D* rb)
     if (rb->m_systemIndex < 0) return;
     size_t i = static_cast<size_t>(rb->m_systemIndex);
     m_dynamic[i] = m_dynamic.back();
-    m_dynamic[i]->m_systemIndex = static_cast<int>(i);
+    m_dynamic[i].body->m_systemIndex = static_cast<int>(i);
     m_dynamic.pop_back();
     rb->m_systemIndex = -1;
 }
@@ -158,22 +180,23 @@ void PhysicsSystem::SyncFromTransforms()
     // A collider whose transform (and what is above it) has not changed since it was last
     // looked at is as it was; one on a dynamic body does not mind its own local position,
     // which the physics writes after every step.
-    for (Collider2D* c : m_colliders) {
-        Transform& t = c->gameObject().transform();  // inline, unlike Component::transform()
-        if (c->m_synced && (c->m_syncedFollows ? cache.MovedAt(t) : cache.ReshapedAt(t)) <= c->m_syncedAt) continue;
+    for (ColliderSlot& slot : m_colliders) {
+        const GameObject& o = *slot.object;
+        if (slot.synced && (slot.follows ? cache.MovedAt(o) : cache.ReshapedAt(o)) <= slot.syncedAt) continue;
+        Collider2D* c = slot.collider;
         bool follows = m_world.GetType(c->m_body) != physics::BodyType::DYNAMIC;
-        Vector3 scale = cache.LossyScale(t);
-        int layer = c->gameObject().layer();
+        Vector3 scale = cache.LossyScale(o);
+        int layer = o.layer();
         if (follows) {
-            Vector3 pos = cache.WorldPosition(t);
-            float angle = cache.EulerZ(t);
-            if (!c->m_synced || pos != c->m_syncedPosition || angle != c->m_syncedAngle) {
+            Vector3 pos = cache.WorldPosition(o);
+            float angle = cache.EulerZ(o);
+            if (!slot.synced || pos != c->m_syncedPosition || angle != c->m_syncedAngle) {
                 m_world.SetTransform(c->m_body, {pos.x, pos.y}, angle * DEG2RAD);
                 c->m_syncedPosition = pos;
                 c->m_syncedAngle = angle;
             }
         }
-        if (!c->m_synced || scale != c->m_syncedScale) {
+        if (!slot.synced || scale != c->m_syncedScale) {
             c->UpdateGeometry(m_world, scale);
             c->m_syncedScale = scale;
         }
@@ -181,17 +204,18 @@ void PhysicsSystem::SyncFromTransforms()
             m_world.SetLayer(c->shape(), static_cast<std::uint32_t>(layer));
             c->m_syncedLayer = layer;
         }
-        c->m_synced = true;
-        c->m_syncedFollows = follows;
-        c->m_syncedAt = Transform::changeClock();
+        slot.synced = true;
+        slot.follows = follows;
+        slot.syncedAt = Transform::changeClock();
     }
     // Dynamic bodies moved by game code since the physics last wrote them are teleported.
-    for (Rigidbody2D* rb : m_dynamic) {
+    for (const BodySlot& slot : m_dynamic) {
+        const Rigidbody2D* rb = slot.body;
         if (rb->bodyType() != RigidbodyType2D::Dynamic) continue;
-        Transform& t = rb->gameObject().transform();
-        if (rb->m_written && cache.MovedAt(t) <= rb->m_writtenAt) continue;
-        Vector3 pos = cache.WorldPosition(t);
-        float angle = cache.EulerZ(t);
+        const GameObject& o = *slot.object;
+        if (rb->m_written && cache.MovedAt(o) <= rb->m_writtenAt) continue;
+        Vector3 pos = cache.WorldPosition(o);
+        float angle = cache.EulerZ(o);
         if (!rb->m_written || pos != rb->m_lastWritten || angle != rb->m_lastAngle)
             m_world.SetTransform(rb->body(), {pos.x, pos.y}, angle * DEG2RAD);
     }
@@ -200,15 +224,16 @@ void PhysicsSystem::SyncFromTransforms()
 void PhysicsSystem::WriteBackDynamicBodies()
 {
     ParentFrameCache cache;
-    for (Rigidbody2D* rb : m_dynamic) {
+    for (const BodySlot& slot : m_dynamic) {
+        Rigidbody2D* rb = slot.body;
         if (rb->bodyType() != RigidbodyType2D::Dynamic) continue;
-        Transform& t = rb->gameObject().transform();
+        GameObject& o = *slot.object;
         physics::Vec2 p = m_world.GetPosition(rb->body());
-        Vector3 world{p.x, p.y, cache.WorldPosition(t).z};
-        t.SetLocalPosition(cache.LocalFor(t, world));
-        cache.Moved(t.gameObject());  // a body whose object holds others (not the game's balls)
-        rb->m_lastWritten = cache.WorldPosition(t);
-        rb->m_lastAngle = cache.EulerZ(t);
+        Vector3 world{p.x, p.y, cache.WorldPosition(o).z};
+        o.transform().SetLocalPosition(cache.LocalFor(o, world));
+        cache.Moved(o);  // a body whose object holds others (not the game's balls)
+        rb->m_lastWritten = cache.WorldPosition(o);
+        rb->m_lastAngle = cache.EulerZ(o);
         rb->m_written = true;
         rb->m_writtenAt = Transform::changeClock();
     }
@@ -300,8 +325,8 @@ void PhysicsSystem::ForEachHandler(EventPair& pair, Collider2D& own, int kind, F
 void PhysicsSystem::DeliverEvents()
 {
     for (const physics::ContactBeginEvent& e : m_world.ContactBeginEvents()) {
-        Collider2D* a = ColliderOf(m_world.GetShapeUserData(e.shapeA));
-        Collider2D* b = ColliderOf(m_world.GetShapeUserData(e.shapeB));
+        Collider2D* a = ColliderOfShape(e.shapeA);
+        Collider2D* b = ColliderOfShape(e.shapeB);
         if (!a || !b) continue;
         EventPair pair(a, b);
         Vector2 point{e.point.x, e.point.y}, normal{e.normal.x, e.normal.y};
@@ -316,8 +341,8 @@ void PhysicsSystem::DeliverEvents()
         }
     }
     for (const physics::OverlapEvent& e : m_world.OverlapBeginEvents()) {
-        Collider2D* a = ColliderOf(m_world.GetShapeUserData(e.sensorShape));
-        Collider2D* b = ColliderOf(m_world.GetShapeUserData(e.otherShape));
+        Collider2D* a = ColliderOfShape(e.sensorShape);
+        Collider2D* b = ColliderOfShape(e.otherShape);
         if (!a || !b) continue;
         EventPair pair(a, b);
         if (a->isActiveAndEnabled()) ForEachHandler(pair, *a, OVERLAP, [&](Component& c) { c.OnTriggerEnter2D(*b); });
@@ -330,7 +355,8 @@ bool PhysicsSystem::Busy() const
 {
     if (!(Time::timeScale() > 0)) return false;
     const bool gravity = m_world.GetGravity().x != 0 || m_world.GetGravity().y != 0;
-    for (const Rigidbody2D* rb : m_dynamic) {
+    for (const BodySlot& slot : m_dynamic) {
+        const Rigidbody2D* rb = slot.body;
         if (!rb || !rb->isActiveAndEnabled() || rb->bodyType() == RigidbodyType2D::Static) continue;
         const Vector2 v = rb->velocity();
         if (v.x != 0 || v.y != 0) return true;

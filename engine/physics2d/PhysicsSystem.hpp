@@ -3,6 +3,7 @@
 // their transforms, steps the world, writes dynamic bodies back to their transforms, then hands
 // the step's contacts and overlaps to the components of both objects. One per engine, made on
 // first use.
+#include <cstdint>
 #include <vector>
 
 #include "engine/core/EngineSystem.hpp"
@@ -10,6 +11,7 @@
 
 namespace zb {
 
+class GameObject;
 class Collider2D;
 class Rigidbody2D;
 
@@ -30,8 +32,18 @@ public:
     void Remove(Collider2D* c);
     void Add(Rigidbody2D* rb);
     void Remove(Rigidbody2D* rb);
+    // c's shape changed outside a transform (its offset): the next step places it again.
+    void Unsync(const Collider2D* c);
     static std::uint64_t UserDataOf(const Collider2D* c);
     static Collider2D* ColliderOf(std::uint64_t userData);
+    // The collider of a live shape, as ColliderOf(world().GetShapeUserData(shape)) gives it,
+    // from the system's own table (nullptr for a stale or null id).
+    Collider2D* ColliderOfShape(physics::ShapeId shape) const
+    {
+        if (shape.index1 >= m_shapeOwners.size()) return nullptr;
+        const ShapeOwner& owner = m_shapeOwners[shape.index1];
+        return owner.shape == shape ? owner.collider : nullptr;
+    }
 
     size_t colliderCount() const { return m_colliders.size(); }
 
@@ -44,9 +56,28 @@ private:
     template <class F>
     static void ForEachHandler(EventPair& pair, Collider2D& own, int kind, F&& f);
 
+    // What every fixed step reads of every collider, kept in the system's own list: the walk
+    // that finds nothing changed touches only these and the object's transform.
+    struct ColliderSlot {
+        Collider2D* collider = nullptr;
+        GameObject* object = nullptr;  // the collider's
+        std::uint64_t syncedAt = 0;    // Transform::changeClock() when last synced
+        bool synced = false;
+        bool follows = false;  // the body followed the transform when last synced
+    };
+    struct BodySlot {
+        Rigidbody2D* body = nullptr;
+        GameObject* object = nullptr;  // the rigidbody's
+    };
+    struct ShapeOwner {
+        physics::ShapeId shape;
+        Collider2D* collider = nullptr;
+    };
+
     physics::World m_world;
-    std::vector<Collider2D*> m_colliders;  // enabled colliders
-    std::vector<Rigidbody2D*> m_dynamic;   // enabled rigidbodies of any type
+    std::vector<ColliderSlot> m_colliders;  // enabled colliders
+    std::vector<BodySlot> m_dynamic;        // enabled rigidbodies of any type
+    std::vector<ShapeOwner> m_shapeOwners;  // by shape index: the collider of each live shape
 };
 
 }  // namespace zb

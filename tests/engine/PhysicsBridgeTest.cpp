@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <iterator>
 #include <utility>
 #include <vector>
@@ -148,6 +149,56 @@ TEST(PhysicsBridge, WhatAHandlerDestroysIsHeardOfNoMore)
     }
 }
 
+// Runs what it is given at its first contact, from inside the handler.
+class OnFirstContact final : public Component {
+    ZB_COMPONENT(OnFirstContact)
+public:
+    std::function<void()> action;
+    void OnCollisionEnter2D(const Collision2D&) override
+    {
+        if (action) std::exchange(action, nullptr)();
+    }
+};
+
+// Two balls strike one block in the same step. The first one's handler takes the block's shape
+// away, or puts another object's shape in its place: the second contact names a shape that is
+// gone and reaches no one, neither the block nor whoever holds a shape now.
+TEST(PhysicsBridge, AContactWithAShapeTakenAwayEarlierInTheStepReachesNoOne)
+{
+    struct Case {
+        const char* what;
+        bool wholeBlock;  // else only its collider
+        bool replaced;    // a shape is made at once for an object elsewhere
+    };
+    const Case cases[] = {{"the block's collider destroyed", false, false},
+                          {"the block destroyed", true, false},
+                          {"the block's collider destroyed, another made", false, true},
+                          {"the block destroyed, another made", true, true}};
+    for (const Case& c : cases) {
+        Engine engine;
+        GameObject* first = MakeBall("first", {-20, 0}, {0, 1000}, 8);
+        GameObject* second = MakeBall("second", {20, 0}, {0, 1000}, 8);
+        GameObject* block = MakeBox("block", {0, 200}, {98, 98});
+        GameObject* elsewhere = GameObject::Create("elsewhere");
+        elsewhere->transform().SetLocalPosition({0, -1000, 0});
+        auto* secondHits = second->AddComponent<HitCounter>();
+        auto* elsewhereHits = elsewhere->AddComponent<HitCounter>();
+        const ObjectId blockHits = block->AddComponent<HitCounter>()->Id();
+        auto* trigger = first->AddComponent<OnFirstContact>();
+        trigger->action = [&] {
+            GameObject::DestroyImmediate(c.wholeBlock ? static_cast<Object*>(block)
+                                                      : block->GetComponent<BoxCollider2D>());
+            if (c.replaced) elsewhere->AddComponent<BoxCollider2D>()->SetSize({98, 98});
+        };
+        for (int i = 0; i < 12; ++i) engine.StepFrame(0.02);
+        EXPECT_FALSE(trigger->action) << c.what;  // the first ball struck the block
+        EXPECT_EQ(secondHits->contacts, 0) << c.what;
+        EXPECT_EQ(elsewhereHits->contacts, 0) << c.what;
+        const auto* h = static_cast<HitCounter*>(Object::Resolve(blockHits));
+        EXPECT_EQ(h ? h->contacts : 0, 0) << c.what;
+    }
+}
+
 // Adds a handler of its own kind to its object, or takes one away, while a contact is handed out.
 class Rearranger final : public Component {
     ZB_COMPONENT(Rearranger)
@@ -278,6 +329,11 @@ TEST(PhysicsBridge, EveryChangeOfAPlacementReachesTheWorldByTheNextStep)
          [](GameObject&, GameObject& b, GameObject& o) { b.transform().CopyLocalFrom(o.transform()); }, -1},
         {"block moved to a row far away", [](GameObject&, GameObject& b, GameObject& o) { b.SetParent(&o); }, -1},
         {"block on a layer the ray skips", [](GameObject&, GameObject& b, GameObject&) { b.SetLayer(3); }, -1},
+        {"block's shape set off its centre",
+         [](GameObject&, GameObject& b, GameObject&) {
+             b.GetComponent<BoxCollider2D>()->SetOffset({100, 0});
+         },
+         100 - half},
     };
     for (const Case& c : cases) {
         Engine engine;
