@@ -7,8 +7,6 @@ namespace zb {
 
 Component::Component(const Component& other) : Object(other), m_enabled(other.m_enabled) {}
 
-Transform& Component::transform() const { return m_gameObject->transform(); }
-
 void Component::SetEnabled(bool enabled)
 {
     if (m_enabled == enabled) return;

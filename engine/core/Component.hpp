@@ -44,7 +44,8 @@ public:
     ~Component() override = default;
 
     GameObject& gameObject() const { return *m_gameObject; }
-    Transform& transform() const;
+    // Inline beside GameObject, as isActiveAndEnabled: every ball reads its own at every step.
+    inline Transform& transform() const;
 
     bool enabled() const { return m_enabled; }
     void SetEnabled(bool enabled);

@@ -143,19 +143,24 @@ private:
     static std::unique_ptr<GameObject> CloneTree(const GameObject& src, IdRemap& remap,
                                                  std::vector<Component*>& clonedComponents);
 
+    // In the order the per-step walks read them: the transform, then beside it the parent, the
+    // layer and the active flags (the physics and the fixed-step walk read these of every ball at
+    // every step), then what a contact reads (the components' version, the tag).
     Transform m_transform{*this};
-    GameObject* m_parent = nullptr;  // beside the transform: the physics reads both every step
-    std::string m_tag = "Untagged";
+    GameObject* m_parent = nullptr;
     int m_layer = 0;
     bool m_activeSelf = true;
     bool m_activeInHierarchy = true;  // m_activeSelf, not destroyed, and the parent's too
     bool m_destroyed = false;
+    std::uint64_t m_componentsVersion = 0;
+    std::string m_tag = "Untagged";
     Scene* m_scene = nullptr;
     std::vector<std::unique_ptr<GameObject>> m_children;
     std::vector<std::unique_ptr<Component>> m_components;
-    std::uint64_t m_componentsVersion = 0;
     static inline std::uint64_t s_componentsClock = 0;
 };
+
+inline Transform& Component::transform() const { return m_gameObject->transform(); }
 
 inline bool Component::isActiveAndEnabled() const
 {

@@ -72,10 +72,13 @@ public:
     void Reshaped() { m_movedAt = m_reshapedAt = ++s_changeClock; }
 
 private:
+    // What the physics reads and writes at every step (the local position, turn and scale, the
+    // stamps) comes last, after the 16 bytes it seldom needs, so that in a GameObject it shares
+    // one cache line with the object's parent.
     GameObject* m_owner;
-    Vector3 m_localPosition;
     float m_localEulerX = 0;
     float m_localEulerY = 0;
+    Vector3 m_localPosition;
     float m_localEulerZ = 0;
     Vector3 m_localScale = Vector3::One();
     std::uint64_t m_movedAt = 0;
