@@ -1,6 +1,8 @@
 #include "engine/ui/Label.hpp"
 
 #include <algorithm>
+#include <charconv>
+#include <iterator>
 
 #include "engine/media/FontCache.hpp"
 
@@ -69,9 +71,30 @@ std::vector<LabelRun> Label::ParseMarkup(std::string_view text)
 
 void Label::SetText(std::string text)
 {
-    if (text == m_text) return;
+    if (text == this->text()) return;
     m_text = std::move(text);
+    m_showsNumber = false;
     Refresh();
+}
+
+void Label::SetNumber(long long n)
+{
+    if (m_showsNumber && n == m_number) return;
+    if (m_overflow == Overflow::ResizeFreely) {
+        SetText(std::to_string(n));  // its size follows the digits at once
+    } else {
+        m_digitsPending = true;  // nothing else of the label depends on the text until it is read
+    }
+    m_number = n;
+    m_showsNumber = true;
+}
+
+void Label::WriteDigits() const
+{
+    char digits[24];
+    const auto end = std::to_chars(std::begin(digits), std::end(digits), m_number).ptr;
+    m_text.assign(digits, end);
+    m_digitsPending = false;
 }
 
 void Label::SetFontSize(int size)
@@ -107,7 +130,7 @@ void Label::SetHeight(int h)
 void Label::Refresh()
 {
     if (m_overflow != Overflow::ResizeFreely) return;
-    Vector2 size = FontCache::Measure(m_font, m_fontSize, StripMarkup(m_text));
+    Vector2 size = FontCache::Measure(m_font, m_fontSize, StripMarkup(text()));
     m_resizing = true;
     SetDimensions(int(std::ceil(size.x)), int(std::ceil(size.y)));
     m_resizing = false;
@@ -116,7 +139,7 @@ void Label::Refresh()
 int Label::printedFontSize() const
 {
     if (m_overflow != Overflow::ShrinkContent) return m_fontSize;
-    const std::string plain = StripMarkup(m_text);
+    const std::string plain = StripMarkup(text());
     auto fits = [&](int size) {
         Vector2 s = FontCache::Measure(m_font, size, plain);
         return s.x <= float(width()) && s.y <= float(height());
@@ -141,8 +164,8 @@ int Label::printedFontSize() const
 
 Vector2 Label::printedSize() const
 {
-    if (m_text.empty()) return {};
-    Vector2 s = FontCache::Measure(m_font, printedFontSize(), StripMarkup(m_text));
+    if (text().empty()) return {};
+    Vector2 s = FontCache::Measure(m_font, printedFontSize(), StripMarkup(text()));
     if (m_overflow == Overflow::ClampContent) s = {std::min(s.x, float(width())), std::min(s.y, float(height()))};
     return s;
 }

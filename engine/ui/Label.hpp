@@ -26,8 +26,16 @@ public:
     enum class Overflow { ResizeFreely, ShrinkContent, ClampContent };
     enum class Alignment { Left, Center, Right };
 
-    const std::string& text() const { return m_text; }
+    const std::string& text() const
+    {
+        if (m_digitsPending) WriteDigits();
+        return m_text;
+    }
     void SetText(std::string text);
+    // The same as SetText(std::to_string(n)). A label that does not resize to its text writes the
+    // digits only when its text is next read: a block's count changes at every hit and is read
+    // once a frame, when it is drawn.
+    void SetNumber(long long n);
     int fontSize() const { return m_fontSize; }
     void SetFontSize(int size);
     const std::string& font() const { return m_font; }
@@ -52,8 +60,14 @@ public:
 
 private:
     void Refresh();
+    void WriteDigits() const;
 
-    std::string m_text;
+    // The text, or, while m_digitsPending, what it was before m_number's digits: text() writes
+    // them first.
+    mutable std::string m_text;
+    long long m_number = 0;
+    bool m_showsNumber = false;  // the text is m_number's digits (once written)
+    mutable bool m_digitsPending = false;
     std::string m_font = "main";
     int m_fontSize = 30;
     Overflow m_overflow = Overflow::ResizeFreely;

@@ -42,7 +42,7 @@ void BlockBase::Start() { ShowCount(); }
 
 void BlockBase::ShowCount()
 {
-    if (zb::Label* label = m_label.get()) label->SetText(std::to_string(m_count));
+    if (zb::Label* label = m_label.get()) label->SetNumber(m_count);
 }
 
 void BlockBase::SetCount(int32_t count, BLOCK_TYPE btype, bool isHight)

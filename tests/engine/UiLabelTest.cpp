@@ -119,6 +119,63 @@ TEST(UiLabel, ShrunkTextTakesTheLargestSizeThatFits)
     }
 }
 
+// A number shown with SetNumber reads and measures as its digits given to SetText would, at each
+// step, whatever the label's overflow and whatever texts come between.
+TEST(UiLabel, ANumberShowsAsItsDigitsWould)
+{
+    Engine engine;
+    enum Op { NUMBER, TEXT, RESIZE_FREELY, SHRINK };
+    struct Step {
+        Op op;
+        long long n = 0;
+        const char* text = "";
+    };
+    struct Case {
+        const char* what;
+        std::vector<Step> steps;
+    };
+    const Case cases[] = {
+        {"shrunk, counting down", {{SHRINK}, {NUMBER, 10}, {NUMBER, 9}, {NUMBER, 9}, {NUMBER, 0}, {NUMBER, -3}}},
+        {"resizing, counting down", {{NUMBER, 10}, {NUMBER, 9}, {NUMBER, 9}, {NUMBER, -12}}},
+        {"a text between the same number", {{SHRINK}, {NUMBER, 5}, {TEXT, 0, "five"}, {NUMBER, 5}, {NUMBER, 5}}},
+        {"its own digits as text", {{SHRINK}, {NUMBER, 5}, {TEXT, 0, "5"}, {NUMBER, 5}, {NUMBER, 6}}},
+        {"made to resize while a number waits", {{SHRINK}, {NUMBER, 123456}, {RESIZE_FREELY}, {NUMBER, 7}}},
+        {"the widest numbers", {{SHRINK}, {NUMBER, -9223372036854775807LL - 1}, {NUMBER, 9223372036854775807LL}}},
+    };
+    for (const Case& c : cases) {
+        auto* shown = GameObject::Create("Shown")->AddComponent<Label>();
+        auto* written = GameObject::Create("Written")->AddComponent<Label>();
+        for (Label* l : {shown, written}) l->SetText("start");
+        for (size_t i = 0; i < c.steps.size(); ++i) {
+            const Step& step = c.steps[i];
+            for (Label* l : {shown, written}) {
+                switch (step.op) {
+                    case NUMBER:
+                        if (l == shown)
+                            l->SetNumber(step.n);
+                        else
+                            l->SetText(std::to_string(step.n));
+                        break;
+                    case TEXT:
+                        l->SetText(step.text);
+                        break;
+                    case RESIZE_FREELY:
+                        l->SetOverflow(Label::Overflow::ResizeFreely);
+                        break;
+                    case SHRINK:
+                        l->SetOverflow(Label::Overflow::ShrinkContent);
+                        l->SetDimensions(88, 56);
+                        break;
+                }
+            }
+            // The size first: a label must not measure what it has yet to write.
+            EXPECT_EQ(shown->width(), written->width()) << c.what << ", step " << i;
+            EXPECT_EQ(shown->printedFontSize(), written->printedFontSize()) << c.what << ", step " << i;
+            EXPECT_EQ(shown->text(), written->text()) << c.what << ", step " << i;
+        }
+    }
+}
+
 TEST(UiLabel, EveryFontOfTheGameMeasuresAndAMissingOneIsReported)
 {
     Engine engine;
