@@ -32,6 +32,13 @@ struct ParentFrameCache {
     Vector3 scale{1, 1, 1};
     float cosTurn = 1, sinTurn = 0;      // of rotation, as RotateDegrees takes them
     float cosUnturn = 1, sinUnturn = 0;  // of -rotation
+    // Unscaled and unturned (the game's own frames): the products with 1 and the quotients by 1
+    // are left out, as each gives back the value it was given.
+    bool plain = false;
+    // The parent and what is above it, nearest first, while there are no more than fit.
+    static constexpr int KEPT_ANCESTORS = 8;
+    const GameObject* ancestors[KEPT_ANCESTORS] = {};
+    int ancestorCount = 0;  // KEPT_ANCESTORS + 1: more than fit
 
     // The parent's frame, or nullptr for a root object.
     const GameObject* FrameOf(const GameObject& o)
@@ -48,9 +55,14 @@ struct ParentFrameCache {
             const float unturn = -rotation * DEG2RAD;
             cosUnturn = std::cos(unturn);
             sinUnturn = std::sin(unturn);
+            plain = scale.x == 1 && scale.y == 1 && scale.z == 1 && rotation == 0;
             parentMovedAt = 0;
-            for (const GameObject* a = p; a; a = a->parent())
+            ancestorCount = 0;
+            for (const GameObject* a = p; a; a = a->parent()) {
                 parentMovedAt = std::max(parentMovedAt, a->transform().movedAt());
+                if (ancestorCount < KEPT_ANCESTORS) ancestors[ancestorCount] = a;
+                ancestorCount = std::min(ancestorCount + 1, KEPT_ANCESTORS + 1);
+            }
         }
         return p;
     }
@@ -69,6 +81,7 @@ struct ParentFrameCache {
     {
         const Vector3 l = o.transform().localPosition();
         if (!FrameOf(o)) return l;
+        if (plain) return {origin.x + (l.x - l.y * sinTurn), origin.y + (l.x * sinTurn + l.y), origin.z + l.z};
         Vector2 scaled{l.x * scale.x, l.y * scale.y};
         Vector2 turned{scaled.x * cosTurn - scaled.y * sinTurn, scaled.x * sinTurn + scaled.y * cosTurn};
         return {origin.x + turned.x, origin.y + turned.y, origin.z + l.z * scale.z};
@@ -84,7 +97,12 @@ struct ParentFrameCache {
     // moved's transform was just written: a frame worked out through it is out of date.
     void Moved(const GameObject& moved)
     {
-        if (moved.childCount() == 0) return;
+        if (!parent) return;
+        if (ancestorCount <= KEPT_ANCESTORS) {
+            for (int i = 0; i < ancestorCount; ++i)
+                if (ancestors[i] == &moved) parent = nullptr;
+            return;
+        }
         for (const GameObject* a = parent; a; a = a->parent())
             if (a == &moved) {
                 parent = nullptr;
@@ -96,6 +114,7 @@ struct ParentFrameCache {
     {
         if (!FrameOf(o)) return world;
         Vector2 v{world.x - origin.x, world.y - origin.y};
+        if (plain) return {v.x - v.y * sinUnturn, v.x * sinUnturn + v.y, world.z - origin.z};
         Vector2 d{v.x * cosUnturn - v.y * sinUnturn, v.x * sinUnturn + v.y * cosUnturn};
         auto div = [](float a, float b) { return b != 0 ? a / b : 0.0f; };
         return {div(d.x, scale.x), div(d.y, scale.y), div(world.z - origin.z, scale.z)};
