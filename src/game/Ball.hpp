@@ -14,19 +14,23 @@ struct Collision2D;
 
 class Ball final : public zb::Component {
     ZB_COMPONENT(Ball)
+    // First of all, with the fields below it up to m_dir: what every fixed step and every contact
+    // of a flying ball reads, in one cache line after the component's own.
+    zb::Ref<BallManager> m_manager;
+
 public:
     zb::Ref<zb::Rigidbody2D> m_rigidbody;
-    zb::Ref<zb::TweenPosition> m_tp;  // the slide home; its end calls PushBall
-    zb::Vector2 m_dir;                // the launch force
-    int32_t m_one = 0;                // 1: force still to apply, 2: launched, 3: stopped
-    int32_t m_count = 0;              // contacts counted since the launch
+    int32_t m_one = 0;    // 1: force still to apply, 2: launched, 3: stopped
+    int32_t m_count = 0;  // contacts counted since the launch
     bool m_isStop = false;
-    int32_t m_ballInfoIndex = -1;  // the skin the sprite shows
-    zb::Ref<zb::Sprite> m_ballSprite;
-    zb::Vector2 m_value{800, 800};  // launch force per unit of aim
-    float m_horizontalCount = 0;    // contacts while bouncing between the side lines
     bool m_leftCheck = false;
     bool m_rightCheck = false;
+    float m_horizontalCount = 0;      // contacts while bouncing between the side lines
+    zb::Vector2 m_dir;                // the launch force
+    zb::Ref<zb::TweenPosition> m_tp;  // the slide home; its end calls PushBall
+    int32_t m_ballInfoIndex = -1;     // the skin the sprite shows
+    zb::Ref<zb::Sprite> m_ballSprite;
+    zb::Vector2 m_value{800, 800};  // launch force per unit of aim
 
     // A ball further than this from the field's centre on either axis has left the field.
     static constexpr float FIELD_LIMIT = 1200;
@@ -48,8 +52,7 @@ public:
 
 private:
     void ReturnToPool();
-    // The ball manager, looked up once and then kept: every flying ball needs it at every fixed
-    // step, and a full volley has a thousand of them.
+    // The ball manager, looked up once and then kept (m_manager): every flying ball needs it at
+    // every fixed step, and a full volley has a thousand of them.
     BallManager* Manager();
-    zb::Ref<BallManager> m_manager;
 };
