@@ -180,6 +180,16 @@ void PhysicsSystem::Add(Rigidbody2D* rb)
     if (rb->m_systemIndex >= 0) return;
     rb->m_systemIndex = static_cast<int>(m_dynamic.size());
     m_dynamic.push_back({rb, &rb->gameObject()});
+    Renew(rb);
+}
+
+void PhysicsSystem::Renew(const Rigidbody2D* rb)
+{
+    if (rb->m_systemIndex < 0) return;
+    BodySlot& slot = m_dynamic[static_cast<size_t>(rb->m_systemIndex)];
+    slot.id = rb->body();
+    slot.dynamic = rb->bodyType() == RigidbodyType2D::Dynamic;
+    slot.written = false;
 }
 
 void PhysicsSystem::Remove(Rigidbody2D* rb)
@@ -229,32 +239,30 @@ void PhysicsSystem::SyncFromTransforms()
     }
     // Dynamic bodies moved by game code since the physics last wrote them are teleported.
     for (const BodySlot& slot : m_dynamic) {
-        const Rigidbody2D* rb = slot.body;
-        if (rb->bodyType() != RigidbodyType2D::Dynamic) continue;
+        if (!slot.dynamic) continue;
         const GameObject& o = *slot.object;
-        if (rb->m_written && cache.MovedAt(o) <= rb->m_writtenAt) continue;
+        if (slot.written && cache.MovedAt(o) <= slot.writtenAt) continue;
         Vector3 pos = cache.WorldPosition(o);
         float angle = cache.EulerZ(o);
-        if (!rb->m_written || pos != rb->m_lastWritten || angle != rb->m_lastAngle)
-            m_world.SetTransform(rb->body(), {pos.x, pos.y}, angle * DEG2RAD);
+        if (!slot.written || pos != slot.lastWritten || angle != slot.lastAngle)
+            m_world.SetTransform(slot.id, {pos.x, pos.y}, angle * DEG2RAD);
     }
 }
 
 void PhysicsSystem::WriteBackDynamicBodies()
 {
     ParentFrameCache cache;
-    for (const BodySlot& slot : m_dynamic) {
-        Rigidbody2D* rb = slot.body;
-        if (rb->bodyType() != RigidbodyType2D::Dynamic) continue;
+    for (BodySlot& slot : m_dynamic) {
+        if (!slot.dynamic) continue;
         GameObject& o = *slot.object;
-        physics::Vec2 p = m_world.GetPosition(rb->body());
+        physics::Vec2 p = m_world.GetPosition(slot.id);
         Vector3 world{p.x, p.y, cache.WorldPosition(o).z};
         o.transform().SetLocalPosition(cache.LocalFor(o, world));
         cache.Moved(o);  // a body whose object holds others (not the game's balls)
-        rb->m_lastWritten = cache.WorldPosition(o);
-        rb->m_lastAngle = cache.EulerZ(o);
-        rb->m_written = true;
-        rb->m_writtenAt = Transform::changeClock();
+        slot.lastWritten = cache.WorldPosition(o);
+        slot.lastAngle = cache.EulerZ(o);
+        slot.written = true;
+        slot.writtenAt = Transform::changeClock();
     }
 }
 

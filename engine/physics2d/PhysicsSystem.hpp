@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/EngineSystem.hpp"
+#include "engine/core/Math.hpp"
 #include "engine/physics/World.hpp"
 
 namespace zb {
@@ -32,6 +33,8 @@ public:
     void Remove(Collider2D* c);
     void Add(Rigidbody2D* rb);
     void Remove(Rigidbody2D* rb);
+    // rb has a new body or type, or was placed anew: the next step takes its transform as it is.
+    void Renew(const Rigidbody2D* rb);
     // c's shape changed outside a transform (its offset): the next step places it again.
     void Unsync(const Collider2D* c);
     static std::uint64_t UserDataOf(const Collider2D* c);
@@ -65,9 +68,17 @@ private:
         bool synced = false;
         bool follows = false;  // the body followed the transform when last synced
     };
+    // The same for every rigidbody, with what the write-back leaves for the next sync: a step
+    // reads and writes only these and the object's transform, never the component.
     struct BodySlot {
         Rigidbody2D* body = nullptr;
         GameObject* object = nullptr;  // the rigidbody's
+        physics::BodyId id{};          // its body
+        std::uint64_t writtenAt = 0;   // Transform::changeClock() after the last write
+        Vector3 lastWritten{};         // the transform's world position written after the last step
+        float lastAngle = 0;
+        bool dynamic = false;  // of type Dynamic
+        bool written = false;  // written back since the body was made, enabled or retyped
     };
     struct ShapeOwner {
         physics::ShapeId shape;

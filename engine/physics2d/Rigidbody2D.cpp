@@ -42,7 +42,7 @@ physics::BodyId Rigidbody2D::EnsureBody()
     def.linearVelocity = {m_pendingVelocity.x, m_pendingVelocity.y};
     def.enabled = isActiveAndEnabled();
     m_body = world.CreateBody(def);
-    m_written = false;
+    PhysicsSystem::Get().Renew(this);
     return m_body;
 }
 
@@ -54,8 +54,8 @@ void Rigidbody2D::OnEnable()
     Vector3 p = transform().position();
     sys.world().SetTransform(m_body, {p.x, p.y}, transform().eulerZ() * DEG2RAD);
     sys.world().SetEnabled(m_body, true);
-    m_written = false;
     sys.Add(this);
+    sys.Renew(this);
     // Colliders enabled before this body existed sit on bodies of their own: move them over.
     for (Collider2D* c : gameObject().GetComponents<Collider2D>())
         if (!c->m_ownBody.IsNull()) c->Rebuild();
@@ -79,8 +79,9 @@ void Rigidbody2D::OnDestroy()
 void Rigidbody2D::SetBodyType(RigidbodyType2D type)
 {
     m_type = type;
-    PhysicsSystem::Get().world().SetType(m_body, ToWorld(type));
-    m_written = false;
+    PhysicsSystem& sys = PhysicsSystem::Get();
+    sys.world().SetType(m_body, ToWorld(type));
+    sys.Renew(this);
     transform().Reshaped();  // its colliders now follow the transform, or no longer do
 }
 

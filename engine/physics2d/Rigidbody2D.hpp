@@ -51,11 +51,7 @@ private:
     float m_mass = 1;
     Vector2 m_pendingVelocity;  // set before the body exists
     physics::BodyId m_body;
-    int m_systemIndex = -1;  // place in the system's list of dynamic bodies
-    Vector3 m_lastWritten;   // transform position written after the last step
-    float m_lastAngle = 0;
-    bool m_written = false;
-    std::uint64_t m_writtenAt = 0;  // Transform::changeClock() after the last write
+    int m_systemIndex = -1;  // place in the system's list of bodies
 };
 
 }  // namespace zb

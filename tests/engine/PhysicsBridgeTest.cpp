@@ -388,6 +388,33 @@ TEST(PhysicsBridge, ABodyMovedByGameCodeIsTeleportedThere)
     }
 }
 
+// A flying ball whose body changes type moves as the new type from the next step on: a
+// kinematic one no longer writes its place to the transform, a dynamic one does again.
+TEST(PhysicsBridge, ABodyGivenAnotherTypeMovesAsThatTypeFromTheNextStep)
+{
+    struct Case {
+        const char* what;
+        RigidbodyType2D to;
+        bool transformMoves;
+    };
+    const Case cases[] = {{"made kinematic", RigidbodyType2D::Kinematic, false},
+                          {"made static", RigidbodyType2D::Static, false},
+                          {"made kinematic and dynamic again", RigidbodyType2D::Dynamic, true}};
+    for (const Case& c : cases) {
+        Engine engine;
+        GameObject* ball = MakeBall("ball", {0, 0}, {0, 500}, 8);
+        auto* body = ball->GetComponent<Rigidbody2D>();
+        for (int i = 0; i < 3; ++i) engine.StepFrame(0.02);
+        body->SetBodyType(c.to == RigidbodyType2D::Dynamic ? RigidbodyType2D::Kinematic : c.to);
+        engine.StepFrame(0.02);
+        if (c.to == RigidbodyType2D::Dynamic) body->SetBodyType(RigidbodyType2D::Dynamic);
+        const float before = ball->transform().position().y;
+        for (int i = 0; i < 5; ++i) engine.StepFrame(0.02);
+        const float moved = ball->transform().position().y - before;
+        EXPECT_NEAR(moved, c.transformMoves ? 500 * 0.1f : 0.0f, 1e-2) << c.what;
+    }
+}
+
 TEST(PhysicsBridge, FastBallCollectsAnItemItCrossesWithinOneStep)
 {
     Engine engine;
