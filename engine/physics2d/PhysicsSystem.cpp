@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <span>
 
 #include "engine/core/Engine.hpp"
 #include "engine/core/GameObject.hpp"
@@ -351,7 +352,20 @@ void PhysicsSystem::ForEachHandler(EventPair& pair, Collider2D& own, int kind, F
 
 void PhysicsSystem::DeliverEvents()
 {
-    for (const physics::ContactBeginEvent& e : m_world.ContactBeginEvents()) {
+    // A volley's contacts each reach another ball, whose collider no step has touched lately:
+    // its memory is asked for a few contacts ahead.
+    constexpr size_t AHEAD = 6;
+    const std::span<const physics::ContactBeginEvent> contacts = m_world.ContactBeginEvents();
+    for (size_t i = 0; i < contacts.size(); ++i) {
+        if (i + AHEAD < contacts.size()) {
+            const physics::ShapeId ahead = contacts[i + AHEAD].shapeA;
+            if (ahead.index1 < m_shapeOwners.size())
+                if (const Collider2D* c = m_shapeOwners[ahead.index1].collider) {
+                    __builtin_prefetch(c);
+                    __builtin_prefetch(reinterpret_cast<const char*>(c) + 64);
+                }
+        }
+        const physics::ContactBeginEvent& e = contacts[i];
         Collider2D* a = ColliderOfShape(e.shapeA);
         Collider2D* b = ColliderOfShape(e.shapeB);
         if (!a || !b) continue;
