@@ -5,7 +5,6 @@
 #include <cassert>
 #include <cmath>
 #include <cstring>
-#include <iterator>
 #include <limits>
 
 namespace zb::physics {
@@ -153,18 +152,15 @@ void BroadGrid::Move(std::uint32_t proxy, const Aabb& box, std::uint32_t tag)
 
 std::size_t BroadGrid::AppendQuads(const CellRange& range, std::vector<EntryQuad>& quads) const
 {
-    constexpr float NOT_A_NUMBER = std::numeric_limits<float>::quiet_NaN();
+    // Lanes no proxy fills keep boxes that no comparison passes.
+    constexpr float NAN_ = std::numeric_limits<float>::quiet_NaN();
+    constexpr EntryQuad EMPTY{
+        {NAN_, NAN_, NAN_, NAN_}, {NAN_, NAN_, NAN_, NAN_}, {NAN_, NAN_, NAN_, NAN_}, {NAN_, NAN_, NAN_, NAN_}, {}, {}};
     std::size_t count = 0;
     ForEachFirstMeeting(range, [&](std::uint32_t proxy) {
         const std::size_t lane = count % 4;
         if (lane == 0) {
-            EntryQuad& padded = quads.emplace_back();
-            std::fill(std::begin(padded.lowerX), std::end(padded.lowerX), NOT_A_NUMBER);
-            std::fill(std::begin(padded.lowerY), std::end(padded.lowerY), NOT_A_NUMBER);
-            std::fill(std::begin(padded.upperX), std::end(padded.upperX), NOT_A_NUMBER);
-            std::fill(std::begin(padded.upperY), std::end(padded.upperY), NOT_A_NUMBER);
-            std::fill(std::begin(padded.tag), std::end(padded.tag), 0u);
-            std::fill(std::begin(padded.proxy), std::end(padded.proxy), 0u);
+            quads.push_back(EMPTY);
         }
         EntryQuad& quad = quads.back();
         const Aabb& box = m_boxes[proxy];

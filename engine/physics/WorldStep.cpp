@@ -171,6 +171,7 @@ ZB_STEP_CLONES [[gnu::flatten]] void World::StepDynamicBody(std::uint32_t bodyIn
     // The body's circles as the sweep needs them; their offsets from the body's origin stay the
     // same all step, as the body does not turn.
     std::uint32_t bodyMask = 0;
+    bool sensors = false;
     m_sweptCircles.clear();
     const ShapeSlot* const shapes = m_shapes.data();
     for (std::uint32_t s = body.firstShape; s != NONE; s = shapes[s].nextInBody) {
@@ -178,9 +179,11 @@ ZB_STEP_CLONES [[gnu::flatten]] void World::StepDynamicBody(std::uint32_t bodyIn
         if (!c.isBox) {
             bodyMask |= m_layerMasks[c.layer];
             m_steppedLayers |= 1u << c.layer;
+            sensors = sensors || c.sensor;
             m_sweptCircles.push_back({s, c.layer, body.rot.Apply(c.circle.center), c.radius, c.sensor});
         }
     }
+    m_sweptSensors = sensors;
     m_touched.clear();
     body.position = !m_sweptCircles.empty() ? SweepCircles(bodyMask, body.position, v, dt) : body.position + v * dt;
     body.velocity = v;
@@ -249,7 +252,6 @@ void World::GatherCandidates(std::uint32_t bodyMask, Vec2 from, Vec2 move)
     // and one box around the path is much smaller than one around every direction a bounce could
     // send it.
     Aabb reach{{INFINITE_DISTANCE, INFINITE_DISTANCE}, {-INFINITE_DISTANCE, -INFINITE_DISTANCE}};
-    bool sensors = false;
     for (const SweptCircle& c : m_sweptCircles) {
         const Vec2 center = from + c.offset;
         const float grow = c.radius + CONTACT_MARGIN;
@@ -257,9 +259,7 @@ void World::GatherCandidates(std::uint32_t bodyMask, Vec2 from, Vec2 move)
         reach.lower.y = std::min(reach.lower.y, std::min(center.y, center.y + move.y) - grow);
         reach.upper.x = std::max(reach.upper.x, std::max(center.x, center.x + move.x) + grow);
         reach.upper.y = std::max(reach.upper.y, std::max(center.y, center.y + move.y) + grow);
-        sensors = sensors || c.sensor;
     }
-    m_sweptSensors = sensors;
     // Every entry is written and only those that pass are kept: whether a block passes is as good
     // as random to the branch predictor. Four entries are compared with the reach at once.
     const BroadGrid::Entries entries = m_grid.QueryOnce(reach);

@@ -41,7 +41,6 @@ void Collider2D::CreateShape()
     def.sensor = m_isTrigger;
     def.restitution = m_bounciness;
     def.friction = m_friction;
-    def.userData = PhysicsSystem::UserDataOf(this);
     Vector3 scale = transform().lossyScale();
     m_body = body;
     MakeShape(world, body, def, scale);

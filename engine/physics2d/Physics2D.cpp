@@ -23,7 +23,7 @@ float DistanceOf(float d) { return d < 0 ? physics::INFINITE_DISTANCE : d; }
 RaycastHit2D ToHit(const physics::RayHit& h)
 {
     RaycastHit2D r;
-    r.collider = PhysicsSystem::ColliderOf(W().GetShapeUserData(h.shape));
+    r.collider = PhysicsSystem::Get().ColliderOfShape(h.shape);
     r.point = {h.point.x, h.point.y};
     r.normal = {h.normal.x, h.normal.y};
     r.distance = h.distance;
@@ -91,7 +91,7 @@ std::vector<Collider2D*> Physics2D::OverlapBoxAll(Vector2 center, Vector2 size, 
                    FilterOf(layerMask), shapes);
     std::vector<Collider2D*> out;
     for (auto s : shapes)
-        if (Collider2D* c = PhysicsSystem::ColliderOf(W().GetShapeUserData(s))) out.push_back(c);
+        if (Collider2D* c = PhysicsSystem::Get().ColliderOfShape(s)) out.push_back(c);
     return out;
 }
 
@@ -101,7 +101,7 @@ std::vector<Collider2D*> Physics2D::OverlapCircleAll(Vector2 center, float radiu
     W().OverlapCircle({center.x, center.y}, radius, FilterOf(layerMask), shapes);
     std::vector<Collider2D*> out;
     for (auto s : shapes)
-        if (Collider2D* c = PhysicsSystem::ColliderOf(W().GetShapeUserData(s))) out.push_back(c);
+        if (Collider2D* c = PhysicsSystem::Get().ColliderOfShape(s)) out.push_back(c);
     return out;
 }
 

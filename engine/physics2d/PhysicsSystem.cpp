@@ -135,18 +135,6 @@ PhysicsSystem& PhysicsSystem::Get()
     return *s;
 }
 
-// A shape lives exactly as long as its collider is in the system's list (both are made and
-// dropped together), so the shape carries its collider's address: an event or a query on a live
-// shape reaches its collider without a look-up, and a stale shape reads 0.
-std::uint64_t PhysicsSystem::UserDataOf(const Collider2D* c) { return reinterpret_cast<std::uintptr_t>(c); }
-
-Collider2D* PhysicsSystem::ColliderOf(std::uint64_t userData)
-{
-    // The world keeps a shape's user data as a plain integer; this is the address it was given.
-    // NOLINTNEXTLINE(performance-no-int-to-ptr)
-    return reinterpret_cast<Collider2D*>(static_cast<std::uintptr_t>(userData));
-}
-
 void PhysicsSystem::Add(Collider2D* c)
 {
     if (c->m_systemIndex >= 0) return;

@@ -37,10 +37,8 @@ public:
     void Renew(const Rigidbody2D* rb);
     // c's shape changed outside a transform (its offset): the next step places it again.
     void Unsync(const Collider2D* c);
-    static std::uint64_t UserDataOf(const Collider2D* c);
-    static Collider2D* ColliderOf(std::uint64_t userData);
-    // The collider of a live shape, as ColliderOf(world().GetShapeUserData(shape)) gives it,
-    // from the system's own table (nullptr for a stale or null id).
+    // The collider of a live shape (nullptr for a stale or null id). A shape lives exactly as long
+    // as its collider is in the system's list: both are made and dropped together.
     Collider2D* ColliderOfShape(physics::ShapeId shape) const
     {
         if (shape.index1 >= m_shapeOwners.size()) return nullptr;
