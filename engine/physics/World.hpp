@@ -289,6 +289,7 @@ private:
     // impacts on the way, then the contacts and overlaps they leave.
     void StepDynamicBody(std::uint32_t bodyIndex, float dt);
     Vec2 NextVelocity(BodySlot& body, float dt);
+    // The sweep starts from the candidates already gathered for the whole move.
     Vec2 SweepCircles(std::uint32_t bodyMask, Vec2 position, Vec2& velocity, float dt);
     void GatherCandidates(std::uint32_t bodyMask, Vec2 from, Vec2 move);
     bool PushOutOfShapes(Vec2& position) const;

@@ -172,6 +172,7 @@ ZB_STEP_CLONES [[gnu::flatten]] void World::StepDynamicBody(std::uint32_t bodyIn
     // same all step, as the body does not turn.
     std::uint32_t bodyMask = 0;
     bool sensors = false;
+    bool holding = false;  // whether some circle holds a contact or an overlap from before
     m_sweptCircles.clear();
     const ShapeSlot* const shapes = m_shapes.data();
     for (std::uint32_t s = body.firstShape; s != NONE; s = shapes[s].nextInBody) {
@@ -180,18 +181,33 @@ ZB_STEP_CLONES [[gnu::flatten]] void World::StepDynamicBody(std::uint32_t bodyIn
             bodyMask |= m_layerMasks[c.layer];
             m_steppedLayers |= 1u << c.layer;
             sensors = sensors || c.sensor;
+            holding = holding || m_circleStates[s].touchCount != 0 || m_circleStates[s].overlapCount != 0;
             m_sweptCircles.push_back({s, c.layer, body.rot.Apply(c.circle.center), c.radius, c.sensor});
         }
     }
-    m_sweptSensors = sensors;
-    m_touched.clear();
-    body.position = !m_sweptCircles.empty() ? SweepCircles(bodyMask, body.position, v, dt) : body.position + v * dt;
+    if (m_sweptCircles.empty()) {
+        body.position += v * dt;
+    } else {
+        // A body with no shape within reach, as most balls are most steps, moves straight on
+        // without the sweep; one that holds nothing either skips the bookkeeping of contacts.
+        GatherCandidates(bodyMask, body.position, v * dt);
+        if (m_candidateCount == 0) {
+            body.position += v * dt;
+        } else {
+            m_sweptSensors = sensors;
+            m_touched.clear();
+            body.position = SweepCircles(bodyMask, body.position, v, dt);
+            holding = true;  // what it met on the way is settled below
+        }
+    }
     body.velocity = v;
     for (std::uint32_t s = body.firstShape; s != NONE; s = shapes[s].nextInBody) {
         UpdateShapeGeometry(s);
     }
-    for (const SweptCircle& c : m_sweptCircles) {
-        FinishCircleContacts(c.shape);
+    if (holding) {
+        for (const SweptCircle& c : m_sweptCircles) {
+            FinishCircleContacts(c.shape);
+        }
     }
 }
 
@@ -212,7 +228,6 @@ Vec2 World::NextVelocity(BodySlot& body, float dt)
 
 Vec2 World::SweepCircles(std::uint32_t bodyMask, Vec2 position, Vec2& v, float dt)
 {
-    GatherCandidates(bodyMask, position, v * dt);
     const bool pushed = PushOutOfShapes(position);
     float timeLeft = dt;
     for (int impact = 0; impact < MAX_IMPACTS && timeLeft > 0.0f; ++impact) {

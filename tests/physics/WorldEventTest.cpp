@@ -105,6 +105,42 @@ TEST(WorldEventTest, SlowBallInsideAnItemBeginsOnceAndEndsOnLeaving)
     EXPECT_EQ(endedAt, 9);  // and its far edge leaves x = 25 during the tenth
 }
 
+TEST(WorldEventTest, BallSentFarFromWhatItHeldLetsGoOfIt)
+{
+    // Teleported into the open, where no shape is within reach of its next step, a ball still
+    // forgets the wall it touched, so that its next hit counts, and ends the overlap it held.
+    World world = MakeWorld();
+    const Placed item = AddBox(world, BodyType::STATIC, {0, 0}, {25, 25}, Sensor());
+    const Placed wall = AddBox(world, BodyType::STATIC, {-510, 0}, {10, 400});
+    // Without restitution it stops against the wall's face at -500, still touching it.
+    const Placed ball = AddBall(world, {-460, 300}, {-2000, 0}, 0.0f);
+    const Vec2 far{-300, 300};
+    std::size_t wallHits = 0;
+    const auto step = [&] {
+        world.Step(0.02f);
+        wallHits += world.ContactBeginEvents().size();
+    };
+    step();
+    ASSERT_EQ(wallHits, 1u);
+    world.SetTransform(ball.body, far, 0.0f);
+    world.SetLinearVelocity(ball.body, {0, 0});
+    step();
+    world.SetTransform(ball.body, {-470, 300}, 0.0f);
+    world.SetLinearVelocity(ball.body, {-1000, 0});
+    step();
+    ASSERT_EQ(wallHits, 2u);
+    EXPECT_EQ(world.ContactBeginEvents()[0].shapeB, wall.shape);
+
+    world.SetTransform(ball.body, {0, 0}, 0.0f);  // into the item
+    world.SetLinearVelocity(ball.body, {0, 0});
+    step();
+    ASSERT_EQ(world.OverlapBeginEvents().size(), 1u);
+    world.SetTransform(ball.body, far, 0.0f);
+    step();
+    ASSERT_EQ(world.OverlapEndEvents().size(), 1u);
+    EXPECT_EQ(world.OverlapEndEvents()[0].sensorShape, item.shape);
+}
+
 TEST(WorldEventTest, BlockSlidOntoTheBottomLineOverlapsOnce)
 {
     World world = MakeWorld();
