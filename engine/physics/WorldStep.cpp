@@ -173,8 +173,10 @@ ZB_STEP_CLONES [[gnu::flatten]] void World::StepDynamicBody(std::uint32_t bodyIn
     // same all step, as the body does not turn.
     std::uint32_t bodyMask = 0;
     bool sensors = false;
-    bool holding = false;  // whether some circle holds a contact or an overlap from before
+    // Whether some circle has contacts to settle: held from before, or met on the way.
+    bool settle = false;
     m_sweptCircles.clear();
+    m_touched.clear();
     const ShapeSlot* const shapes = m_shapes.data();
     for (std::uint32_t s = body.firstShape; s != NONE; s = shapes[s].nextInBody) {
         const ShapeSlot& c = shapes[s];
@@ -182,7 +184,7 @@ ZB_STEP_CLONES [[gnu::flatten]] void World::StepDynamicBody(std::uint32_t bodyIn
             bodyMask |= m_layerMasks[c.layer];
             m_steppedLayers |= 1u << c.layer;
             sensors = sensors || c.sensor;
-            holding = holding || m_circleStates[s].touchCount != 0 || m_circleStates[s].overlapCount != 0;
+            settle = settle || m_circleStates[s].touchCount != 0 || m_circleStates[s].overlapCount != 0;
             m_sweptCircles.push_back({s, c.layer, body.rot.Apply(c.circle.center), c.radius, c.sensor});
         }
     }
@@ -196,16 +198,15 @@ ZB_STEP_CLONES [[gnu::flatten]] void World::StepDynamicBody(std::uint32_t bodyIn
             body.position += v * dt;
         } else {
             m_sweptSensors = sensors;
-            m_touched.clear();
             body.position = SweepCircles(bodyMask, body.position, v, dt);
-            holding = true;  // what it met on the way is settled below
+            settle = true;
         }
     }
     body.velocity = v;
     for (std::uint32_t s = body.firstShape; s != NONE; s = shapes[s].nextInBody) {
         UpdateShapeGeometry(s);
     }
-    if (holding) {
+    if (settle) {
         for (const SweptCircle& c : m_sweptCircles) {
             FinishCircleContacts(c.shape);
         }

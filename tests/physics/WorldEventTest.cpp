@@ -141,6 +141,25 @@ TEST(WorldEventTest, BallSentFarFromWhatItHeldLetsGoOfIt)
     EXPECT_EQ(world.OverlapEndEvents()[0].sensorShape, item.shape);
 }
 
+TEST(WorldEventTest, ItemCrossedOnTheWayToAWallIsMetOnlyThen)
+{
+    // In one step the ball crosses an item and stops against the wall behind it; sent into the
+    // open the next step, still holding the wall, it must not meet the item a second time.
+    World world = MakeWorld();
+    AddBox(world, BodyType::STATIC, {-440, 0}, {5, 50}, Sensor());
+    AddBox(world, BodyType::STATIC, {-510, 0}, {10, 400});
+    const Placed ball = AddBall(world, {-400, 0}, {-5000, 0}, 0.0f);
+    world.Step(0.02f);
+    ASSERT_EQ(world.ContactBeginEvents().size(), 1u);
+    ASSERT_EQ(world.OverlapBeginEvents().size(), 1u);
+    ASSERT_EQ(world.OverlapEndEvents().size(), 1u);
+    world.SetTransform(ball.body, {-300, 300}, 0.0f);
+    world.SetLinearVelocity(ball.body, {0, 0});
+    world.Step(0.02f);
+    EXPECT_TRUE(world.OverlapBeginEvents().empty());
+    EXPECT_TRUE(world.OverlapEndEvents().empty());
+}
+
 TEST(WorldEventTest, BlockSlidOntoTheBottomLineOverlapsOnce)
 {
     World world = MakeWorld();
