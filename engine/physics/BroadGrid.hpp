@@ -74,19 +74,17 @@ public:
     // Every proxy listed in a cell that box touches, once, in the order Query first visits them
     // (cells row by row from the lowest, each cell in its own order), with its box and tag. Valid
     // until the grid next changes or is asked again.
-    Entries QueryOnce(const Aabb& box) const
+    Entries QueryOnce(const Aabb& box) const { return Answer(ClampedRangeOf(box)); }
+    // The same, for a box that most likely lies in the same cells as the one last asked about
+    // (a ball's path after a bounce, within its step): then the last answer is given again.
+    Entries QueryOnceAgain(const Aabb& box) const
     {
-        // The common case inline: a block of cells whose kept list is current.
         const CellRange range = ClampedRangeOf(box);
-        const unsigned w = static_cast<unsigned>(range.x1 - range.x0);
-        const unsigned h = static_cast<unsigned>(range.y1 - range.y0);
-        if (w < KEPT_SPAN && h < KEPT_SPAN) {
-            const KeptList& list = m_keptLists[KeptSlot(range, w, h)];
-            if (list.version == m_version) {
-                return {{m_keptQuads.data() + list.first, (list.count + 3) / 4}, list.count};
-            }
+        if (range.x0 == m_lastRange.x0 && range.y0 == m_lastRange.y0 && range.x1 == m_lastRange.x1 &&
+            range.y1 == m_lastRange.y1) {
+            return m_lastAnswer;
         }
-        return QueryOnceSlowly(range);
+        return Answer(range);
     }
 
     // The extent the grid covers, in units (empty grid: zero box).
@@ -132,10 +130,30 @@ private:
     {
         return CellIndex(range.x0, range.y0) * (KEPT_SPAN * KEPT_SPAN) + std::size_t{w} * KEPT_SPAN + h;
     }
+    Entries Answer(const CellRange& range) const
+    {
+        // The common case inline: a block of cells whose kept list is current.
+        m_lastRange = range;
+        const unsigned w = static_cast<unsigned>(range.x1 - range.x0);
+        const unsigned h = static_cast<unsigned>(range.y1 - range.y0);
+        if (w < KEPT_SPAN && h < KEPT_SPAN) {
+            const KeptList& list = m_keptLists[KeptSlot(range, w, h)];
+            if (list.version == m_version) {
+                m_lastAnswer = {{m_keptQuads.data() + list.first, (list.count + 3) / 4}, list.count};
+                return m_lastAnswer;
+            }
+        }
+        m_lastAnswer = QueryOnceSlowly(range);
+        return m_lastAnswer;
+    }
     Entries QueryOnceSlowly(const CellRange& range) const;
     // Adds the proxies of range to quads, from a new quad on, and says how many.
     std::size_t AppendQuads(const CellRange& range, std::vector<EntryQuad>& quads) const;
-    void Changed() { ++m_version; }
+    void Changed()
+    {
+        ++m_version;
+        m_lastRange = NO_RANGE;
+    }
 
     // Coordinates beyond this many cells are clamped: a shape sent far away by a bad value must
     // not make the grid allocate without bound.
@@ -252,6 +270,10 @@ private:
     mutable std::vector<EntryQuad> m_keptQuads;  // of kept lists made at m_keptVersion
     mutable std::uint64_t m_keptVersion = 0;
     mutable std::vector<EntryQuad> m_wideQuads;  // the answer for a range too wide to keep
+    // The last range asked about and its answer; no clamped range equals NO_RANGE.
+    static constexpr CellRange NO_RANGE{INT32_MIN, INT32_MIN, INT32_MIN, INT32_MIN};
+    mutable CellRange m_lastRange = NO_RANGE;
+    mutable Entries m_lastAnswer;
 };
 
 }  // namespace zb::physics

@@ -291,7 +291,8 @@ private:
     Vec2 NextVelocity(BodySlot& body, float dt);
     // The sweep starts from the candidates already gathered for the whole move.
     Vec2 SweepCircles(std::uint32_t bodyMask, Vec2 position, Vec2& velocity, float dt);
-    void GatherCandidates(std::uint32_t bodyMask, Vec2 from, Vec2 move);
+    // again: the cells are most likely those of the body's last gather.
+    void GatherCandidates(std::uint32_t bodyMask, Vec2 from, Vec2 move, bool again = false);
     bool PushOutOfShapes(Vec2& position) const;
     Impact FirstImpact(Vec2 position, Vec2 move) const;
     void NoteShapesPassed(Vec2 position, Vec2 move);

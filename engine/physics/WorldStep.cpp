@@ -235,7 +235,7 @@ Vec2 World::SweepCircles(std::uint32_t bodyMask, Vec2 position, Vec2& v, float d
     for (int impact = 0; impact < MAX_IMPACTS && timeLeft > 0.0f; ++impact) {
         const Vec2 d = v * timeLeft;
         if (impact > 0 || pushed) {
-            GatherCandidates(bodyMask, position, d);
+            GatherCandidates(bodyMask, position, d, true);
         }
         if (m_candidateCount == 0) {
             position += d;
@@ -262,12 +262,13 @@ Vec2 World::SweepCircles(std::uint32_t bodyMask, Vec2 position, Vec2& v, float d
     return position;
 }
 
-void World::GatherCandidates(std::uint32_t bodyMask, Vec2 from, Vec2 move)
+void World::GatherCandidates(std::uint32_t bodyMask, Vec2 from, Vec2 move, bool again)
 {
     // The grid shapes within reach of the straight path the circles have left. They are gathered
     // again after each impact for the reflected path: a ball bounces in about one step of three,
     // and one box around the path is much smaller than one around every direction a bounce could
-    // send it.
+    // send it. The reflected path mostly lies in the same cells, whose answer the grid then gives
+    // again without looking up their list.
     Aabb reach{{INFINITE_DISTANCE, INFINITE_DISTANCE}, {-INFINITE_DISTANCE, -INFINITE_DISTANCE}};
     for (const SweptCircle& c : m_sweptCircles) {
         const Vec2 center = from + c.offset;
@@ -279,7 +280,7 @@ void World::GatherCandidates(std::uint32_t bodyMask, Vec2 from, Vec2 move)
     }
     // Every entry is written and only those that pass are kept: whether a block passes is as good
     // as random to the branch predictor. Four entries are compared with the reach at once.
-    const BroadGrid::Entries entries = m_grid.QueryOnce(reach);
+    const BroadGrid::Entries entries = again ? m_grid.QueryOnceAgain(reach) : m_grid.QueryOnce(reach);
     if (m_candidates.size() < 4 * entries.quads.size()) {
         m_candidates.resize(4 * entries.quads.size());
     }

@@ -65,4 +65,35 @@ TEST(BroadGridTest, FarOrNotANumberQueriesStayInsideTheGrid)
     EXPECT_TRUE(grid.QueryOnce(Aabb{{nan, nan}, {nan, nan}}).empty());
 }
 
+// A ball asks again after a bounce, most often for the same cells; the answer given again must
+// still be the grid's as it is now, and another box's cells get their own answer.
+TEST(BroadGridTest, AskingAgainAnswersForTheGridAsItIsNow)
+{
+    BroadGrid grid(100.0f);
+    grid.Insert(0, Aabb{{10.0f, 10.0f}, {40.0f, 40.0f}}, 1);
+    grid.Insert(1, Aabb{{510.0f, 10.0f}, {540.0f, 40.0f}}, 2);
+    const Aabb nearFirst{{5.0f, 5.0f}, {60.0f, 60.0f}};
+    const Aabb nearSecond{{505.0f, 5.0f}, {560.0f, 60.0f}};
+    const Aabb overBoth{{5.0f, 5.0f}, {560.0f, 60.0f}};  // wider than a kept block
+    const auto tags = [](const BroadGrid::Entries& entries) {
+        std::vector<std::uint32_t> found;
+        for (std::size_t i = 0; i < entries.count; ++i) {
+            found.push_back(entries.quads[i / 4].tag[i % 4]);
+        }
+        return found;
+    };
+    using Tags = std::vector<std::uint32_t>;
+    EXPECT_EQ(tags(grid.QueryOnce(nearFirst)), Tags{1});
+    EXPECT_EQ(tags(grid.QueryOnceAgain(nearFirst)), Tags{1});
+    EXPECT_EQ(tags(grid.QueryOnceAgain(nearSecond)), Tags{2});
+    EXPECT_EQ(tags(grid.QueryOnceAgain(overBoth)), (Tags{1, 2}));
+    EXPECT_EQ(tags(grid.QueryOnceAgain(overBoth)), (Tags{1, 2}));
+
+    grid.Move(1, Aabb{{50.0f, 10.0f}, {70.0f, 40.0f}}, 3);
+    EXPECT_EQ(tags(grid.QueryOnceAgain(overBoth)), (Tags{1, 3}));
+    EXPECT_EQ(tags(grid.QueryOnce(nearFirst)), (Tags{1, 3}));
+    grid.Remove(0);
+    EXPECT_EQ(tags(grid.QueryOnceAgain(nearFirst)), Tags{3});
+}
+
 }  // namespace
