@@ -621,15 +621,6 @@ bool World::CircleOverlapsShape(Vec2 center, float radius, const ShapeSlot& othe
     return OverlapCircleCircle(center, radius, other.world.center, other.radius);
 }
 
-float World::SeparationOf(Vec2 center, float radius, const ShapeSlot& other) const
-{
-    if (other.isBox) {
-        Vec2 normal;
-        return detail::BoxSignedDistance(center, other.world, normal) - radius;
-    }
-    return Length(center - other.world.center) - other.radius - radius;
-}
-
 void World::PushPairEvent(std::vector<OverlapEvent>& events, std::uint32_t a, std::uint32_t b)
 {
     const bool aFirst = m_shapes[a].sensor && (!m_shapes[b].sensor || a < b);

@@ -2,7 +2,7 @@
 
 // Small helpers the world's sources share; not part of the World's interface.
 
-#include "engine/physics/Collision.hpp"
+#include "engine/physics/CollisionInline.hpp"
 #include "engine/physics/World.hpp"
 
 #include <cmath>
@@ -36,6 +36,15 @@ inline bool World::RefValid(const ShapeRef& ref) const
     // The serial changes on every create, destroy, enable and disable, so equality means the
     // shape is the same, alive and enabled since the reference was taken.
     return ref.index < m_shapes.size() && m_shapes[ref.index].alive && m_shapes[ref.index].serial == ref.serial;
+}
+
+inline float World::SeparationOf(Vec2 center, float radius, const ShapeSlot& other) const
+{
+    if (other.isBox) {
+        Vec2 normal;
+        return detail::BoxSignedDistance(center, other.world, normal) - radius;
+    }
+    return Length(center - other.world.center) - other.radius - radius;
 }
 
 inline void World::UpdateShapeGeometry(std::uint32_t index)
