@@ -72,6 +72,7 @@ TEST(BroadGridTest, AskingAgainAnswersForTheGridAsItIsNow)
     BroadGrid grid(100.0f);
     grid.Insert(0, Aabb{{10.0f, 10.0f}, {40.0f, 40.0f}}, 1);
     grid.Insert(1, Aabb{{510.0f, 10.0f}, {540.0f, 40.0f}}, 2);
+    grid.Insert(2, Aabb{{100.0f, 10.0f}, {105.0f, 40.0f}}, 4);  // the next cell's first
     const Aabb nearFirst{{5.0f, 5.0f}, {60.0f, 60.0f}};
     const Aabb nearSecond{{505.0f, 5.0f}, {560.0f, 60.0f}};
     const Aabb overBoth{{5.0f, 5.0f}, {560.0f, 60.0f}};  // wider than a kept block
@@ -85,15 +86,21 @@ TEST(BroadGridTest, AskingAgainAnswersForTheGridAsItIsNow)
     using Tags = std::vector<std::uint32_t>;
     EXPECT_EQ(tags(grid.QueryOnce(nearFirst)), Tags{1});
     EXPECT_EQ(tags(grid.QueryOnceAgain(nearFirst)), Tags{1});
+    // A corner right on the next cell's edge is in that cell.
+    EXPECT_EQ(tags(grid.QueryOnceAgain(Aabb{{5.0f, 5.0f}, {100.0f, 60.0f}})), (Tags{1, 4}));
+    EXPECT_EQ(tags(grid.QueryOnceAgain(nearFirst)), Tags{1});
     EXPECT_EQ(tags(grid.QueryOnceAgain(nearSecond)), Tags{2});
-    EXPECT_EQ(tags(grid.QueryOnceAgain(overBoth)), (Tags{1, 2}));
-    EXPECT_EQ(tags(grid.QueryOnceAgain(overBoth)), (Tags{1, 2}));
+    EXPECT_EQ(tags(grid.QueryOnceAgain(overBoth)), (Tags{1, 4, 2}));
+    EXPECT_EQ(tags(grid.QueryOnceAgain(overBoth)), (Tags{1, 4, 2}));
 
     grid.Move(1, Aabb{{50.0f, 10.0f}, {70.0f, 40.0f}}, 3);
-    EXPECT_EQ(tags(grid.QueryOnceAgain(overBoth)), (Tags{1, 3}));
+    EXPECT_EQ(tags(grid.QueryOnceAgain(overBoth)), (Tags{1, 3, 4}));
     EXPECT_EQ(tags(grid.QueryOnce(nearFirst)), (Tags{1, 3}));
     grid.Remove(0);
     EXPECT_EQ(tags(grid.QueryOnceAgain(nearFirst)), Tags{3});
+    grid.Remove(1);
+    grid.Remove(2);
+    EXPECT_TRUE(grid.QueryOnceAgain(nearFirst).empty());
 }
 
 }  // namespace
