@@ -76,6 +76,16 @@ public:
     // (cells row by row from the lowest, each cell in its own order), with its box and tag. Valid
     // until the grid next changes or is asked again.
     Entries QueryOnce(const Aabb& box) const { return Answer(ClampedRangeOf(box)); }
+    // The same in two halves: the cells of the grid a box lies in, which a caller can work out for
+    // many boxes ahead of their queries, and then their answer.
+    struct CellRange {
+        int x0 = 0;
+        int y0 = 0;
+        int x1 = -1;
+        int y1 = -1;
+    };
+    CellRange RangeToQuery(const Aabb& box) const { return ClampedRangeOf(box); }
+    Entries QueryOnce(const CellRange& range) const { return Answer(range); }
     // The same, for a box that most likely lies in the same cells as the one last asked about
     // (a ball's path after a bounce, within its step): then the last answer is given again.
     Entries QueryOnceAgain(const Aabb& box) const
@@ -106,13 +116,6 @@ public:
     Aabb Bounds() const;
 
 private:
-    struct CellRange {
-        int x0 = 0;
-        int y0 = 0;
-        int x1 = -1;
-        int y1 = -1;
-    };
-
     // Blocks of up to KEPT_SPAN by KEPT_SPAN cells have kept lists: enough for a ball that moves
     // less than a cell a step.
     static constexpr std::size_t KEPT_SPAN = 2;

@@ -285,14 +285,23 @@ private:
     // The tag of a shape in the grid: the bit of its layer, which a sweep tests against the layers
     // its body collides with.
     static std::uint32_t GridTag(const ShapeSlot& shape) { return 1u << shape.layer; }
-    // A dynamic body's step in its phases: the new velocity, then its circles swept with the
-    // impacts on the way, then the contacts and overlaps they leave.
-    void StepDynamicBody(std::uint32_t bodyIndex, float dt);
+    // The dynamic bodies' steps. First every body gets its new velocity, and a body with a single
+    // circle (a ball) the reach of its move and the grid's cells under it; then each body in turn
+    // has its circles swept with the impacts on the way, and the contacts and overlaps they leave.
+    struct BodyPlan {
+        Aabb reach;
+        BroadGrid::CellRange cells;
+        bool planned = false;  // otherwise the body's step gathers its shapes itself
+    };
+    void StepDynamicBodies(float dt);
+    void StepDynamicBody(std::uint32_t bodyIndex, const BodyPlan& plan, float dt);
     Vec2 NextVelocity(BodySlot& body, float dt);
     // The sweep starts from the candidates already gathered for the whole move.
     Vec2 SweepCircles(std::uint32_t bodyMask, Vec2 position, Vec2& velocity, float dt);
     // again: the cells are most likely those of the body's last gather.
     void GatherCandidates(std::uint32_t bodyMask, Vec2 from, Vec2 move, bool again = false);
+    Aabb ReachOf(Vec2 from, Vec2 move) const;
+    void FilterCandidates(std::uint32_t bodyMask, const Aabb& reach, const BroadGrid::Entries& entries);
     bool PushOutOfShapes(Vec2& position) const;
     Impact FirstImpact(Vec2 position, Vec2 move) const;
     void NoteShapesPassed(Vec2 position, Vec2 move);
@@ -340,6 +349,7 @@ private:
     std::vector<std::uint32_t> m_candidates;
     std::size_t m_candidateCount = 0;
     std::span<const std::uint32_t> Candidates() const { return {m_candidates.data(), m_candidateCount}; }
+    std::vector<BodyPlan> m_plans;  // by place in m_dynamicBodies
     std::vector<SweptCircle> m_sweptCircles;
     bool m_sweptSensors = false;        // whether any of them is overlap-only
     std::uint32_t m_steppedLayers = 0;  // layers of the circles of the bodies stepped

@@ -48,6 +48,19 @@ constexpr std::array<LanePlaces, 16> LanePlacesTable()
 
 constexpr std::array<LanePlaces, 16> LANE_PLACES = LanePlacesTable();
 
+// The reach of a move: the box around the straight path of each circle, grown by its radius and
+// the contact margin. It starts as a box that holds nothing.
+constexpr Aabb NO_REACH{{INFINITE_DISTANCE, INFINITE_DISTANCE}, {-INFINITE_DISTANCE, -INFINITE_DISTANCE}};
+
+void GrowReach(Aabb& reach, Vec2 center, float radius, Vec2 move)
+{
+    const float grow = radius + CONTACT_MARGIN;
+    reach.lower.x = std::min(reach.lower.x, std::min(center.x, center.x + move.x) - grow);
+    reach.lower.y = std::min(reach.lower.y, std::min(center.y, center.y + move.y) - grow);
+    reach.upper.x = std::max(reach.upper.x, std::max(center.x, center.x + move.x) + grow);
+    reach.upper.y = std::max(reach.upper.y, std::max(center.y, center.y + move.y) + grow);
+}
+
 }  // namespace
 
 // ---- Step ---------------------------------------------------------------------------------------
@@ -75,9 +88,7 @@ void World::Step(float dt)
     UpdateStaticOverlaps();
     m_steppedLayers = 0;
     if (dt > 0.0f) {
-        for (const std::uint32_t b : m_dynamicBodies) {
-            StepDynamicBody(b, dt);
-        }
+        StepDynamicBodies(dt);
     }
     FindOverlapsOfPlacedShapes();
     CollideDynamicCircles(dt > 0.0f);
@@ -152,7 +163,7 @@ bool World::TouchListHas(CircleState& state, std::uint32_t shapeIndex) const
     return false;
 }
 
-// A ball's step is one function, every call in it inlined. On x86-64 with GCC it is compiled three
+// The balls' steps are one function, every call in it inlined. On x86-64 with GCC it is compiled three
 // times, for the baseline instruction set, x86-64-v3 (AVX2) and x86-64-v4 (AVX-512), and the
 // loader picks the newest the machine runs: each saves about 5% of a step against the one before
 // (measured side by side in one process). All give the same bits: none contracts multiplies and
@@ -164,10 +175,46 @@ bool World::TouchListHas(CircleState& state, std::uint32_t shapeIndex) const
 #define ZB_STEP_CLONES
 #endif
 
-ZB_STEP_CLONES [[gnu::flatten]] void World::StepDynamicBody(std::uint32_t bodyIndex, float dt)
+ZB_STEP_CLONES [[gnu::flatten]] void World::StepDynamicBodies(float dt)
+{
+    // A ball's step begins with a chain of work where each part waits for the one before: its new
+    // velocity, the reach of its move, the cells under that, their list of shapes, the shapes
+    // within reach. Worked out for every ball before any is stepped, in a pass without branches
+    // that wait on it, the first parts of the balls' chains overlap one another; each step then
+    // starts from its cells (about 12% less time per ball-step than starting each from its
+    // velocity). The results are the same, bit for bit: a step reads no other body.
+    if (m_plans.size() < m_dynamicBodies.size()) {
+        m_plans.resize(m_dynamicBodies.size());
+    }
+    BodyPlan* const plans = m_plans.data();
+    const ShapeSlot* const shapes = m_shapes.data();
+    for (std::size_t i = 0; i < m_dynamicBodies.size(); ++i) {
+        BodySlot& body = m_bodies[m_dynamicBodies[i]];
+        const Vec2 v = NextVelocity(body, dt);
+        body.velocity = v;
+        const std::uint32_t s = body.firstShape;
+        const bool ball = s != NONE && !shapes[s].isBox && shapes[s].nextInBody == NONE;
+        plans[i].planned = ball;
+        if (ball) {
+            const ShapeSlot& c = shapes[s];
+            Aabb reach = NO_REACH;
+            GrowReach(reach, body.position + body.rot.Apply(c.circle.center), c.radius, v * dt);
+            plans[i].reach = reach;
+            // From the plan, not the local: given the local, GCC 12 packs its four floats through
+            // integer registers and the stack, and the cells' vector load then waits on those
+            // stores (12% of a whole step, measured).
+            plans[i].cells = m_grid.RangeToQuery(plans[i].reach);
+        }
+    }
+    for (std::size_t i = 0; i < m_dynamicBodies.size(); ++i) {
+        StepDynamicBody(m_dynamicBodies[i], plans[i], dt);
+    }
+}
+
+ZB_STEP_CLONES [[gnu::flatten]] void World::StepDynamicBody(std::uint32_t bodyIndex, const BodyPlan& plan, float dt)
 {
     BodySlot& body = m_bodies[bodyIndex];
-    Vec2 v = NextVelocity(body, dt);
+    Vec2 v = body.velocity;
 
     // The body's circles as the sweep needs them; their offsets from the body's origin stay the
     // same all step, as the body does not turn.
@@ -193,7 +240,11 @@ ZB_STEP_CLONES [[gnu::flatten]] void World::StepDynamicBody(std::uint32_t bodyIn
     } else {
         // A body with no shape within reach, as most balls are most steps, moves straight on
         // without the sweep; one that holds nothing either skips the bookkeeping of contacts.
-        GatherCandidates(bodyMask, body.position, v * dt);
+        if (plan.planned) {
+            FilterCandidates(bodyMask, plan.reach, m_grid.QueryOnce(plan.cells));
+        } else {
+            GatherCandidates(bodyMask, body.position, v * dt);
+        }
         if (m_candidateCount == 0) {
             body.position += v * dt;
         } else {
@@ -269,18 +320,23 @@ void World::GatherCandidates(std::uint32_t bodyMask, Vec2 from, Vec2 move, bool 
     // and one box around the path is much smaller than one around every direction a bounce could
     // send it. The reflected path mostly lies in the same cells, whose answer the grid then gives
     // again without looking up their list.
-    Aabb reach{{INFINITE_DISTANCE, INFINITE_DISTANCE}, {-INFINITE_DISTANCE, -INFINITE_DISTANCE}};
+    const Aabb reach = ReachOf(from, move);
+    FilterCandidates(bodyMask, reach, again ? m_grid.QueryOnceAgain(reach) : m_grid.QueryOnce(reach));
+}
+
+Aabb World::ReachOf(Vec2 from, Vec2 move) const
+{
+    Aabb reach = NO_REACH;
     for (const SweptCircle& c : m_sweptCircles) {
-        const Vec2 center = from + c.offset;
-        const float grow = c.radius + CONTACT_MARGIN;
-        reach.lower.x = std::min(reach.lower.x, std::min(center.x, center.x + move.x) - grow);
-        reach.lower.y = std::min(reach.lower.y, std::min(center.y, center.y + move.y) - grow);
-        reach.upper.x = std::max(reach.upper.x, std::max(center.x, center.x + move.x) + grow);
-        reach.upper.y = std::max(reach.upper.y, std::max(center.y, center.y + move.y) + grow);
+        GrowReach(reach, from + c.offset, c.radius, move);
     }
+    return reach;
+}
+
+void World::FilterCandidates(std::uint32_t bodyMask, const Aabb& reach, const BroadGrid::Entries& entries)
+{
     // Every entry is written and only those that pass are kept: whether a block passes is as good
     // as random to the branch predictor. Four entries are compared with the reach at once.
-    const BroadGrid::Entries entries = again ? m_grid.QueryOnceAgain(reach) : m_grid.QueryOnce(reach);
     if (m_candidates.size() < 4 * entries.quads.size()) {
         m_candidates.resize(4 * entries.quads.size());
     }

@@ -95,6 +95,40 @@ TEST(WorldRotatedTest, DiamondTurnsAHorizontalBallUpwards)
     ASSERT_EQ(world.ContactBeginEvents().size(), 1u);
 }
 
+// Balls and a body of two circles side by side in one step: each meets the wall as it would
+// alone. The balls' steps are worked out ahead for all of them and the two-circle body gathers
+// its own shapes, so a mix-up between them shows in where each ends.
+TEST(WorldBodyTest, BallsAndATwoCircleBodyEachBounceOffTheWall)
+{
+    World world({{0.0f, 0.0f}, 100.0f});
+    AddBox(world, BodyType::STATIC, {160.0f, 0.0f}, {10.0f, 300.0f});  // face at x = 150
+    const Placed low = AddBall(world, {0.0f, -150.0f}, {1000.0f, 0.0f});
+    BodyDef def;
+    def.type = BodyType::DYNAMIC;
+    def.position = {0.0f, 50.0f};
+    def.linearVelocity = {1000.0f, 0.0f};
+    def.gravityScale = 0.0f;
+    const BodyId pair = world.CreateBody(def);
+    ShapeDef circle;
+    circle.layer = BALL_LAYER;
+    circle.restitution = 1.0f;
+    world.CreateCircleShape(pair, circle, Circle{{0.0f, -20.0f}, BALL_RADIUS});
+    world.CreateCircleShape(pair, circle, Circle{{0.0f, 20.0f}, BALL_RADIUS});
+    const Placed high = AddBall(world, {-40.0f, 200.0f}, {1000.0f, 0.0f});
+
+    for (int step = 0; step < 10; ++step) {
+        world.Step(0.02f);
+    }
+    // 200 units on, the last 62 of them back from x = 138, where a circle meets the face.
+    EXPECT_NEAR(world.GetPosition(low.body).x, 76.0f, POSITION_TOLERANCE);
+    EXPECT_NEAR(world.GetPosition(pair).x, 76.0f, POSITION_TOLERANCE);
+    EXPECT_NEAR(world.GetPosition(high.body).x, 116.0f, POSITION_TOLERANCE);
+    EXPECT_EQ(world.GetPosition(pair).y, 50.0f);
+    for (const BodyId body : {low.body, pair, high.body}) {
+        EXPECT_EQ(world.GetLinearVelocity(body).x, -1000.0f);
+    }
+}
+
 TEST(WorldForceTest, ForcesImpulsesGravityAndDrag)
 {
     World world({{0.0f, -981.0f}, 100.0f});
