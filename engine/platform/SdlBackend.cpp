@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <optional>
 #include <string>
@@ -87,6 +88,13 @@ std::unique_ptr<SdlBackend> SdlBackend::Create(Engine& engine, const SdlBackendO
     SDL_AddEventWatch(WatchPageVisibility, b.get());
 #endif
     return b;
+}
+
+void SdlBackend::WithoutTypedText()
+{
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+    ::setenv("XCOMPOSEFILE", "/dev/null", 0);
+#endif
 }
 
 void SdlBackend::PreloadLibraries(std::vector<LazyLibrary*> more)

@@ -42,6 +42,11 @@ public:
     // events start first, here: their start opens D-Bus through the dynamic loader, which would
     // otherwise wait behind the driver's 20-30 ms of loading.
     static void PreloadLibraries(std::vector<LazyLibrary*> more);
+    // Before any thread starts, for a game that reads keys but never typed text: X11's input
+    // method gets an empty compose table rather than parsing the locale's whole Compose file as
+    // Create connects to the display (15-20 ms of a window start under Xvfb). A player's own
+    // XCOMPOSEFILE is kept. Before the threads because setenv is not safe beside them.
+    static void WithoutTypedText();
     ~SdlBackend() override;
 
     bool PumpEvents(Engine& engine) override;

@@ -59,6 +59,24 @@ protected:
     SdlBackend* m_backend = nullptr;
 };
 
+// The window's start skips the compose table only where the player has not named one.
+TEST(WindowStart, WithoutTypedTextKeepsAPlayersOwnComposeFile)
+{
+    const char* before = std::getenv("XCOMPOSEFILE");
+    const std::string kept = before ? before : "";
+    setenv("XCOMPOSEFILE", "/home/player/.XCompose", 1);
+    SdlBackend::WithoutTypedText();
+    EXPECT_STREQ(std::getenv("XCOMPOSEFILE"), "/home/player/.XCompose");
+    unsetenv("XCOMPOSEFILE");
+    SdlBackend::WithoutTypedText();
+    EXPECT_STREQ(std::getenv("XCOMPOSEFILE"), "/dev/null");
+    if (before) {
+        setenv("XCOMPOSEFILE", kept.c_str(), 1);
+    } else {
+        unsetenv("XCOMPOSEFILE");
+    }
+}
+
 TEST_F(Window, DrawsTheSceneAndCapturesIt)
 {
     EXPECT_EQ(m_engine->screenWidth() * 16, m_engine->screenHeight() * 9) << "portrait 9:16 by default";
