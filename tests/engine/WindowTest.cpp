@@ -149,10 +149,14 @@ TEST_F(Window, StillPictureIsPresentedOnceAndChangesAreDrawnAtOnce)
     label->SetFontSize(60);
     label->SetText("12");
     // Other windows on the same X server (window tests run side by side) uncover ours now and
-    // then, and an uncovered window must be drawn again: a frame that saw one is not a still frame.
+    // then, and a busy server may tell of the window's showing or size late; a window told any of
+    // these must be drawn again, so a frame that saw one is not a still frame.
     int exposures = 0;
     const SDL_EventFilter countExposures = [](void* count, SDL_Event* e) {
-        if (e->type == SDL_WINDOWEVENT && e->window.event == SDL_WINDOWEVENT_EXPOSED) ++*static_cast<int*>(count);
+        if (e->type == SDL_WINDOWEVENT &&
+            (e->window.event == SDL_WINDOWEVENT_EXPOSED || e->window.event == SDL_WINDOWEVENT_SHOWN ||
+             e->window.event == SDL_WINDOWEVENT_RESTORED || e->window.event == SDL_WINDOWEVENT_SIZE_CHANGED))
+            ++*static_cast<int*>(count);
         return 1;
     };
     SDL_AddEventWatch(countExposures, &exposures);
