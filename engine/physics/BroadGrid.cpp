@@ -31,7 +31,6 @@ BroadGrid::BroadGrid(float cellSize)
     : m_cellSize(cellSize > 0.0f && std::isfinite(cellSize) ? cellSize : 100.0f), m_invCellSize(1.0f / m_cellSize)
 {
     assert(cellSize > 0.0f);
-    Remember(NO_RANGE);
 }
 
 std::vector<std::uint32_t>& BroadGrid::Cell(int x, int y) { return m_cells[CellIndex(x, y)]; }

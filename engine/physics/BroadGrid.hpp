@@ -13,8 +13,10 @@
 
 #include "engine/physics/Collision.hpp"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <iterator>
 #include <limits>
 #include <span>
 #include <vector>
@@ -90,26 +92,24 @@ public:
     // (a ball's path after a bounce, within its step): then the last answer is given again.
     Entries QueryOnceAgain(const Aabb& box) const
     {
-#if defined(__SSE2__)
         // The box's corners in cells, before rounding down: each within its cell of the last range
         // (at or above its number, below the next) is the same range, and the rounding and
         // clamping are saved.
+#if defined(__SSE2__)
         const __m128 cells = _mm_mul_ps(_mm_loadu_ps(&box.lower.x), _mm_set1_ps(m_invCellSize));
         const __m128 low = _mm_loadu_ps(m_lastCells);
         const __m128 within =
             _mm_and_ps(_mm_cmpge_ps(cells, low), _mm_cmplt_ps(cells, _mm_add_ps(low, _mm_set1_ps(1.0f))));
-        if (_mm_movemask_ps(within) == 0xF) {
-            return m_lastAnswer;
-        }
-        return Answer(ClampedRangeOf(box));
+        const bool same = _mm_movemask_ps(within) == 0xF;
 #else
-        const CellRange range = ClampedRangeOf(box);
-        if (range.x0 == m_lastRange.x0 && range.y0 == m_lastRange.y0 && range.x1 == m_lastRange.x1 &&
-            range.y1 == m_lastRange.y1) {
-            return m_lastAnswer;
+        const float cells[4] = {box.lower.x * m_invCellSize, box.lower.y * m_invCellSize, box.upper.x * m_invCellSize,
+                                box.upper.y * m_invCellSize};
+        bool same = true;
+        for (int i = 0; i < 4; ++i) {
+            same = same && cells[i] >= m_lastCells[i] && cells[i] < m_lastCells[i] + 1.0f;
         }
-        return Answer(range);
 #endif
+        return same ? m_lastAnswer : Answer(ClampedRangeOf(box));
     }
 
     // The extent the grid covers, in units (empty grid: zero box).
@@ -170,18 +170,17 @@ private:
     void Changed()
     {
         ++m_version;
-        Remember(NO_RANGE);
+        ForgetLastRange();
     }
     void Remember(const CellRange& range) const
     {
-        m_lastRange = range;
-        const bool none = range.x0 == NO_RANGE.x0;
-        const float nan = std::numeric_limits<float>::quiet_NaN();
-        m_lastCells[0] = none ? nan : static_cast<float>(range.x0);
-        m_lastCells[1] = none ? nan : static_cast<float>(range.y0);
-        m_lastCells[2] = none ? nan : static_cast<float>(range.x1);
-        m_lastCells[3] = none ? nan : static_cast<float>(range.y1);
+        m_lastCells[0] = static_cast<float>(range.x0);
+        m_lastCells[1] = static_cast<float>(range.y0);
+        m_lastCells[2] = static_cast<float>(range.x1);
+        m_lastCells[3] = static_cast<float>(range.y1);
     }
+    // Not a number: no corner lies at or above it.
+    void ForgetLastRange() const { std::fill(std::begin(m_lastCells), std::end(m_lastCells), NOT_A_NUMBER); }
 
     // Coordinates beyond this many cells are clamped: a shape sent far away by a bad value must
     // not make the grid allocate without bound.
@@ -298,11 +297,9 @@ private:
     mutable std::vector<EntryQuad> m_keptQuads;  // of kept lists made at m_keptVersion
     mutable std::uint64_t m_keptVersion = 0;
     mutable std::vector<EntryQuad> m_wideQuads;  // the answer for a range too wide to keep
-    // The last range asked about (also as floats) and its answer. No clamped range equals
-    // NO_RANGE, and as floats it is not a number, which no corner lies at or above.
-    static constexpr CellRange NO_RANGE{INT32_MIN, INT32_MIN, INT32_MIN, INT32_MIN};
-    mutable CellRange m_lastRange = NO_RANGE;
-    mutable float m_lastCells[4];
+    // The last range asked about, its cells' numbers as floats, and its answer.
+    static constexpr float NOT_A_NUMBER = std::numeric_limits<float>::quiet_NaN();
+    mutable float m_lastCells[4] = {NOT_A_NUMBER, NOT_A_NUMBER, NOT_A_NUMBER, NOT_A_NUMBER};
     mutable Entries m_lastAnswer;
 };
 

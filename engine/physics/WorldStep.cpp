@@ -163,12 +163,12 @@ bool World::TouchListHas(CircleState& state, std::uint32_t shapeIndex) const
     return false;
 }
 
-// The balls' steps are one function, every call in it inlined. On x86-64 with GCC it is compiled three
-// times, for the baseline instruction set, x86-64-v3 (AVX2) and x86-64-v4 (AVX-512), and the
-// loader picks the newest the machine runs: each saves about 5% of a step against the one before
-// (measured side by side in one process). All give the same bits: none contracts multiplies and
-// adds (the world's sources are built with -ffp-contract=off), and they do the same arithmetic in
-// the same order.
+// The pass that plans the balls' steps and each ball's step are a function each, every call in
+// them inlined. On x86-64 with GCC each is compiled three times, for the baseline instruction set,
+// x86-64-v3 (AVX2) and x86-64-v4 (AVX-512), and the loader picks the newest the machine runs:
+// each saves about 5% of a step against the one before (measured side by side in one process).
+// All give the same bits: none contracts multiplies and adds (the world's sources are built with
+// -ffp-contract=off), and they do the same arithmetic in the same order.
 #if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__) && defined(__ELF__)
 #define ZB_STEP_CLONES [[gnu::target_clones("arch=x86-64-v4", "arch=x86-64-v3", "default")]]
 #else
