@@ -54,6 +54,42 @@ TEST(BlockRows, CellDrawsStayInTheirRangesAndEachItemOncePerRow)
     }
 }
 
+// Each of a cell's draws at its own odds, reached by marking the row's earlier items as made:
+// 10 in 100 for a coin, 10 for a bomb, 50 for an add ring, then 7 for a diamond and 28 of the rest
+// for a harder block. A seeded run of 300 000 cells lands within 0.004 of each, where moving one
+// threshold by one point moves the share by 0.009 or more.
+TEST(BlockRows, EachDrawOfACellHasItsOwnOdds)
+{
+    struct Case {
+        const char* draw;
+        bool coinMade, bombMade, addMade;
+        BLOCK_TYPE type;
+        bool isHight;
+        double share;
+    };
+    const Case cases[] = {
+        {"coin", false, false, false, BLOCK_TYPE::COIN, false, 0.10},
+        {"bomb", true, false, false, BLOCK_TYPE::BOMB, false, 0.10},
+        {"bomb after the coin's draw", false, false, false, BLOCK_TYPE::BOMB, false, 0.90 * 0.10},
+        {"add ring", true, true, false, BLOCK_TYPE::ADD, false, 0.50},
+        {"diamond", true, true, true, BLOCK_TYPE::TURN, true, 0.07},
+        {"harder block", true, true, true, BLOCK_TYPE::NORMAL, true, 0.93 * 0.28},
+        {"plain block", true, true, true, BLOCK_TYPE::NORMAL, false, 0.93 * 0.72},
+    };
+    constexpr int CELLS = 300000;
+    zb::Engine engine;
+    for (const Case& c : cases) {
+        zb::Random::Seed(20240601);
+        int hits = 0;
+        for (int i = 0; i < CELLS; ++i) {
+            bool coin = c.coinMade, bomb = c.bombMade, add = c.addMade;
+            const auto choice = BlockManager::ChooseCell(5, coin, bomb, add);
+            hits += choice.type == c.type && choice.isHight == c.isHight;
+        }
+        EXPECT_NEAR(static_cast<double>(hits) / CELLS, c.share, 0.004) << c.draw;
+    }
+}
+
 class RowsFixture : public GameFixture {
 protected:
     std::vector<Block*> Shown()

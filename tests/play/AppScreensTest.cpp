@@ -2,8 +2,10 @@
 // dragging a finger, adverts answered by the scripted advert service, time in engine frames.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "engine/core/Time.hpp"
 #include "engine/services/ScriptedAdvertisingService.hpp"
@@ -21,6 +23,7 @@
 #include "src/game/InGame.hpp"
 #include "src/screens/BGChangeManager.hpp"
 #include "src/screens/BallChangeManager.hpp"
+#include "src/screens/GachaManager.hpp"
 #include "src/screens/GameMode.hpp"
 #include "src/screens/GameSystemMenu.hpp"
 #include "src/screens/PriceTag.hpp"
@@ -769,6 +772,31 @@ TEST_F(AppScreens, ADrawNeedsMoreThanAHundredCoins)
         game.Click(GACHA + "/BackButton");
         ASSERT_EQ(ShownPanel(), "GameEnd");
     }
+}
+
+// Every one of the 23 skins is drawn with the same chance, owned or not: 23 000 draws put each
+// within 0.01 of 1/23, where a draw one skin short (or one past the shop) gives one skin none.
+TEST_F(AppScreens, TheDrawGivesEverySkinTheSameChance)
+{
+    ScreenCalls::ShowOnly(GameMode::GACHA);  // the draw's panel, without a game played to reach it
+    game.Frames(1);
+    ASSERT_EQ(ShownPanel(), "Gacha");
+    constexpr int SKINS = 23, DRAWS = SKINS * 1000;
+    std::vector<int> drawn(SKINS, 0);
+    for (int i = 0; i < DRAWS; ++i) {
+        User().coin = 1000;
+        std::fill(User().ballListNew.begin(), User().ballListNew.end(), 0);
+        ASSERT_TRUE(game.Click(GACHA + "/DrawButton"));
+        int won = -1;
+        for (int skin = 0; skin < SKINS; ++skin)
+            if (User().ballListNew[static_cast<size_t>(skin)] == 1) won = skin;
+        ASSERT_GE(won, 0) << "draw " << i << " gave nothing";
+        ++drawn[static_cast<size_t>(won)];
+        GachaManager::Instance()->OnButtonDone();  // the result confirmed without its animation
+    }
+    for (int skin = 0; skin < SKINS; ++skin)
+        EXPECT_NEAR(static_cast<double>(drawn[static_cast<size_t>(skin)]) / DRAWS, 1.0 / SKINS, 0.01)
+            << "skin " << skin;
 }
 
 TEST_F(AppScreens, BallShopSelectsTheOwnedSkinInTheMiddle)
