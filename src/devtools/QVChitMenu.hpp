@@ -8,7 +8,7 @@
 #include <string>
 
 #include "engine/core/Component.hpp"
-#include "engine/core/Engine.hpp"
+#include "src/framework/StatusLine.hpp"
 
 class QVChitMenu : public zb::Component {
     ZB_COMPONENT(QVChitMenu)
@@ -16,8 +16,8 @@ public:
     // Class-level: the status line and the switch that hides the menu; every new engine starts
     // with an empty line, the menu drawn and sg_itemindex 0. The menu sits above play (its test
     // actions drive it) while gameplay and the platform services write the status line, so the
-    // line is kept here in the header: writing it needs no code of the menu's library.
-    static inline std::string m_lastLog;
+    // line itself lives a layer below both (StatusLine) and this is its name on the menu.
+    static inline std::string& m_lastLog = StatusLine::m_lastLog;
     static bool m_visible;
     bool m_open = false;
     int32_t groupWidth = 300;
@@ -37,7 +37,4 @@ public:
 
 private:
     void OpenMenu();
-
-    // The status line starts empty with every engine, whether or not the menu's code is linked.
-    static inline const bool s_lastLogResets = (zb::Engine::OnNewEngine([] { m_lastLog.clear(); }), true);
 };
