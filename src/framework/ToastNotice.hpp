@@ -40,7 +40,7 @@ public:
 
 private:
     static ToastNotice* Build();
-    void Start(const std::string& text);
+    void Begin(const std::string& text);  // puts the text up and starts the time over
 
     zb::Ref<zb::Panel> m_panel;
     zb::Ref<zb::Label> m_label;

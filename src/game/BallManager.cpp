@@ -35,7 +35,7 @@ void BallManager::SetBall(zb::Vector3 start, zb::Vector2 dir)
     m_recallRequested = false;
     m_recalled = false;
     // A soft launch sound, throttled with the other effects.
-    if (SoundPlayer* sound = SoundPlayer::Instance()) sound->PlayEff(1);
+    if (SoundPlayer* sound = SoundPlayer::Instance()) sound->PlayEff(SoundPlayer::EFF_BALL);
 }
 
 int32_t BallManager::StepsOf(float seconds)

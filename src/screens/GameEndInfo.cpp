@@ -11,7 +11,9 @@
 #include "src/game/BlockManager.hpp"
 #include "src/screens/BGChangeManager.hpp"
 #include "src/screens/GameMode.hpp"
-#include "src/screens/ScreenCalls.hpp"
+#include "src/screens/KeptState.hpp"
+#include "src/screens/ScreenSound.hpp"
+#include "src/screens/ScreenSwitch.hpp"
 #include "src/services/NubisAdsManager.hpp"
 
 namespace {
@@ -37,7 +39,7 @@ void GameEndInfo::OnEnable()
 
 void GameEndInfo::OnButtonWatchBest()
 {
-    ScreenCalls::ButtonSound();
+    ScreenSound::ButtonSound();
     auto& watch = GameRecorder::Watcher();
     if (!watch || !watch(GameRecorder::BestPath()))
         zb::Log::Warning("[GameEndInfo] the best game cannot be shown here");
@@ -47,7 +49,7 @@ void GameEndInfo::Update()
 {
     if (zb::Label* score = m_score.get())
         if (BlockManager* rows = BlockManager::Instance()) score->SetText(std::to_string(rows->m_lastcount));
-    SaveRecords::UserData* user = ScreenCalls::User();
+    SaveRecords::UserData* user = KeptState::User();
     if (!user) return;
     if (zb::Label* best = m_bestScore.get()) best->SetText(std::to_string(user->bestScore));
     if (zb::Label* coins = m_coin.get()) coins->SetText("x " + std::to_string(user->coin));
@@ -55,7 +57,7 @@ void GameEndInfo::Update()
 
 void GameEndInfo::OnButtonAdGetCoin()
 {
-    ScreenCalls::ButtonSound();
+    ScreenSound::ButtonSound();
     if (!m_isUseAd || !CoinAdvertReady()) return;
     if (NubisAdsManager* ads = NubisAdsManager::Instance()) ads->ShowRewarded(COIN_PLACEMENT);
 }
@@ -68,14 +70,14 @@ void GameEndInfo::UseAd()
 
 void GameEndInfo::OnButtonGachaBall()
 {
-    ScreenCalls::ButtonSound();
-    ScreenCalls::ShowOnly(GameMode::GACHA);
+    ScreenSound::ButtonSound();
+    ScreenSwitch::ShowOnly(GameMode::GACHA);
 }
 
 void GameEndInfo::OnButtonOpenBgShop()
 {
-    ScreenCalls::ButtonSound();
-    ScreenCalls::ShowOnly(GameMode::BG_CHANGE);
+    ScreenSound::ButtonSound();
+    ScreenSwitch::ShowOnly(GameMode::BG_CHANGE);
     if (BGChangeManager* shop = BGChangeManager::Instance()) shop->SetData(false);
 }
 

@@ -8,7 +8,8 @@
 #include "src/game/Block.hpp"
 #include "src/game/BlockManager.hpp"
 #include "src/game/InGame.hpp"
-#include "src/screens/ScreenCalls.hpp"
+#include "src/screens/KeptState.hpp"
+#include "src/screens/ScreenSound.hpp"
 #include "src/sound/SoundPlayer.hpp"
 
 namespace {
@@ -29,7 +30,7 @@ void SetIcon(const zb::Ref<zb::Sprite>& icon, const char* name)
 
 void GameSystemMenu::OnEnable()
 {
-    SaveRecords::UserData* user = ScreenCalls::User();
+    SaveRecords::UserData* user = KeptState::User();
     if (!user) return;
     SetIcon(m_sound, user->sound ? EFFECTS_ON : EFFECTS_OFF);
     SetIcon(m_soundBG, user->soundBg ? MUSIC_ON : MUSIC_OFF);
@@ -43,7 +44,7 @@ void GameSystemMenu::OnButtonColourBlind()
 {
     GameSettings* settings = GameSettings::Instance();
     if (!settings) return;
-    ScreenCalls::ButtonSound();
+    ScreenSound::ButtonSound();
     settings->SetColourBlind(!settings->m_colourBlind);
     SetIcon(m_colourBlind, settings->m_colourBlind ? COLOUR_ON : COLOUR_OFF);
     // The field under the menu changes at once.
@@ -57,7 +58,7 @@ void GameSystemMenu::OnButtonAimGuide()
 {
     GameSettings* settings = GameSettings::Instance();
     if (!settings) return;
-    ScreenCalls::ButtonSound();
+    ScreenSound::ButtonSound();
     settings->SetAimGuide(!settings->m_aimGuide);
     SetIcon(m_aimGuide, settings->m_aimGuide ? AIM_ON : AIM_OFF);
 }
@@ -94,7 +95,7 @@ void GameSystemMenu::OnButtonPause()
         // The continue offer cannot be paused away.
         if (game->m_gameOver && game->m_gameOver->activeSelf()) return;
     }
-    ScreenCalls::ButtonSound();
+    ScreenSound::ButtonSound();
     if (m_open) m_open->SetActive(true);
     if (m_close) m_close->SetActive(false);
     m_isPause = true;
@@ -111,7 +112,7 @@ void GameSystemMenu::CloseMenu()
 
 void GameSystemMenu::OnButtonRelease()
 {
-    ScreenCalls::ButtonSound();
+    ScreenSound::ButtonSound();
     CloseMenu();
     InGame* game = InGame::Instance();
     zb::Time::SetTimeScale(game ? game->m_oldTimeScale : 1.0f);
@@ -119,7 +120,7 @@ void GameSystemMenu::OnButtonRelease()
 
 void GameSystemMenu::OnButtonTitle()
 {
-    ScreenCalls::ButtonSound();
+    ScreenSound::ButtonSound();
     CloseMenu();
     zb::Time::SetTimeScale(1);
     if (InGame* game = InGame::Instance()) game->GoMain();
@@ -127,7 +128,7 @@ void GameSystemMenu::OnButtonTitle()
 
 void GameSystemMenu::OnButtonSound()
 {
-    SaveRecords::UserData* user = ScreenCalls::User();
+    SaveRecords::UserData* user = KeptState::User();
     if (!user) return;
     if (user->sound) {
         user->sound = false;
@@ -135,13 +136,13 @@ void GameSystemMenu::OnButtonSound()
     } else {
         user->sound = true;
         SetIcon(m_sound, EFFECTS_ON);
-        ScreenCalls::ButtonSound();
+        ScreenSound::ButtonSound();
     }
 }
 
 void GameSystemMenu::OnButtonSoundBG()
 {
-    SaveRecords::UserData* user = ScreenCalls::User();
+    SaveRecords::UserData* user = KeptState::User();
     if (!user) return;
     SoundPlayer* sound = SoundPlayer::Instance();
     if (user->soundBg) {
@@ -151,7 +152,7 @@ void GameSystemMenu::OnButtonSoundBG()
     } else {
         user->soundBg = true;
         SetIcon(m_soundBG, MUSIC_ON);
-        ScreenCalls::ButtonSound();
+        ScreenSound::ButtonSound();
         if (sound) sound->PlayBg(BG_SOUND::NOMAL);
     }
 }

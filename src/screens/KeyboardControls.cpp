@@ -6,7 +6,7 @@
 #include "engine/ui/Button.hpp"
 #include "src/game/InGame.hpp"
 #include "src/screens/GameSystemMenu.hpp"
-#include "src/screens/ScreenCalls.hpp"
+#include "src/screens/ScreenSound.hpp"
 
 namespace {
 bool Shown(const zb::Ref<zb::GameObject>& o) { return o && o->activeInHierarchy(); }
@@ -33,7 +33,7 @@ void KeyboardControls::Update()
     GameSystemMenu* menu = GameSystemMenu::Instance();
     const bool paused = menu && menu->m_isPause;
     if (Input::GetKeyDown(Key::F) && !paused && game->m_mode == InGame::PLAY) {
-        ScreenCalls::ButtonSound();
+        ScreenSound::ButtonSound();
         game->OnButtonFast();
     }
     if (Input::GetKeyDown(Key::R) && !paused) game->OnButtonRecall();

@@ -5,7 +5,7 @@
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Time.hpp"
 #include "engine/ui/Sprite.hpp"
-#include "src/screens/ScreenCalls.hpp"
+#include "src/screens/KeptState.hpp"
 #include "src/framework/ToastNotice.hpp"
 
 namespace {
@@ -26,7 +26,7 @@ void PriceTag::Refuse()
 
 void PriceTag::Update()
 {
-    SaveRecords::UserData* user = ScreenCalls::User();
+    SaveRecords::UserData* user = KeptState::User();
     if (zb::Sprite* face = gameObject().GetComponent<zb::Sprite>(); face && user && !m_face.empty())
         face->SetSpriteName(Affordable(user->coin, m_price) ? m_face : GREY_FACE);
 

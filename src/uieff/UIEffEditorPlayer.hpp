@@ -86,8 +86,14 @@ public:
     static void ChangeLayersRecursively(zb::GameObject* trans, int32_t num);
 
 private:
-    // Runs the action once; true when it completed.
+    // Runs the action once; true when it completed. The actions that complete at once are run
+    // by kind in the steps below it; the motions and named calls report when they are done.
     bool Run(EffPlayListData& track, EffPlay& a, float dt);
+    void RunShowOrTween(zb::GameObject* obj, const EffPlay& a);
+    void RunDepthOrLayer(zb::GameObject* obj, const EffPlay& a);
+    void RunSequenceOrHook(zb::GameObject* obj, const EffPlay& a);
+    void RunCloneOrDestroy(EffPlayListData& track, const EffPlay& a);
+    void RunLabelOrSprite(const EffPlayListData& track, const EffPlay& a);
     bool RunNamedCall(zb::GameObject* obj, const EffPlay& a);
     bool RunApproach(zb::GameObject* obj, EffPlay& a);
     bool RunObjectMove(zb::GameObject* obj, EffPlay& a);

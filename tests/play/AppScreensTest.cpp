@@ -27,7 +27,8 @@
 #include "src/screens/GameMode.hpp"
 #include "src/screens/GameSystemMenu.hpp"
 #include "src/screens/PriceTag.hpp"
-#include "src/screens/ScreenCalls.hpp"
+#include "src/screens/ItemRows.hpp"
+#include "src/screens/ScreenSwitch.hpp"
 #include "src/framework/ToastNotice.hpp"
 
 namespace {
@@ -320,7 +321,7 @@ TEST_F(AppScreens, CoinAdvertPaysOnceAShowingAndOnlyWhenWatchedToTheEnd)
 TEST_F(AppScreens, BackgroundBoughtFromTheGameEndNeedsMoreThanAHundredCoins)
 {
     ASSERT_NO_FATAL_FAILURE(ReachGameEnd());
-    const std::string name = ScreenCalls::NameOf(ScreenCalls::BgRow(1));
+    const std::string name = ItemRows::NameOf(ItemRows::BgRow(1));
     ASSERT_FALSE(name.empty());
     ASSERT_EQ(User().bgList[1], 0);
 
@@ -393,7 +394,7 @@ TEST_F(AppScreens, BackgroundShopFromTheTitleSelectsAndSpendsNothing)
     EXPECT_FALSE(Shown(BG_SHOP + "/BuyButton"));
 
     ASSERT_NO_FATAL_FAILURE(ScrollBgShopTo(2));
-    EXPECT_EQ(Text(BG_SHOP + "/Name"), ScreenCalls::NameOf(ScreenCalls::BgRow(2)));
+    EXPECT_EQ(Text(BG_SHOP + "/Name"), ItemRows::NameOf(ItemRows::BgRow(2)));
     ASSERT_TRUE(Shown(BG_SHOP + "/SelectButton"));
     EXPECT_FALSE(Shown(BG_SHOP + "/BuyButton"));
 
@@ -403,7 +404,7 @@ TEST_F(AppScreens, BackgroundShopFromTheTitleSelectsAndSpendsNothing)
     EXPECT_EQ(User().coin, 500);
     EXPECT_EQ(User().bgList[1], 0);
     game.Frames(1);
-    const std::string picture = ScreenCalls::PictureOf(ScreenCalls::BgRow(2));
+    const std::string picture = ItemRows::PictureOf(ItemRows::BgRow(2));
     EXPECT_EQ(game.Find<zb::Sprite>(TITLE + "/Background")->spriteName(), picture);
 
     game.Frames(4);
@@ -669,7 +670,7 @@ TEST_F(AppScreens, SpendingButtonsAreGreyAndSaySoWithoutMoreThanThePrice)
         int32_t coins;
         bool enough;
     };
-    ScreenCalls::ShowOnly(GameMode::GACHA);
+    ScreenSwitch::ShowOnly(GameMode::GACHA);
     const std::string draw = GACHA + "/DrawButton";
     for (Case c : {Case{0, false}, Case{100, false}, Case{101, true}}) {
         SCOPED_TRACE(c.coins);
@@ -778,7 +779,7 @@ TEST_F(AppScreens, ADrawNeedsMoreThanAHundredCoins)
 // within 0.01 of 1/23, where a draw one skin short (or one past the shop) gives one skin none.
 TEST_F(AppScreens, TheDrawGivesEverySkinTheSameChance)
 {
-    ScreenCalls::ShowOnly(GameMode::GACHA);  // the draw's panel, without a game played to reach it
+    ScreenSwitch::ShowOnly(GameMode::GACHA);  // the draw's panel, without a game played to reach it
     game.Frames(1);
     ASSERT_EQ(ShownPanel(), "Gacha");
     constexpr int SKINS = 23, DRAWS = SKINS * 1000;
@@ -817,7 +818,7 @@ TEST_F(AppScreens, BallShopSelectsTheOwnedSkinInTheMiddle)
     EXPECT_EQ(User().selectIndex, 3);
     game.Frames(1);
     EXPECT_EQ(game.Find<zb::Sprite>(TITLE + "/Hero/Pulse/Ball")->spriteName(),
-              ScreenCalls::PictureOf(ScreenCalls::BallRow(3)));
+              ItemRows::PictureOf(ItemRows::BallRow(3)));
 
     game.Frames(4);
     Launch(true);
