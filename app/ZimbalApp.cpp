@@ -90,7 +90,7 @@ bool OpenZimbal(zb::Engine& engine, const LaunchOptions& options, const zb::SdlB
         zb::Atlas::Main().DecodeInBackground();
         auto backend = zb::SdlBackend::Create(engine, window);
         if (!backend) {
-            err << "zimbal: cannot open the game window (no display?); run with --headless to play without one\n";
+            err << "zimbal: no display to open the game window on; run with --headless to play without one\n";
             return false;
         }
         engine.SetBackend(std::move(backend));
@@ -141,7 +141,7 @@ int RunZimbal(const LaunchOptions& options, std::ostream& out, std::ostream& err
     }
 
     zb::Engine engine(ZimbalEngineConfig(options, dataDir));
-    if (!OpenZimbal(engine, options, {}, err)) return 1;
+    if (!OpenZimbal(engine, options, {}, err)) return 2;  // no window: the run could never be seen
     // In a window, a kept game is watched in a window of its own: the game and its save stay as they are.
     if (!options.headless) GameRecorder::Watcher() = WatchInAnotherWindow;
     if (!StartZimbalScene(engine, options, err)) return 1;
@@ -199,9 +199,9 @@ int RunReplay(const LaunchOptions& options, std::ostream& out, std::ostream& err
         if (!play.headless) {
             auto window = zb::SdlBackend::Create(engine);
             if (!window) {
-                err << "zimbal: cannot open the game window (no display?); run with --headless to replay without one\n";
+                err << "zimbal: no display to open the game window on; run with --headless to replay without one\n";
                 std::filesystem::remove_all(folder);
-                return 1;
+                return 2;
             }
             engine.SetBackend(std::move(window));
         }
