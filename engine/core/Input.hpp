@@ -1,8 +1,9 @@
 #pragma once
-// The first touch with its phase. Backends queue pointer events (the desktop's left mouse button
-// is touch 0; headless runs queue scripted touches); each frame turns the queue into at most one
-// phase change, so a press and a release in the same frame still give a Began frame and an Ended
-// frame. Screen positions are in window pixels with the origin at the lower left.
+// The first touch with its phase. Backends queue pointer events: on the desktop the left mouse
+// button is touch 0, and headless runs queue scripted touches. Each frame takes at most one phase
+// change from the queue, so a press and a release that arrive in the same frame still show as a
+// Began frame followed by an Ended frame. Screen positions are in window pixels, with the origin
+// at the lower left.
 #include <array>
 #include <cstddef>
 #include <deque>
