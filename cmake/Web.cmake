@@ -16,6 +16,8 @@ list(PREPEND CMAKE_PREFIX_PATH "${ZIMBAL_WEB_PREFIX}")
 # Exceptions unwind through wasm's own instructions (no JavaScript round trip per call). The
 # coroutines are the experimental ones of LLVM 14 (see engine/core/Coroutine.hpp).
 add_compile_options(-fwasm-exceptions -Wno-deprecated-experimental-coroutine)
+# EM_ASM's JavaScript names its arguments $0, $1, ...: clang takes each for an identifier with a '$'.
+add_compile_options(-Wno-dollar-in-identifier-extension)
 # SDL's JavaScript calls helpers of emscripten's without asking for them (named in a file: their
 # names start with a $ that the build tool would take for its own); the page's tests read the
 # game's state text with UTF8ToString.

@@ -5,6 +5,8 @@
 #   scripts/web.sh --build-only    build into build/web/site/ and stop
 #   scripts/web.sh --test          build, then run the web tests (the unit suites under node,
 #                                  the five autoplay games against the desktop build, the browser test)
+# ZIMBAL_WERROR=ON makes compiler warnings errors (CI); ZIMBAL_WEB_JUNIT=FILE keeps the tests'
+# JUnit report there; JOBS caps the compiles and tests run at once.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root="$PWD"
@@ -61,7 +63,7 @@ echo "web: the game as WebAssembly"
 emcmake cmake -S . -B build/web/wasm -G Ninja -DCMAKE_BUILD_TYPE=Release -DZIMBAL_BENCH=OFF \
   -DZIMBAL_WEB_PREFIX="$ZIMBAL_WEB_PREFIX" -DZIMBAL_HOST_ASSETS_DIR="$host/assets" \
   -DZIMBAL_WEB_SITE_DIR="$root/build/web/site" -DZIMBAL_WEB_NODE_MODULES="$ZIMBAL_WEB_CACHE/node/node_modules" \
-  -DZIMBAL_NATIVE_GAME="$host/app/zimbal" >/dev/null
+  -DZIMBAL_NATIVE_GAME="$host/app/zimbal" -DZIMBAL_WERROR="${ZIMBAL_WERROR:-OFF}" >/dev/null
 cmake --build build/web/wasm -j"$JOBS"
 
 # Served compressed: brotli where the browser takes it, else gzip, each made once per change.
@@ -97,7 +99,9 @@ case "$mode" in
     not_on_web='^Window|^SaveSoak\.|^DataFolderTest\.(ByDefaultThePerUserFolder|ASecondGameOnAFolderInUse)'
     not_on_web+='|^SafeFile\.TwoWritersAtOnce|^SaveDataTest\.ASaveThatCannotBeOpened|^ShareTest\.OnTheDesktop'
     not_on_web+='|^WorldDeterminismTest\.SameInputsGiveBitIdenticalResults$|^SceneLoading\.AWindowedRunDecodesAside'
-    ctest --test-dir build/web/wasm --output-on-failure -j"$JOBS" -E "$not_on_web"
+    junit=()
+    if [ -n "${ZIMBAL_WEB_JUNIT:-}" ]; then junit=(--output-junit "$ZIMBAL_WEB_JUNIT"); fi
+    ctest --test-dir build/web/wasm --output-on-failure --no-tests=error -j"$JOBS" -E "$not_on_web" "${junit[@]}"
     ;;
   serve)
     exec node scripts/web/serve.mjs build/web/site "${ZIMBAL_WEB_PORT:-8412}"

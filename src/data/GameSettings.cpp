@@ -7,7 +7,7 @@
 #include "engine/platform/SafeFile.hpp"
 
 namespace {
-constexpr size_t MAX_SETTINGS_BYTES = 64 * 1024;
+constexpr size_t MAX_SETTINGS_BYTES = size_t{64} * 1024;
 
 bool ReadFlag(const nlohmann::json& j, const char* key, bool& out, std::string& error)
 {

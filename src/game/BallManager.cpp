@@ -41,7 +41,9 @@ void BallManager::SetBall(zb::Vector3 start, zb::Vector2 dir)
 int32_t BallManager::StepsOf(float seconds)
 {
     const float step = zb::Time::fixedDeltaTime();
-    return step > 0 ? static_cast<int32_t>(seconds / step + 0.5f) : 1;
+    // Adding a half and truncating rounds these positive counts as the game always has; a change
+    // of rounding would move a volley's timing and so every recorded game.
+    return step > 0 ? static_cast<int32_t>(seconds / step + 0.5f) : 1;  // NOLINT(bugprone-incorrect-roundings)
 }
 
 void BallManager::FixedUpdate()

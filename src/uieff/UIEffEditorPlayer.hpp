@@ -69,9 +69,10 @@ public:
     // A property counts as arrived when every component is within this of the target.
     static constexpr float ARRIVE_DISTANCE = 0.01f;
 
-    // The stored sequence being played (shared with the script data, never changed here).
-    std::shared_ptr<const UIEffSaveList> _Play_list;
-    std::vector<EffPlayListData> _Player;
+    // The stored sequence being played (shared with the script data, never changed here), and its
+    // tracks. Both names are the effect tool's own, kept as its player names them.
+    std::shared_ptr<const UIEffSaveList> _Play_list;  // NOLINT(bugprone-reserved-identifier)
+    std::vector<EffPlayListData> _Player;             // NOLINT(bugprone-reserved-identifier)
     double oldTime = 0;  // the game clock at the previous step; double so long runs keep their precision
 
     void Add(std::shared_ptr<const UIEffSaveList> sequence) { _Play_list = std::move(sequence); }

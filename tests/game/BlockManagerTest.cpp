@@ -62,19 +62,19 @@ TEST(BlockRows, EachDrawOfACellHasItsOwnOdds)
 {
     struct Case {
         const char* draw;
-        bool coinMade, bombMade, addMade;
+        double share;
         BLOCK_TYPE type;
         bool isHight;
-        double share;
+        bool coinMade, bombMade, addMade;
     };
     const Case cases[] = {
-        {"coin", false, false, false, BLOCK_TYPE::COIN, false, 0.10},
-        {"bomb", true, false, false, BLOCK_TYPE::BOMB, false, 0.10},
-        {"bomb after the coin's draw", false, false, false, BLOCK_TYPE::BOMB, false, 0.90 * 0.10},
-        {"add ring", true, true, false, BLOCK_TYPE::ADD, false, 0.50},
-        {"diamond", true, true, true, BLOCK_TYPE::TURN, true, 0.07},
-        {"harder block", true, true, true, BLOCK_TYPE::NORMAL, true, 0.93 * 0.28},
-        {"plain block", true, true, true, BLOCK_TYPE::NORMAL, false, 0.93 * 0.72},
+        {"coin", 0.10, BLOCK_TYPE::COIN, false, false, false, false},
+        {"bomb", 0.10, BLOCK_TYPE::BOMB, false, true, false, false},
+        {"bomb after the coin's draw", 0.90 * 0.10, BLOCK_TYPE::BOMB, false, false, false, false},
+        {"add ring", 0.50, BLOCK_TYPE::ADD, false, true, true, false},
+        {"diamond", 0.07, BLOCK_TYPE::TURN, true, true, true, true},
+        {"harder block", 0.93 * 0.28, BLOCK_TYPE::NORMAL, true, true, true, true},
+        {"plain block", 0.93 * 0.72, BLOCK_TYPE::NORMAL, false, true, true, true},
     };
     constexpr int CELLS = 300000;
     zb::Engine engine;

@@ -220,8 +220,10 @@ TEST_F(BlockFixture, ABombAnywhereReachesTheWholeOfItsRowAndColumn)
             bool inLine;
         };
         std::vector<Placed> placed;
-        for (float x = -300; x <= 300; x += 100)
-            for (float y = -300; y <= 400; y += 100) {
+        for (int column = 0; column < 7; ++column)
+            for (int row = 0; row < 8; ++row) {
+                const float x = -300.0f + 100.0f * static_cast<float>(column);
+                const float y = -300.0f + 100.0f * static_cast<float>(row);
                 const bool inLine = x == at.x || y == at.y;
                 const bool offLine = (x == -200 && y == 300) || (x == 200 && y == -200);
                 if ((x == at.x && y == at.y) || (!inLine && !offLine)) continue;
