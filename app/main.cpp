@@ -6,6 +6,7 @@
 
 #include "app/LaunchOptions.hpp"
 #include "app/ZimbalApp.hpp"
+#include "engine/core/LazyLibrary.hpp"
 #include "src/data/ResaveTool.hpp"
 #include "src/uieff/EffectsTool.hpp"
 #include "src/devtools/ManifestTool.hpp"
@@ -34,5 +35,7 @@ int main(int argc, char** argv)
         case LaunchOptions::Command::Play:
             break;
     }
-    return RunZimbal(options, std::cout, std::cerr);
+    const int code = RunZimbal(options, std::cout, std::cerr);
+    zb::LazyLibrary::WaitForPreloads();  // none may still be opening a library as exit begins
+    return code;
 }
