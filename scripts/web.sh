@@ -95,10 +95,14 @@ case "$mode" in
     # file locks (the page needs none: the browser keeps one data folder per site), look for the
     # desktop's per-user folder, check the desktop's PNG writer (the web's writes RGBA), or pin a
     # hash of balls launched with libstdc++'s random distribution and glibc's sin and cos (libc++
-    # and musl draw other directions; the physics itself is compared by the autoplay games).
+    # and musl draw other directions; the physics itself is compared by the autoplay games), play
+    # through SDL's audio thread (none without threads), or compare our blending with SDL's own
+    # (the web's SDL blends by other sums; its pictures are left to it).
     not_on_web='^Window|^SaveSoak\.|^DataFolderTest\.(ByDefaultThePerUserFolder|ASecondGameOnAFolderInUse)'
     not_on_web+='|^SafeFile\.TwoWritersAtOnce|^SaveDataTest\.ASaveThatCannotBeOpened|^ShareTest\.OnTheDesktop'
     not_on_web+='|^WorldDeterminismTest\.SameInputsGiveBitIdenticalResults$|^SceneLoading\.AWindowedRunDecodesAside'
+    not_on_web+='|^SdlAudioDevice\.|^PixelBlend\.BlendOverGivesSdlsBlitBitForBit$'
+    echo "web: not run under node (scripts/web.sh says why): $not_on_web"
     junit=()
     if [ -n "${ZIMBAL_WEB_JUNIT:-}" ]; then junit=(--output-junit "$ZIMBAL_WEB_JUNIT"); fi
     ctest --test-dir build/web/wasm --output-on-failure --no-tests=error -j"$JOBS" -E "$not_on_web" "${junit[@]}"
