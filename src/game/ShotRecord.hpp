@@ -6,7 +6,7 @@
 //
 // Text, one item a line, ending in a check over everything before it:
 //   zimbal-replay 1
-//   rules 1
+//   rules 2
 //   seed 1234
 //   start coins 10 best 7
 //   shot -0x1.4p+5            aim in degrees, exact (hexadecimal float)
@@ -24,9 +24,10 @@
 
 struct ShotRecord {
     static constexpr int FORMAT = 1;
-    // The rules the record was played under: whenever the physics or the row maker change what a
-    // shot does, this changes, and older records are refused rather than played wrong.
-    static constexpr const char* RULES = "1";
+    // The rules the record was played under: whenever the physics, the row maker or the aim's
+    // trigonometry change what a shot does, this changes, and older records are refused rather
+    // than played wrong. 2: the aim's sine, cosine and arctangent are the game's own.
+    static constexpr const char* RULES = "2";
 
     struct Event {
         enum class Kind { Shot, Speed, Recall, Continue, Reseed };

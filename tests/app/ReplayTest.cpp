@@ -131,7 +131,8 @@ TEST(Replay, RecordsThatCannotBePlayedTheSameAreRefused)
     const Case cases[] = {
         {"an aim edited by hand", Edited(record, firstShot, "shot 0x0p+0\n", false), "edited by hand"},
         {"a count edited by hand", Edited(record, "start coins 0", "start coins 500", false), "edited by hand"},
-        {"another rules version", Edited(record, "rules 1\n", "rules 0\n", true), "rules version 0"},
+        {"another rules version", Edited(record, std::string("rules ") + ShotRecord::RULES + "\n", "rules 1\n", true),
+         "rules version 1"},
         {"another format", Edited(record, "zimbal-replay 1\n", "zimbal-replay 9\n", true), "format 9"},
         {"not a record", "turns=3 score=3\n", "not a game record"},
         {"cut short", record.substr(0, record.size() / 2), "not a game record"},
