@@ -4,7 +4,8 @@
 #   scripts/web.sh                 build and serve
 #   scripts/web.sh --build-only    build into build/web/site/ and stop
 #   scripts/web.sh --test          build, then run the web tests (the unit suites under node,
-#                                  the five autoplay games against the desktop build, the browser test)
+#                                  the player program's seeds 1 to 200 against the desktop build
+#                                  and each build's records played on the other, the browser test)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root="$PWD"
