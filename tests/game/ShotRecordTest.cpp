@@ -77,8 +77,9 @@ TEST(ShotRecord, ReSignedRecordsOfWhatNoGameCanDoAreRefused)
     };
     const std::string recall = "recall 300\n", fast = "speed 30 1p+1\n", result = "result turns 3 score 3 best 3";
     const Case cases[] = {
-        {"a recall at step 0", Resigned(recall, "recall 0\n"),
-         "line 7: not a game these rules play: a recall at step 0"},
+        {"a recall at step 0", Resigned(fast + recall, "recall 0\n"),
+         "line 6: not a game these rules play: a recall at step 0 of a volley, before the recall is offered (step "
+         "255)"},
         {"a recall before it is offered", Resigned(recall, "recall 254\n"), "before the recall is offered (step 255)"},
         {"a recall as soon as it is offered", Resigned(recall, "recall 255\n"), ""},
         {"two recalls", Resigned(recall, "recall 300\nrecall 301\n"),
