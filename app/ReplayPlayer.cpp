@@ -102,7 +102,6 @@ void ReplayPlayer::Refuse(const std::string& why)
     m_refusal = why;
     m_matched = false;
     m_phase = Phase::Done;
-    m_out << "replay: " << why << "\n";
 }
 
 void ReplayPlayer::WatchForStandstill()
@@ -129,7 +128,6 @@ void ReplayPlayer::Finish()
     m_phase = Phase::Done;
     if (!got) {
         m_refusal = "the game did not end as recorded";
-        m_out << "replay: " << m_refusal << "\n";
         return;
     }
     m_lastLine = ShotRecord::Line(*got);
@@ -137,10 +135,12 @@ void ReplayPlayer::Finish()
     m_matched = m_record.result && *got == *m_record.result && m_next == m_record.events.size();
     if (!m_record.result)
         m_refusal = "the record has no result to compare with";
+    else if (*got == *m_record.result && !m_matched)
+        m_refusal = "the game ended before the record did (" + std::to_string(m_record.events.size() - m_next) +
+                    " of its events were left)";
     else if (!m_matched)
         m_refusal = "the game ended differently from the record (recorded: " + ShotRecord::Line(*m_record.result) +
                     ", field " + (got->field == m_record.result->field ? "same" : "different") + ")";
-    if (!m_refusal.empty()) m_out << "replay: " << m_refusal << "\n";
 }
 
 void ReplayPlayer::Update(zb::Engine& engine)

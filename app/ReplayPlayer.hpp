@@ -11,7 +11,8 @@
 //
 //   ReplayPlayer replay(record, std::cout);
 //   while (!replay.done() && engine.Step()) replay.Update(engine);
-//   replay.matched();   // same score, best, balls, coins and field as recorded
+//   replay.matched();   // same score, best, balls, coins and field as recorded, else
+//   replay.refusal();   // why not
 #include <iosfwd>
 #include <string>
 #include <vector>
