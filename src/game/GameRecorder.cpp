@@ -27,6 +27,21 @@ uint32_t FloatBits(float value)
 }
 constexpr size_t MAX_RECORD_BYTES = 4 << 20;
 
+// A best record this game cannot read (damaged, or played under other rules) is put beside it
+// under the first free name "best-unread-N.zrp" instead of being written over.
+void KeepAside(const std::string& path, const std::string& folder, const std::string& why)
+{
+    for (int n = 1; n < 1000; ++n) {
+        const std::string aside = folder + "/best-unread-" + std::to_string(n) + ".zrp";
+        if (zb::SafeFile::Exists(aside)) continue;
+        std::error_code ec;
+        std::filesystem::rename(path, aside, ec);
+        zb::Log::Error("[GameRecorder] " + path + " cannot be read (" + why + ")" +
+                       (ec ? "; it is left as it is" : "; it is kept as " + aside));
+        return;
+    }
+}
+
 uint64_t NewSeed()
 {
     zb::RandomGenerator& g = zb::Random::Generator();
@@ -198,7 +213,11 @@ void GameRecorder::OnGameFinished()
     WriteFile(RecentPath(1), m_record);
     std::string error;
     std::optional<ShotRecord> best = zb::SafeFile::Exists(BestPath()) ? ReadFile(BestPath(), error) : std::nullopt;
-    if (!best || !best->result || best->result->score < m_record.result->score) WriteFile(BestPath(), m_record);
+    if (!best && zb::SafeFile::Exists(BestPath())) KeepAside(BestPath(), Folder(), error);
+    // (One that could not be moved aside is not written over either.)
+    const bool beaten =
+        best ? !best->result || best->result->score < m_record.result->score : !zb::SafeFile::Exists(BestPath());
+    if (beaten) WriteFile(BestPath(), m_record);
     std::filesystem::remove(CurrentPath(), ec);
 }
 

@@ -196,3 +196,17 @@ TEST(Replay, AGameThatStandsStillIsRefusedWithinTheStallRule)
     engine.Step();
     fs::remove_all(dir);
 }
+
+// The best game's record from an earlier version of the rules cannot be played any more, but it is
+// the player's: a game finished afterwards becomes the best record and the old one is kept beside.
+TEST(Replay, ABestRecordOfOtherRulesIsKeptAsideNotWrittenOver)
+{
+    zb::Log::SetEnabled(false);
+    const fs::path dir = savetest::FreshDir("data");
+    const std::string old = "zimbal-replay 1\nrules 1\nseed 5\nstart coins 0 best 0\nshot 0p+0\ncheck 0\n";
+    savetest::WriteFile(dir / "replays/best.zrp", old);
+    const std::string played = Autoplay(dir, 48);
+    EXPECT_EQ(savetest::ReadFile(dir / "replays/best-unread-1.zrp"), old);
+    EXPECT_EQ(Replay(dir / "replays/best.zrp"), played);
+    fs::remove_all(dir);
+}
