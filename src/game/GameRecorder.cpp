@@ -15,6 +15,16 @@
 #include "src/game/BallManager.hpp"
 #include "src/game/Block.hpp"
 #include "src/game/BlockManager.hpp"
+#include "src/game/InGame.hpp"
+
+// What the record reader lets a record do is what the game lets a player do.
+static_assert(ShotRecord::MAX_AIM_DEGREES == InGame::MAX_AIM_DEGREES);
+static_assert(ShotRecord::MAX_BALLS == BallManager::MAX_BALLS);
+// The recall button's first fixed step, at the engine's 0.02 s step, as BallManager::CanRecall
+// counts it.
+static_assert(ShotRecord::FIRST_RECALL_STEP ==
+              static_cast<int32_t>(BallManager::FIRE_INTERVAL / 0.02f + 0.5f) +
+                  static_cast<int32_t>(BallManager::RECALL_AFTER_SECONDS / 0.02f + 0.5f));
 
 namespace {
 
