@@ -103,7 +103,12 @@ void BlockManager::DeleteUseBlock()
 
 void BlockManager::FinishMove()
 {
-    if (InGame* game = InGame::Instance()) game->SaveGame();
+    // A turn's save was written when its row was made; a slide with no save since its row (a
+    // fresh game's first row) is saved now, unless a shot fired during the slide is flying.
+    InGame* game = InGame::Instance();
+    const BallManager* balls = BallManager::Instance();
+    if (!game || game->m_savedRows == makeCount || (balls && (balls->m_isStart || balls->m_isTurnEnding))) return;
+    game->SaveGame();
 }
 
 void BlockManager::Init()

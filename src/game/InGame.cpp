@@ -75,6 +75,7 @@ void InGame::Update()
     switch (m_mode) {
         case INIT: {
             m_hitCount = 0;
+            m_savedRows = -1;
             if (BannerAdsManger* banner = BannerAdsManger::Instance()) banner->ShowAd();
             SetBallSprite();
             SetBgSprite();
@@ -485,7 +486,11 @@ void InGame::SaveGame()
     zb::GameObject* container = blocks->m_makePos.get();
     d.score = blocks->makeCount;
     d.ballCount = balls->m_count;
-    d.boxListPosY = container ? container->transform().localPosition().y : 0.0f;
+    // Where the rows come to rest: a slide still running ends at its target.
+    const zb::TweenPosition* slide = blocks->m_tp.get();
+    d.boxListPosY = slide && slide->enabled() ? slide->to.y
+                    : container               ? container->transform().localPosition().y
+                                              : 0.0f;
     d.arrowX = balls->m_firstPos.x;
     d.arrowY = balls->m_firstPos.y;
     d.blockList.clear();
@@ -507,7 +512,11 @@ void InGame::SaveGame()
             d.blockList.push_back(info);
         }
     }
-    SaveData::m_stime = 10;
+    // Written now rather than a few frames on: a game closed or killed right after a turn keeps
+    // that turn and its best score.
+    SaveData::m_stime = -1;
+    save->Save();
+    m_savedRows = blocks->makeCount;
     if (GameRecorder* recorder = GameRecorder::Instance()) recorder->OnGameSaved();
 }
 
@@ -531,6 +540,7 @@ void InGame::SettingSave()
             character->transform().SetLocalPosition(arrow->transform().localPosition());
     }
     m_useOneMore = d.userOnemore;
+    m_savedRows = d.score;
     for (const auto& b : d.blockList) blocks->MakeSaveBlock(b.x, b.y, b.blockType, b.count, b.maxCount, b.isUse);
     if (zb::Label* label = blocks->m_label.get()) label->SetText(std::to_string(blocks->makeCount - 1));
 }
