@@ -1,6 +1,9 @@
 // `zimbal resave IN OUT`: the game's loader and writer on a file, and a one-line refusal.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <filesystem>
 #include <sstream>
 #include <string>
 
@@ -47,4 +50,26 @@ TEST(ResaveTool, RefusesWithOneLineNamingTheProblem)
         EXPECT_EQ(message.find('\n'), message.size() - 1) << "one line: " << message;
         EXPECT_EQ(savetest::ReadFile(dir + "/out.dll"), "kept");
     }
+}
+
+// Only a file is put in place at OUT: a pipe, a folder or a link there stays as it was (as root,
+// a rename over a device node such as /dev/full would replace the device).
+TEST(ResaveTool, AnOutThatIsNotARegularFileIsLeftAlone)
+{
+    const std::string dir = savetest::FreshDataDir();
+    savetest::WriteFile(dir + "/in.dll", SaveXml::Write(SaveRecords::Data{}));
+    savetest::WriteFile(dir + "/target.dll", "kept");
+    ASSERT_EQ(::mkfifo((dir + "/pipe").c_str(), 0600), 0);
+    std::filesystem::create_directory(dir + "/folder");
+    std::filesystem::create_symlink(dir + "/target.dll", dir + "/link");
+    for (const char* name : {"pipe", "folder", "link"}) {
+        const std::string out = dir + "/" + name;
+        const auto kind = std::filesystem::symlink_status(out).type();
+        std::ostringstream err;
+        EXPECT_EQ(RunResaveTool(dir + "/in.dll", out, err), 1) << name;
+        EXPECT_EQ(err.str(), "zimbal resave: " + out + " is there and is not a regular file; nothing is written\n");
+        EXPECT_EQ(std::filesystem::symlink_status(out).type(), kind) << name;
+    }
+    EXPECT_EQ(savetest::ReadFile(dir + "/target.dll"), "kept");
+    EXPECT_EQ(savetest::FilesIn(dir), (std::vector<std::string>{"folder", "in.dll", "link", "pipe", "target.dll"}));
 }
