@@ -149,7 +149,7 @@ TEST(GameSettings, TroublesAtTheFileAreTreatedAsTheSaveTreatsThem)
         };
         zb::SafeFile::SetFailAfterBytesForTests(3);
         s->SetAimGuide(true);
-        EXPECT_TRUE(told());
+        ASSERT_TRUE(told());
         EXPECT_EQ(ToastNotice::Current()->text(), GameSettings::SAVE_FAILED_TEXT);
         hide();
         s->SetColourBlind(true);
