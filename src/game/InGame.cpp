@@ -435,6 +435,7 @@ void InGame::GoMain()
 
 void InGame::Init()
 {
+    m_savedRows = -1;
     zb::GameObject* arrow = m_arrowObj.get();
     if (arrow) arrow->transform().SetLocalPosition(HOME_ARROW_POSITION);
     if (BallManager* balls = BallManager::Instance()) balls->m_firstPos = HOME_ARROW_POSITION;
