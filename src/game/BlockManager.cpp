@@ -178,7 +178,12 @@ void BlockManager::MakeSaveBlock(float x, float y, BLOCK_TYPE btype, int32_t cou
             break;
     }
     block->m_countMax = maxCount;
-    block->m_isUse = isUse;
+    // A solid block keeps its look in the kept isUse (see BlockInfo); a bomb its having gone off.
+    if (block->IsSolid()) {
+        block->RestoreLook(isUse == 1);
+    } else {
+        block->m_isUse = isUse;
+    }
     obj->SetActive(true);
     if (zb::GameObject* container = m_makePos.get()) obj->SetParent(container);
     obj->transform().SetLocalPosition({x, y, 0});

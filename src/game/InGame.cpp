@@ -508,7 +508,7 @@ void InGame::SaveGame()
             info.y = child->transform().localPosition().y;
             info.count = block->m_count;
             info.maxCount = block->m_countMax;
-            info.isUse = block->m_isUse;
+            info.isUse = block->IsSolid() ? (block->ShowsHarderLook() ? 1 : 0) : block->m_isUse;
             info.blockType = block->m_blockType;
             d.blockList.push_back(info);
         }
