@@ -35,7 +35,7 @@ ToastNotice* ToastNotice::Show(const std::string& text)
 {
     ToastNotice* notice = Current();
     if (!notice) notice = Build();
-    if (notice) notice->Start(text);
+    if (notice) notice->Begin(text);
     return notice;
 }
 
@@ -80,7 +80,7 @@ ToastNotice* ToastNotice::Build()
     return notice;
 }
 
-void ToastNotice::Start(const std::string& text)
+void ToastNotice::Begin(const std::string& text)
 {
     m_elapsed = 0;
     gameObject().SetActive(true);

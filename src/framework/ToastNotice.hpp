@@ -43,7 +43,7 @@ public:
 
 private:
     static ToastNotice* Build();
-    void Start(const std::string& text);
+    void Begin(const std::string& text);  // shows text from the start of its time
 
     zb::Ref<zb::Panel> m_panel;
     zb::Ref<zb::Label> m_label;
