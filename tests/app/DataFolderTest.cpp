@@ -85,6 +85,7 @@ TEST_F(DataFolderTest, ByDefaultThePerUserFolderWhereverTheGameIsStarted)
     for (const fs::path& dir : {home, startA, startB}) fs::remove_all(dir);
 }
 
+#ifndef __EMSCRIPTEN__  // the browser keeps the folder itself
 // The XDG rules: an empty or relative XDG_DATA_HOME counts as unset. Asking where the folder is
 // (the usage text of --help) makes nothing.
 TEST_F(DataFolderTest, AnEmptyOrRelativeXdgDataHomeMeansTheHomeFolderAndAskingMakesNothing)
@@ -137,6 +138,7 @@ TEST_F(DataFolderTest, AnEmptyOrRelativeXdgDataHomeMeansTheHomeFolderAndAskingMa
     EXPECT_FALSE(fs::exists("/zimbal"));
     for (const fs::path& dir : {home, xdg, cwd}) fs::remove_all(dir);
 }
+#endif
 
 TEST_F(DataFolderTest, AFolderThatCannotBeUsedStopsTheStartWithOneLine)
 {

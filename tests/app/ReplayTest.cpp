@@ -76,6 +76,7 @@ TEST(Replay, RecordedGamesEndTheSameWhenPlayedAgain)
     }
 }
 
+#ifndef __EMSCRIPTEN__  // the web build holds no locks and plays no replays from the command line
 // A replay killed with its folder left behind: the next replay clears such folders, and leaves
 // those a running replay holds or one is making just now.
 TEST(Replay, FoldersOfKilledReplaysAreClearedByTheNext)
@@ -105,6 +106,7 @@ TEST(Replay, FoldersOfKilledReplaysAreClearedByTheNext)
     EXPECT_TRUE(fs::exists(beingMade / "lib32/system32.dll"));
     for (const fs::path& folder : {dir, killed, running, beingMade, killedEarly}) fs::remove_all(folder);
 }
+#endif
 
 TEST(Replay, AGameResumedAfterARestartIsRecordedWhole)
 {

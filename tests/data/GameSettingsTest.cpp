@@ -97,6 +97,7 @@ TEST(GameSettings, TroublesAtTheFileAreTreatedAsTheSaveTreatsThem)
         return n;
     };
 
+#ifndef __EMSCRIPTEN__  // the web build starts no second process, and its files are all the player's
     // Cannot be opened: as nobody when root opens anything.
     savetest::WriteFile(file, "{\"aimGuide\": false}");
     const bool root = ::geteuid() == 0;
@@ -124,9 +125,10 @@ TEST(GameSettings, TroublesAtTheFileAreTreatedAsTheSaveTreatsThem)
     ::chmod(file.c_str(), 0600);
     EXPECT_EQ(aside(), 0) << "a file that could not be opened was set aside";
     EXPECT_EQ(savetest::ReadFile(file.string()), "{\"aimGuide\": false}");
+    fs::remove(file);
+#endif
 
     // A folder at the name, and a temporary a killed write left.
-    fs::remove(file);
     fs::create_directories(file / "inner");
     const fs::path stale = dir / "settings.json.tmp-4242-0-0123abcd";
     savetest::WriteFile(stale.string(), "{");

@@ -3,9 +3,11 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "SaveTestFiles.hpp"
 #include "src/data/ResaveTool.hpp"
@@ -59,10 +61,14 @@ TEST(ResaveTool, AnOutThatIsNotARegularFileIsLeftAlone)
     const std::string dir = savetest::FreshDataDir();
     savetest::WriteFile(dir + "/in.dll", SaveXml::Write(SaveRecords::Data{}));
     savetest::WriteFile(dir + "/target.dll", "kept");
-    ASSERT_EQ(::mkfifo((dir + "/pipe").c_str(), 0600), 0);
     std::filesystem::create_directory(dir + "/folder");
     std::filesystem::create_symlink(dir + "/target.dll", dir + "/link");
-    for (const char* name : {"pipe", "folder", "link"}) {
+    std::vector<std::string> names = {"folder", "link"};
+#ifndef __EMSCRIPTEN__  // the browser's file system has no pipes
+    ASSERT_EQ(::mkfifo((dir + "/pipe").c_str(), 0600), 0);
+    names.push_back("pipe");
+#endif
+    for (const std::string& name : names) {
         const std::string out = dir + "/" + name;
         const auto kind = std::filesystem::symlink_status(out).type();
         std::ostringstream err;
@@ -71,5 +77,7 @@ TEST(ResaveTool, AnOutThatIsNotARegularFileIsLeftAlone)
         EXPECT_EQ(std::filesystem::symlink_status(out).type(), kind) << name;
     }
     EXPECT_EQ(savetest::ReadFile(dir + "/target.dll"), "kept");
-    EXPECT_EQ(savetest::FilesIn(dir), (std::vector<std::string>{"folder", "in.dll", "link", "pipe", "target.dll"}));
+    names.insert(names.end(), {"in.dll", "target.dll"});
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(savetest::FilesIn(dir), names);
 }

@@ -132,8 +132,10 @@ TEST(ManifestTool, LeavesOutTemporariesAndNamesANameThatIsNotText)
               R"({"count":2,"m_fileList":[{"name":"a.txt","md5":"900150983cd24fb0d6963f7d28e17f72","size":3},)"
               R"({"name":"b.tmp-later","md5":"615b7bd50664ab80c647a42e4c2b7c06","size":15}]})");
 
+#ifndef __EMSCRIPTEN__  // the browser's file system holds text names only
     WriteFile(dir + "/\xEA\xB3\xB5-\xFF.png", "x");
     std::ostringstream out2, err2;
     EXPECT_EQ(RunManifestTool(dir, out2, err2), 1);
     EXPECT_EQ(err2.str(), "zimbal manifest: the file name \"\xEA\xB3\xB5-\\xFF.png\" is not UTF-8 text\n");
+#endif
 }

@@ -185,15 +185,13 @@ TEST(EffectsTool, PrintsTheTreeOrOneLineNamingTheFileAndTheFault)
     const auto good = dir / "good.xml", bad = dir / "bad.xml";
     std::ofstream(good) << OneAction("<action>11</action><funtion_name>Next</funtion_name>");
     std::ofstream(bad) << "<UIEffAllSaveData>\n<_Save_list>\n<UIEffSaveList><name>X</name>\n";
-    // A pipe nobody writes to: reading it would wait for ever.
-    const auto fifo = dir / "pipe.xml";
-    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+
     struct Case {
         std::string file;
         int exit;
         std::string out, err;
     };
-    const std::vector<Case> cases = {
+    std::vector<Case> cases = {
         {good.string(), 0,
          "sequences 1\nsequence \"S\" objects 1\n  object \"P\" name \"이펙트 없음\" type 0 actions 1\n    action 11 "
          "values " +
@@ -201,9 +199,14 @@ TEST(EffectsTool, PrintsTheTreeOrOneLineNamingTheFileAndTheFault)
          ""},
         {bad.string(), 1, "", "zimbal effects: " + bad.string() + ": line 3: not well-formed XML"},
         {(dir / "none.xml").string(), 1, "", "zimbal effects: " + (dir / "none.xml").string() + ": cannot be read"},
-        {fifo.string(), 1, "", "zimbal effects: " + fifo.string() + ": not a regular file"},
         {dir.string(), 1, "", "zimbal effects: " + dir.string() + ": not a regular file"},
     };
+#ifndef __EMSCRIPTEN__  // the browser's file system has no pipes
+    // A pipe nobody writes to: reading it would wait for ever.
+    const auto fifo = dir / "pipe.xml";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    cases.push_back({fifo.string(), 1, "", "zimbal effects: " + fifo.string() + ": not a regular file"});
+#endif
     for (const Case& c : cases) {
         std::ostringstream out, err;
         EXPECT_EQ(RunEffectsTool(c.file, out, err), c.exit) << c.file;
