@@ -1,6 +1,7 @@
 #include "src/game/InGame.hpp"
 
 #include <cmath>
+#include <optional>
 #include <string>
 
 #include "engine/core/Log.hpp"
@@ -492,6 +493,16 @@ void InGame::SaveGame()
     d.boxListPosY = slide && slide->enabled() ? slide->to.y
                     : container               ? container->transform().localPosition().y
                                               : 0.0f;
+    // A block that comes to rest past the bottom line has crossed it and is gone by then (an item
+    // back in its pool; a solid block ends the game, which its game over keeps): no part of the
+    // turn. Resumed below the line, it would never meet it again.
+    std::optional<float> lineY;
+    const zb::GameObject* line = zb::GameObject::FindWithTag("endline");
+    if (line && container) {
+        const zb::Transform* field = container->transform().parent();
+        const zb::Vector3 at = line->transform().position();
+        lineY = field ? field->InverseTransformPoint(at).y : at.y;
+    }
     d.arrowX = balls->m_firstPos.x;
     d.arrowY = balls->m_firstPos.y;
     d.blockList.clear();
@@ -503,6 +514,7 @@ void InGame::SaveGame()
             if (!child || !child->activeSelf()) continue;
             const Block* block = child->GetComponent<Block>();
             if (!block) continue;
+            if (lineY && d.boxListPosY + child->transform().localPosition().y < *lineY) continue;
             SaveData::BlockInfo info;
             info.x = child->transform().localPosition().x;
             info.y = child->transform().localPosition().y;

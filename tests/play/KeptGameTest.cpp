@@ -17,6 +17,7 @@
 #include "src/data/SaveData.hpp"
 #include "src/data/SaveXml.hpp"
 #include "src/framework/ToastNotice.hpp"
+#include "src/game/SavedGameCheck.hpp"
 #include "tests/play/GameSteps.hpp"
 #include "tests/play/ScreenPaths.hpp"
 
@@ -209,6 +210,33 @@ TEST(KeptGame, AResumedFieldLooksAsItWasLeft)
     game.Restart();
     game.Frames(3);
     EXPECT_EQ(looks(), left);
+}
+
+// A turn kept in the frame its row appears leaves out what its slide carries past the bottom
+// line: such an item is gone once the slide ends, and resumed below the line it would stay there.
+TEST(KeptGame, WhatTheSlideCarriesPastTheBottomLineIsNotKept)
+{
+    PlayFixture game;
+    SaveData::Data kept;
+    kept.m_isSave = true;
+    kept.data.score = 8;
+    kept.data.ballCount = 1;
+    kept.data.boxListPosY = -800;
+    kept.data.arrowY = -450;
+    // A coin one row above the line (at -400 on the field) and a block near the top (at 300).
+    kept.data.blockList = {{-300, 400, 1, 1, 0, BLOCK_TYPE::COIN}, {100, 1100, 3, 3, 0, BLOCK_TYPE::NORMAL}};
+    game.Restart([&] { PutSave(game, SaveXml::Write(kept)); });
+    game.Frames(3);
+    ASSERT_EQ(Field(game).size(), 2u);
+    BallsMissEverything(false);
+    Fire(game, {200, 400});
+    ASSERT_TRUE(game.FramesUntil([] { return BlockManager::Instance()->makeCount == 9; }, 30.0f));
+    game.Restart();  // closed in the frame the row appeared
+    game.Frames(3);
+    ASSERT_EQ(InGame::Instance()->m_mode, InGame::PLAY);
+    for (const SeenBlock& b : Field(game))
+        EXPECT_GE(RowsY(game) + b.y, -440) << "a block at " << b.x << ", " << b.y << " resumed past the bottom line";
+    EXPECT_EQ(SavedGameCheck::Problem(OnDisk(game).data), "");
 }
 
 TEST(KeptGame, SelectionsOutsideTheShopsFallBackToTheFirstItem)
