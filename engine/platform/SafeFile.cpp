@@ -145,7 +145,7 @@ void RemoveTemporariesOf(const std::string& path, int& removed)
     while (const dirent* entry = ::readdir(dir)) {
         const std::string name = entry->d_name;
         if (name.rfind(prefix, 0) != 0) continue;
-        const std::string full = folder + "/" + name;
+        const std::string full = folder + "/" += name;
         struct stat st {};
         if (::lstat(full.c_str(), &st) == 0 && S_ISREG(st.st_mode) && ::unlink(full.c_str()) == 0) ++removed;
     }

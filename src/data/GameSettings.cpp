@@ -8,7 +8,7 @@
 #include "src/framework/ToastNotice.hpp"
 
 namespace {
-constexpr size_t MAX_SETTINGS_BYTES = 64 * 1024;
+constexpr size_t MAX_SETTINGS_BYTES = size_t{64} * 1024;
 
 bool ReadFlag(const nlohmann::json& j, const char* key, bool& out, std::string& error)
 {

@@ -36,7 +36,7 @@ int RunManifestTool(std::string_view dir, std::ostream& out, std::ostream& err)
     FileInfoMd5List list;
     std::string error;
     for (const std::string& name : names) {
-        std::optional<FileInfoMd5> info = QVMakeMD5::MakeInfo(folder + "/" + name, &error);
+        std::optional<FileInfoMd5> info = QVMakeMD5::MakeInfo(folder + "/" += name, &error);
         if (!info) {
             err << "zimbal manifest: " << error << "\n";
             return 1;

@@ -148,7 +148,7 @@ std::string QVMakeMD5::MakeJson(const std::string& oripath, FileInfoMd5List& fl,
     fl.count = int32_t(fl.m_fileList.size());
     std::optional<std::string> json = ToJson(fl, error);
     if (!json) return {};
-    const std::string path = oripath + "/" + FILE_NAME;
+    std::string path = oripath + "/" + FILE_NAME;
     std::string why;
     if (!zb::SafeFile::Replace(path, *json, why)) {
         SetError(error, why);

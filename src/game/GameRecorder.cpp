@@ -59,7 +59,7 @@ bool GameRecorder::WriteFile(const std::string& path, const ShotRecord& record)
         if (folder && (!zb::SafeFile::Present(name) || std::filesystem::is_directory(name))) continue;
         const std::string aside =
             folder ? zb::SafeFile::MoveAside(name, error) : zb::SafeFile::MoveAsideUnlessFile(name, error);
-        if (!aside.empty()) zb::Log::Error("[GameRecorder] " + name + " was in the way; kept as " + aside);
+        if (!aside.empty()) zb::Log::Error("[GameRecorder] " + name + " was in the way; kept as " += aside);
     }
     std::error_code ec;
     std::filesystem::create_directories(Folder(), ec);

@@ -86,7 +86,7 @@ TEST(Replay, FoldersOfKilledReplaysAreClearedByTheNext)
     Autoplay(dir, 47);
     const fs::path temp = fs::temp_directory_path();
     auto planted = [&](const char* part, bool lockFile) {
-        const fs::path folder = temp / (std::string(REPLAY_FOLDER_PREFIX) + "test-" + ProcessTag() + "-" + part);
+        fs::path folder = temp / (std::string(REPLAY_FOLDER_PREFIX) + "test-" + ProcessTag() + "-" + part);
         fs::create_directories(folder / "lib32");
         savetest::WriteFile((folder / "lib32/system32.dll").string(), "<Data />");
         if (lockFile) savetest::WriteFile((folder / zb::DataFolder::LOCK_FILE).string(), "");

@@ -69,7 +69,7 @@ TEST(ResaveTool, AnOutThatIsNotARegularFileIsLeftAlone)
     names.push_back("pipe");
 #endif
     for (const std::string& name : names) {
-        const std::string out = dir + "/" + name;
+        const std::string out = dir + "/" += name;
         const auto kind = std::filesystem::symlink_status(out).type();
         std::ostringstream err;
         EXPECT_EQ(RunResaveTool(dir + "/in.dll", out, err), 1) << name;
