@@ -9,8 +9,21 @@
 #   scene/    may include scene/, src/ and engine/;  app/ also app/
 #
 # tests/, bench/, fuzz/ and tools/ stand above everything and are not checked.
+#
+# A few headers stand alone: they include nothing of the project (only the standard library),
+# so any layer may include them. Each is named here with the reason, and checked to stay so.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+standalone=(
+  engine/core/Trig.hpp  # the game's own sine and cosine, which the physics world turns its boxes with
+)
+bad=0
+for header in "${standalone[@]}"; do
+  if grep -qE '^[[:space:]]*#[[:space:]]*include[[:space:]]*"' "$header"; then
+    echo "include check: $header is listed as standing alone but includes a header of the project" >&2
+    bad=1
+  fi
+done
 
 declare -A links=()  # folder -> the folders its library links directly
 # One call per library, joined across its lines: "zimbal_engine_library(ui zimbal_engine_media ...)".
@@ -53,12 +66,12 @@ allowed() {
 
 declare -A may=()
 for f in "${!links[@]}"; do may[$f]=" $(allowed "$f") "; done
-bad=0
 while IFS=: read -r file line text; do
   target=${text#*\"}
   target=${target%%\"*}
   top=${target%%/*}
   case "$top" in engine | src | scene | app) ;; *) continue ;; esac
+  [[ " ${standalone[*]} " == *" $target "* ]] && continue
   to=$top
   if [ "$top" = engine ] || [ "$top" = src ]; then
     rest=${target#*/}

@@ -39,6 +39,13 @@ ToastNotice* ToastNotice::Show(const std::string& text)
     return notice;
 }
 
+ToastNotice* ToastNotice::ShowUnlessBusy(const std::string& text)
+{
+    ToastNotice* notice = Current();
+    if (notice && notice->showing()) return notice;
+    return Show(text);
+}
+
 ToastNotice* ToastNotice::Build()
 {
     zb::GameObject* root = UiRootObject();
