@@ -181,6 +181,11 @@ int RunZimbal(const LaunchOptions& options, std::ostream& out, std::ostream& err
 
 void RemoveStaleReplayFolders()
 {
+#ifdef __EMSCRIPTEN__
+    // The web build takes no file locks, so a live replay's folder cannot be told from a stale
+    // one: removing either would pull the folder from under a replay running beside this one.
+    return;
+#endif
     namespace fs = std::filesystem;
     std::error_code ec;
     const fs::path temp = fs::temp_directory_path(ec);
