@@ -24,7 +24,7 @@ std::string LaunchUsage()
     return "usage: zimbal [--headless] [--data-dir DIR] [--assets DIR] [--seed N] [--frames N]\n"
            "              [--autoplay [--turns T]] [--screenshot FILE [--screenshot-frame N]]\n"
            "              [--ads-game-id ID] [--leaderboard-id ID] [--store-url URL] [--ads never-ready|fail]\n"
-           "              [--log] [--dev]\n"
+           "              [--leaderboard-url URL] [--log] [--dev]\n"
            "       zimbal resave IN OUT\n"
            "       zimbal effects FILE\n"
            "       zimbal replay FILE [--headless]\n"
@@ -110,6 +110,8 @@ ParseResult ParseLaunchOptions(const std::vector<std::string>& args)
             if (!value(o.adsGameId)) return fail("--ads-game-id needs a value");
         } else if (a == "--leaderboard-id") {
             if (!value(o.leaderboardId)) return fail("--leaderboard-id needs a value");
+        } else if (a == "--leaderboard-url") {
+            if (!value(o.leaderboardUrl)) return fail("--leaderboard-url needs a value");
         } else if (a == "--store-url") {
             if (!value(o.storeUrl)) return fail("--store-url needs a value");
         } else if (a == "--ads") {

@@ -102,7 +102,10 @@ Verdict VerifyRecord(std::string_view text, const VerifyLimits& limits)
         config.seed = 1;  // the record's own seed takes over when its game starts
         zb::Engine engine(config);
         // The continue was earned when the game was played; the replay takes it without an advert.
-        zb::InstallDesktopServices(engine, zb::ServiceSettings::FromFlags("", "", "", "never-ready"));
+        // and the replay's game end reports to no server.
+        zb::ServiceSettings settings = zb::ServiceSettings::FromFlags("", "", "", "never-ready");
+        settings.leaderboardUrl.clear();
+        zb::InstallDesktopServices(engine, settings);
         RegisterZimbalScenes(engine);
         if (!StartZimbal(engine)) {
             v.reason = "the game could not be started to replay the record";

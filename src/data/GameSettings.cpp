@@ -1,6 +1,7 @@
 #include "src/data/GameSettings.hpp"
 
 #include <nlohmann/json.hpp>
+#include <random>
 
 #include "engine/core/Engine.hpp"
 #include "engine/core/Log.hpp"
@@ -29,6 +30,7 @@ std::string GameSettings::ToJson() const
     nlohmann::json j;
     j["aimGuide"] = m_aimGuide;
     j["colourBlind"] = m_colourBlind;
+    if (!m_playerName.empty()) j["playerName"] = m_playerName;
     return j.dump(2) + "\n";
 }
 
@@ -41,8 +43,18 @@ bool GameSettings::FromJson(const std::string& text, std::string& error)
     }
     bool aim = m_aimGuide, colours = m_colourBlind;
     if (!ReadFlag(j, "aimGuide", aim, error) || !ReadFlag(j, "colourBlind", colours, error)) return false;
+    std::string name = m_playerName;
+    if (auto it = j.find("playerName"); it != j.end()) {
+        // The server has the last word on names; here only its type and length are checked.
+        if (!it->is_string() || it->get<std::string>().empty() || it->get<std::string>().size() > 64) {
+            error = "\"playerName\" is not a short text";
+            return false;
+        }
+        name = it->get<std::string>();
+    }
     m_aimGuide = aim;
     m_colourBlind = colours;
+    m_playerName = name;
     return true;
 }
 
@@ -65,6 +77,27 @@ bool GameSettings::Save() const
     if (zb::SafeFile::Replace(FilePath(), ToJson(), error)) return true;
     zb::Log::Error("[GameSettings] not written, the previous file is kept: " + error);
     return false;
+}
+
+std::string GameSettings::FriendlyName()
+{
+    static constexpr const char* FIRST[] = {"Brisk", "Lucky", "Quiet", "Bold",   "Sunny", "Swift", "Clever", "Merry",
+                                            "Brave", "Calm",  "Jolly", "Nimble", "Witty", "Keen",  "Steady", "Mellow"};
+    static constexpr const char* SECOND[] = {"Otter",  "Comet", "Falcon", "Maple", "Pebble", "Tiger",
+                                             "Rocket", "Heron", "Badger", "Cedar", "Lynx",   "Puffin",
+                                             "Marten", "Ember", "Walrus", "Kite"};
+    std::random_device device;
+    const unsigned a = device(), b = device(), n = device();
+    return std::string(FIRST[a % 16]) + " " + SECOND[b % 16] + " " + std::to_string(10 + n % 90);
+}
+
+const std::string& GameSettings::PlayerName()
+{
+    if (m_playerName.empty()) {
+        m_playerName = FriendlyName();
+        Save();
+    }
+    return m_playerName;
 }
 
 void GameSettings::SetAimGuide(bool on)

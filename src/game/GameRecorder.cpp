@@ -95,6 +95,7 @@ uint64_t GameRecorder::FieldFingerprint()
 void GameRecorder::OnGameStart(bool resumed, int32_t rowsMade)
 {
     m_atGameOver.reset();
+    m_finishedText.clear();
     m_field = 0;
     const uint64_t seed = m_replay ? m_replay->seed : NewSeed();
     if (!resumed) {
@@ -191,6 +192,7 @@ void GameRecorder::OnGameFinished()
     m_recording = false;
     m_record.result = m_atGameOver ? *m_atGameOver : Snapshot();
     m_lastResult = m_record.result;
+    m_finishedText = m_record.ToText();
     std::error_code ec;
     std::filesystem::create_directories(Folder(), ec);
     for (int n = RECENT_KEPT; n > 1; --n)
