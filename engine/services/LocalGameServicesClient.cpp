@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <ctime>
 #include <filesystem>
 #include <optional>
 #include <sstream>
@@ -36,7 +37,26 @@ void SortBestFirst(std::vector<LocalGameServicesClient::Entry>& entries)
     });
 }
 
+// "YYYY-MM-DD".
+bool IsDay(const std::string& s)
+{
+    if (s.size() != 10 || s[4] != '-' || s[7] != '-') return false;
+    for (size_t i : {0, 1, 2, 3, 5, 6, 8, 9})
+        if (s[i] < '0' || s[i] > '9') return false;
+    return true;
+}
+
 }  // namespace
+
+std::string LocalGameServicesClient::Today()
+{
+    const std::time_t now = std::time(nullptr);
+    std::tm utc{};
+    gmtime_r(&now, &utc);
+    char day[16];
+    std::strftime(day, sizeof day, "%Y-%m-%d", &utc);
+    return day;
+}
 
 LocalGameServicesClient::LocalGameServicesClient(Engine& engine, std::string dataDir, std::string playerName)
     : m_engine(engine), m_dataDir(std::move(dataDir)), m_playerName(OneLine(std::move(playerName)))
@@ -98,10 +118,12 @@ bool LocalGameServicesClient::Record(int64_t score, const std::string& leaderboa
                            [&](const Entry& e) { return e.leaderboardId == id && e.player == m_playerName; });
     if (it != m_entries.end() && it->score >= score) return true;  // the board keeps the best
     std::vector<Entry> before = m_entries;
-    if (it != m_entries.end())
+    if (it != m_entries.end()) {
         it->score = score;
-    else
-        m_entries.push_back({id, m_playerName, score});
+        it->day = Today();
+    } else {
+        m_entries.push_back({id, m_playerName, score, Today()});
+    }
     SortBestFirst(m_entries);
     if (Store()) return true;
     m_entries = std::move(before);  // what the board shows is what the file holds
@@ -181,12 +203,13 @@ void LocalGameServicesClient::DrawLocalRows(float top, int maxRows) const
 {
     const ServiceOverlayLook& look = ServiceOverlayLook::Current();
     const Color faint{look.ink.r, look.ink.g, look.ink.b, 0.55f};
-    // Columns: rank, player, score. Best first within each board, as entries() keeps them; the
-    // rank starts again on each board.
-    constexpr float rankX = 80, nameX = 180, scoreRight = 640, rowH = 58;
+    // Columns: rank, player, the day the score was set, score. Best first within each board, as
+    // entries() keeps them; the rank starts again on each board.
+    constexpr float rankX = 80, nameX = 178, dayX = 400, scoreRight = 640, rowH = 58;
     look.Text({rankX, top - 50, 90, 36}, "RANK", 24, faint, TextAlign::Left, true);
-    look.Text({nameX, top - 50, 300, 36}, "PLAYER", 24, faint, TextAlign::Left, true);
-    look.Text({420, top - 50, scoreRight - 420, 36}, "SCORE", 24, faint, TextAlign::Right, true);
+    look.Text({nameX, top - 50, 210, 36}, "PLAYER", 24, faint, TextAlign::Left, true);
+    look.Text({dayX, top - 50, 150, 36}, "DATE", 24, faint, TextAlign::Left, true);
+    look.Text({540, top - 50, scoreRight - 540, 36}, "SCORE", 24, faint, TextAlign::Right, true);
     int shown = 0, rank = 0;
     const std::string* board = nullptr;
     for (const Entry& e : m_entries) {
@@ -204,8 +227,9 @@ void LocalGameServicesClient::DrawLocalRows(float top, int maxRows) const
             GUI::DrawRect({64, y, 592, rowH - 6}, Color{look.ink.r, look.ink.g, look.ink.b, 0.06f});
         const float textY = y + 8;
         look.Text({rankX, textY, 90, 44}, std::to_string(rank), 32, look.ink, TextAlign::Left, true);
-        look.Text({nameX, textY, 300, 44}, you ? e.player + "  (you)" : e.player, 30, look.ink, TextAlign::Left, you);
-        look.Text({420, textY, scoreRight - 420, 44}, std::to_string(e.score), 32, look.ink, TextAlign::Right, true);
+        look.Text({nameX, textY, 220, 44}, you ? e.player + "  (you)" : e.player, 28, look.ink, TextAlign::Left, you);
+        look.Text({dayX, textY + 6, 150, 36}, e.day.empty() ? "-" : e.day, 22, faint, TextAlign::Left, false);
+        look.Text({540, textY, scoreRight - 540, 44}, std::to_string(e.score), 32, look.ink, TextAlign::Right, true);
         ++shown;
     }
     if (m_entries.empty()) {
@@ -228,9 +252,8 @@ void LocalGameServicesClient::DrawOnline()
         const Rect note{64, 236, 592, 64};
         GUI::DrawRect(note, Color{look.heading.r, look.heading.g, look.heading.b, 0.25f});
         look.Text({note.x, note.y + 8, note.width, 48}, "offline", 34, look.ink, TextAlign::Center, true);
-        look.Text({note.x, note.y + 70, note.width, 32},
-                  "The online board cannot be reached; these are this device's scores", 20, faint, TextAlign::Center,
-                  false);
+        look.Text({note.x, note.y + 70, note.width, 32}, "No connection to the online board: this device's scores", 20,
+                  faint, TextAlign::Center, false);
         DrawLocalRows(420, 10);
         return;
     }
@@ -307,20 +330,27 @@ std::vector<LocalGameServicesClient::Entry> LocalGameServicesClient::Parse(const
         if (line.empty()) continue;
         size_t t1 = line.find('\t');
         size_t t2 = t1 == std::string::npos ? t1 : line.find('\t', t1 + 1);
-        bool ok = t2 != std::string::npos && t1 > 0 && t2 > t1 + 1 && line.find('\t', t2 + 1) == std::string::npos;
+        const size_t t3 = t2 == std::string::npos ? t2 : line.find('\t', t2 + 1);
+        bool ok = t2 != std::string::npos && t1 > 0 && t2 > t1 + 1 &&
+                  (t3 == std::string::npos || line.find('\t', t3 + 1) == std::string::npos);
         int64_t score = 0;
+        std::string day;
         if (ok) {
             const char* first = line.data() + t2 + 1;
-            const char* last = line.data() + line.size();
+            const char* last = line.data() + (t3 == std::string::npos ? line.size() : t3);
             auto [end, ec] = std::from_chars(first, last, score);
             ok = ec == std::errc() && end == last && first != last && score >= 0;
+            if (t3 != std::string::npos) {
+                day = line.substr(t3 + 1);
+                ok = ok && IsDay(day);
+            }
         }
         if (!ok) {
             Log::Warning("Game services: leaderboard file line " + std::to_string(number) + " is damaged and skipped");
             ++damaged;
             continue;
         }
-        entries.push_back({line.substr(0, t1), line.substr(t1 + 1, t2 - t1 - 1), score});
+        entries.push_back({line.substr(0, t1), line.substr(t1 + 1, t2 - t1 - 1), score, day});
     }
     SortBestFirst(entries);
     return entries;
@@ -330,7 +360,8 @@ std::string LocalGameServicesClient::Format(const std::vector<Entry>& entries)
 {
     std::string out = std::string(HEADER) + "\n";
     for (const Entry& e : entries)
-        out += OneLine(e.leaderboardId) + "\t" + OneLine(e.player) + "\t" + std::to_string(e.score) + "\n";
+        out += OneLine(e.leaderboardId) + "\t" + OneLine(e.player) + "\t" + std::to_string(e.score) +
+               (IsDay(e.day) ? "\t" + e.day : std::string()) + "\n";
     return out;
 }
 

@@ -6,7 +6,8 @@
 // from inside the call.
 //
 // The file ("leaderboard.tsv"): a first line "zimbal-leaderboard 1", then one line per entry,
-// "<leaderboard id> TAB <player> TAB <score>". It is replaced whole through SafeFile, so it is
+// "<leaderboard id> TAB <player> TAB <score>", with "TAB <YYYY-MM-DD>" after it for the day (UTC) the
+// score was set (lines without it are older files' and still read). It is replaced whole through SafeFile, so it is
 // never left half-written nor written through a planted link. A damaged line is logged and
 // skipped; the damaged file is copied beside it ("leaderboard.tsv.damaged") before it is next
 // written, so nothing is lost. A file that cannot be opened is left alone and never written over.
@@ -66,8 +67,15 @@ public:
         std::string leaderboardId;
         std::string player;
         int64_t score = 0;
-        bool operator==(const Entry&) const = default;
+        std::string day = {};  // "YYYY-MM-DD" the score was set; empty when the file did not say
+        // The same score whatever day it is shown with.
+        bool operator==(const Entry& o) const
+        {
+            return leaderboardId == o.leaderboardId && player == o.player && score == o.score;
+        }
     };
+    // Today in UTC, as entries keep it.
+    static std::string Today();
     // Best first within each leaderboard.
     const std::vector<Entry>& entries() const { return m_entries; }
     std::string filePath() const;
