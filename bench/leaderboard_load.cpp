@@ -1,5 +1,5 @@
 // A load on a running zimbal-server, on loopback, bounded in count and time: CLIENTS concurrent
-// clients send SUBMISSIONS real records between them (each client its own player, the records
+// clients send SUBMISSIONS real records between them (each submission its own player, the records
 // taken in turn from a folder of finished games), each submission followed by a read of the top
 // 50. Prints the submissions verified per second and the p50/p99 latency of a submission and of
 // top, and writes each acknowledged score ("player score" lines) to a file, so that a kill of the
@@ -36,10 +36,10 @@ double Percentile(std::vector<double> v, double p)
     return v[std::min(v.size() - 1, static_cast<size_t>(p * double(v.size())))];
 }
 
-std::string PlayerId(int run, int client)
+std::string PlayerId(int run, int submission)
 {
     char id[33];
-    std::snprintf(id, sizeof id, "%016x%016x", run, client + 1);
+    std::snprintf(id, sizeof id, "%016x%016x", run, submission + 1);
     return id;
 }
 
@@ -123,11 +123,14 @@ int main(int argc, char** argv)
         threads.emplace_back([&, c] {
             httplib::Client client("127.0.0.1", port);
             client.set_keep_alive(true);
+            client.set_tcp_nodelay(true);
             client.set_read_timeout(60, 0);
-            const std::string player = PlayerId(run, c);
             std::vector<double> mySubmit, myTop;
             std::vector<std::pair<std::string, long long>> myAcknowledged;
             for (int i; (i = next++) < submissions && Clock::now() < deadline;) {
+                // A player of its own for each submission, so that every acknowledged score is
+                // looked up by itself afterwards.
+                const std::string player = PlayerId(run, i);
                 const json body{{"player", player},
                                 {"name", "Load " + std::to_string(c + 1)},
                                 {"record", records[size_t(i) % records.size()]}};

@@ -32,6 +32,17 @@ stop_server() {
 }
 trap 'stop_server; rm -rf "$work"' EXIT
 
+# Processor seconds used so far by the server and its verifier processes.
+server_cpu() {
+  local total=0 ticks
+  ticks=$(getconf CLK_TCK)
+  for pid in "$server_pid" $(pgrep -P "$server_pid"); do
+    # utime and stime, fields 14 and 15 (the name in field 2 has no spaces here)
+    total=$((total + $(awk '{print $14 + $15}' "/proc/$pid/stat")))
+  done
+  echo "scale=2; $total / $ticks" | bc
+}
+
 start_server() {
   "$server" --port "$port" --db "$work/scores.sqlite" --workers "$workers" \
     --player-rate 1000000 --address-rate 10000000 >"$work/server.log" 2>&1 &
@@ -54,7 +65,13 @@ seq 1 200 | xargs -P "$(($(nproc) / 2 > 0 ? $(nproc) / 2 : 1))" -I{} sh -c \
 
 echo "== $submissions submissions from $clients clients, SQLite, $workers verifier processes"
 start_server
-timeout 600 "$load" --port "$port" --records "$records" --submissions "$submissions" --clients "$clients"
+cpu_before=$(server_cpu)
+timeout 600 "$load" --port "$port" --records "$records" --submissions "$submissions" --clients "$clients" |
+  tee "$work/load.txt"
+cpu_after=$(server_cpu)
+verified=$(sed -n 's/.* verified=\([0-9]*\) .*/\1/p' "$work/load.txt")
+cpu=$(echo "$cpu_after - $cpu_before" | bc)
+echo "server processor time: ${cpu}s (server and verifiers); verified per processor-second: $(echo "scale=1; $verified / $cpu" | bc)"
 stop_server
 
 echo "== the same load, the server killed with SIGKILL after ${kill_after}s"

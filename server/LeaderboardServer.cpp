@@ -66,6 +66,8 @@ void LeaderboardServer::Routes()
     http.new_task_queue = [threads] { return new httplib::ThreadPool(static_cast<size_t>(threads)); };
     http.set_payload_max_length(MAX_BODY_BYTES);
     http.set_keep_alive_max_count(10000);
+    // Answers are small and go out in one piece; waiting to fill a packet would only add delay.
+    http.set_tcp_nodelay(true);
 
     // Every request spends from its address's budget first.
     http.set_pre_routing_handler([this](const httplib::Request& req, httplib::Response& res) {
