@@ -22,7 +22,8 @@ bool Number(const std::string& text, T& out, T min, T max)
 
 std::string ServerUsage()
 {
-    return "usage: zimbal-server [--bind ADDRESS] [--port N] [--db FILE] [--workers N] [--threads N]\n"
+    return "usage: zimbal-server [--bind ADDRESS] [--port N] [--db FILE | --redis HOST:PORT] [--workers N]\n"
+           "                     [--threads N]\n"
            "                     [--player-rate PER_MINUTE] [--address-rate PER_MINUTE]\n"
            "                     [--max-cpu SECONDS] [--max-frames N]\n"
            "  --bind 127.0.0.1    the address to listen on\n"
@@ -30,6 +31,9 @@ std::string ServerUsage()
            "  --db FILE           the SQLite store (default: scores.sqlite in " +
            DefaultServerDataFolder() +
            ")\n"
+           "  --redis HOST:PORT   scores in Redis (one server or any node of a cluster); records are\n"
+           "                      verified by processes started with --verify-only --redis HOST:PORT\n"
+           "  --verify-only       verify records from the Redis stream, serve no HTTP\n"
            "  --workers N         processes verifying records (default: one per core, at most 4)\n"
            "  --player-rate 6     submissions a player may send a minute\n"
            "  --address-rate 240  requests a client address may send a minute\n"
@@ -58,6 +62,10 @@ ServerOptionsParse ParseServerOptions(const std::vector<std::string>& args)
         auto bad = [&](const std::string& why) { return ServerOptionsParse{std::nullopt, a + ": " + why}; };
         if (a == "--help" || a == "-h") {
             o.help = true;
+        } else if (a == "--verify-only") {
+            o.verifyOnly = true;
+        } else if (a == "--redis") {
+            if (!value(o.redis) || o.redis.find(':') == std::string::npos) return bad("needs HOST:PORT");
         } else if (a == "--verify-worker") {
             o.verifyWorker = true;
         } else if (a == "--bind") {
@@ -90,6 +98,8 @@ ServerOptionsParse ParseServerOptions(const std::vector<std::string>& args)
             return {std::nullopt, "unknown option " + a};
         }
     }
+    if (o.verifyOnly && o.redis.empty()) return {std::nullopt, "--verify-only needs --redis HOST:PORT"};
+    if (!o.db.empty() && !o.redis.empty()) return {std::nullopt, "--db and --redis name two stores; give one"};
     return {o, {}};
 }
 
