@@ -20,6 +20,16 @@ std::string Token()
     return text;
 }
 
+constexpr const char* ANSWER = R"(
+if ARGV[3] ~= '' then
+  redis.call('RPUSH', KEYS[2], ARGV[3])
+  redis.call('EXPIRE', KEYS[2], 120)
+end
+redis.call('XACK', KEYS[1], ARGV[1], ARGV[2])
+redis.call('XDEL', KEYS[1], ARGV[2])
+return 1
+)";
+
 std::string ReplyKey(const std::string& token) { return std::string("zimbal:{submissions}:reply:") + token; }
 
 Verdict Failed(std::string reason)
@@ -97,15 +107,16 @@ long long RedisSubmissions::RunVerifier(const std::string& consumer, const std::
                 if (fields[i].str == "token") token = fields[i + 1].str;
                 if (fields[i].str == "record") record = fields[i + 1].str;
             }
+            Verdict v;
             if (!token.empty()) {
-                const Verdict v = VerifyRecord(record, m_limits);
+                v = VerifyRecord(record, m_limits);
                 if (v.outcome == Verdict::Outcome::VERIFIED) ++verified;
-                const std::string key = ReplyKey(token);
-                redis.Command({"RPUSH", key, VerifierPool::VerdictLine(v)}, 1);
-                redis.Command({"EXPIRE", key, "120"}, 1);
             }
-            redis.Command({"XACK", STREAM, GROUP, id}, 1);
-            redis.Command({"XDEL", STREAM, id}, 1);
+            // The verdict and the entry's end in one script (the keys share a slot): one write,
+            // one sync of Redis's log, where four commands would wait for four.
+            redis.Command({"EVAL", ANSWER, "2", STREAM, ReplyKey(token), GROUP, id,
+                           token.empty() ? std::string() : VerifierPool::VerdictLine(v)},
+                          3);
         }
     }
     return verified;
