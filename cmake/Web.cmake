@@ -19,7 +19,8 @@ add_compile_options(-fwasm-exceptions -Wno-deprecated-experimental-coroutine)
 # SDL's JavaScript calls helpers of emscripten's without asking for them (named in a file: their
 # names start with a $ that the build tool would take for its own); the page's tests read the
 # game's state text with UTF8ToString.
-add_link_options(-fwasm-exceptions -sALLOW_MEMORY_GROWTH=1 -sUSE_SDL=0
+# The online leaderboard's requests are the page's fetches (-sFETCH).
+add_link_options(-fwasm-exceptions -sALLOW_MEMORY_GROWTH=1 -sUSE_SDL=0 -sFETCH=1
   "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_CURRENT_LIST_DIR}/web-library-funcs.json"
   "-sEXPORTED_RUNTIME_METHODS=['UTF8ToString']")
 

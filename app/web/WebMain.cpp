@@ -61,8 +61,8 @@ T* Existing()
 }  // namespace
 
 // What the page's tests look at: frames run, touches begun, the game's mode and numbers, whether
-// a change waits to be saved, and where the title's play and share buttons and the launcher are
-// on the page.
+// a change waits to be saved, and where the title's play, share and ranking buttons, the game
+// over's end button and the launcher are on the page.
 extern "C" EMSCRIPTEN_KEEPALIVE const char* zimbal_state()
 {
     std::ostringstream out;
@@ -77,7 +77,9 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* zimbal_state()
                                            ? game->m_uicamera.get()
                                            : zb::Camera::FindCameraForLayer(title ? title->layer() : 5);
             for (const auto& [name, path] :
-                 {std::pair{"play", "UI Root/Title/PlayButton"}, std::pair{"share", "UI Root/Title/ShareButton"}}) {
+                 {std::pair{"play", "UI Root/Title/PlayButton"}, std::pair{"share", "UI Root/Title/ShareButton"},
+                  std::pair{"ranking", "UI Root/Title/LeaderboardButton"},
+                  std::pair{"end", "UI Root/Game/GameOver/EndButton"}}) {
                 const zb::GameObject* button = zb::GameObject::Find(path);
                 if (!button || !button->activeInHierarchy() || !camera) continue;
                 const zb::Vector3 s = camera->WorldToScreenPoint(button->transform().position());
@@ -103,6 +105,9 @@ int main()
     LaunchOptions options;
     options.dataDir = DATA_DIR;
     options.assetsDir = ASSETS_DIR;
+    // The online board is the page's own site's /api/ (scripts/web.sh --with-server serves it
+    // there); where nothing answers, the RANKING panel says "offline" and shows the local board.
+    options.leaderboardUrl = std::string(emscripten_run_script_string("location.origin")) + "/api";
     zb::SdlBackendOptions window;
     window.width = EM_ASM_INT({ return window.innerWidth; });
     window.height = EM_ASM_INT({ return window.innerHeight; });

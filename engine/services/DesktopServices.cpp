@@ -84,8 +84,10 @@ int ServiceSettings::Sanitize()
           "leaderboard identifier (18 characters)", FAKE_LEADERBOARD_ID);
     check(storeUrl, (storeUrl.rfind("https://", 0) == 0 || storeUrl.rfind("http://", 0) == 0) && Printable(storeUrl),
           "store page address (an http or https address)", FAKE_STORE_URL);
-    if (!leaderboardUrl.empty() && (leaderboardUrl.rfind("http://", 0) != 0 || !Printable(leaderboardUrl))) {
-        Log::Error("Services: the leaderboard server address must be an http:// address; the local board is used");
+    const bool web = leaderboardUrl.rfind("http://", 0) == 0 || leaderboardUrl.rfind("https://", 0) == 0;
+    if (!leaderboardUrl.empty() && (!web || !Printable(leaderboardUrl))) {
+        Log::Error(
+            "Services: the leaderboard server address must be an http or https address; the local board is used");
         leaderboardUrl.clear();
         ++replaced;
     }

@@ -10,6 +10,10 @@
 #include "engine/platform/SafeFile.hpp"
 #include "engine/services/HttpExchange.hpp"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten/fetch.h>
+#endif
+
 namespace zb {
 
 namespace {
@@ -69,6 +73,18 @@ std::string OnlineBoard::LoadOrMakePlayerId(const std::string& dataDir)
 
 OnlineBoard::OnlineBoard(std::string baseUrl, std::string dataDir)
 {
+#ifdef __EMSCRIPTEN__
+    // The page fetches whatever address it is given, TLS and all.
+    while (!baseUrl.empty() && baseUrl.back() == '/') baseUrl.pop_back();
+    if (baseUrl.rfind("http://", 0) != 0 && baseUrl.rfind("https://", 0) != 0) {
+        Log::Error("Leaderboard: the server address must be an http or https address (" + baseUrl + ")");
+        return;
+    }
+    m_base = baseUrl;
+    m_playerId = LoadOrMakePlayerId(dataDir);
+    m_usable = !m_playerId.empty();
+    return;
+#endif
     // http://host[:port][/prefix]
     std::string rest = baseUrl;
     if (rest.rfind("http://", 0) != 0) {
@@ -96,11 +112,15 @@ OnlineBoard::OnlineBoard(std::string baseUrl, std::string dataDir)
     m_playerId = LoadOrMakePlayerId(dataDir);
     if (m_playerId.empty()) return;
     m_host = hostPort;
+    m_usable = true;
+#ifndef __EMSCRIPTEN__
     m_thread = std::thread([this] { Run(); });
+#endif
 }
 
 OnlineBoard::~OnlineBoard()
 {
+#ifndef __EMSCRIPTEN__
     {
         // A game that has just ended is still on its way to the server when the player quits:
         // it is given a few seconds to arrive.
@@ -111,6 +131,7 @@ OnlineBoard::~OnlineBoard()
     }
     m_wake.notify_all();
     if (m_thread.joinable()) m_thread.join();
+#endif
 }
 
 void OnlineBoard::SetName(std::string name)
@@ -140,80 +161,132 @@ void OnlineBoard::Run()
     }
 }
 
+#ifdef __EMSCRIPTEN__
+namespace {
+// What a fetch in flight needs when it ends: its body lives until then, and its answer goes to
+// the board's inbox (kept alive by `post` even if the board has gone).
+struct FetchRequest {
+    std::string body;
+    std::function<void(const HttpReply&)> done;
+    std::function<void(std::function<void()>)> post;
+};
+void Finished(emscripten_fetch_t* fetch)
+{
+    auto* request = static_cast<FetchRequest*>(fetch->userData);
+    HttpReply reply;
+    reply.status = fetch->status;
+    if (fetch->numBytes > 0) reply.body.assign(fetch->data, static_cast<size_t>(fetch->numBytes));
+    if (reply.status == 0) reply.error = "the page could not reach the leaderboard server";
+    emscripten_fetch_close(fetch);
+    request->post([done = std::move(request->done), reply] { done(reply); });
+    delete request;
+}
+}  // namespace
+#endif
+
+void OnlineBoard::Send(const std::string& method, const std::string& path, std::string body, double timeoutSeconds,
+                       std::function<void(const HttpReply&)> done)
+{
+    std::shared_ptr<Inbox> inbox = m_inbox;
+    auto post = [inbox](std::function<void()> f) {
+        std::lock_guard lock(inbox->mutex);
+        inbox->done.push_back(std::move(f));
+    };
+#ifdef __EMSCRIPTEN__
+    emscripten_fetch_attr_t attr;
+    emscripten_fetch_attr_init(&attr);
+    std::snprintf(attr.requestMethod, sizeof attr.requestMethod, "%s", method.c_str());
+    attr.attributes = EMSCRIPTEN_FETCH_LOAD_TO_MEMORY;
+    attr.timeoutMSecs = static_cast<unsigned long>(timeoutSeconds * 1000);
+    static const char* JSON_HEADERS[] = {"Content-Type", "application/json", nullptr};
+    attr.requestHeaders = JSON_HEADERS;
+    auto* request = new FetchRequest{std::move(body), std::move(done), post};
+    if (method == "POST") {
+        attr.requestData = request->body.data();
+        attr.requestDataSize = request->body.size();
+    }
+    attr.userData = request;
+    attr.onsuccess = Finished;
+    attr.onerror = Finished;
+    emscripten_fetch(&attr, (m_base + path).c_str());
+#else
+    std::lock_guard lock(m_mutex);
+    m_jobs.push_back([this, method, path, body = std::move(body), timeoutSeconds, done = std::move(done), post] {
+        const HttpReply reply = HttpExchange(m_host, m_port, method, m_prefix + path, body, timeoutSeconds);
+        post([done, reply] { done(reply); });
+    });
+    m_wake.notify_one();
+#endif
+}
+
 void OnlineBoard::Submit(std::string record, SubmitHandler done)
 {
     if (!usable()) {
         if (done) done(false, "no leaderboard server");
         return;
     }
-    std::lock_guard lock(m_mutex);
-    json body{{"player", m_playerId}, {"name", m_name}, {"record", std::move(record)}};
-    m_jobs.push_back([this, text = body.dump(), done = std::move(done)] {
-        const HttpReply r =
-            HttpExchange(m_host, m_port, "POST", m_prefix + "/v1/boards/all/scores", text, TIMEOUT_SECONDS);
+    std::string body;
+    {
+        std::lock_guard lock(m_mutex);
+        body = json{{"player", m_playerId}, {"name", m_name}, {"record", std::move(record)}}.dump();
+    }
+    Send("POST", "/v1/boards/all/scores", std::move(body), TIMEOUT_SECONDS, [this, done](const HttpReply& r) {
         const json answer = json::parse(r.body, nullptr, false);
         const bool verified = r.status == 200 && answer.is_object() && answer.value("verified", false);
-        std::string message = verified ? "verified, rank " + std::to_string(answer.value("rank", 0)) : Problem(r);
-        std::lock_guard lock(m_mutex);
-        if (!verified) m_lastProblem = message;
-        m_done.push_back([done, verified, message] {
-            if (done) done(verified, message);
-        });
+        const std::string message = verified ? "verified, rank " + std::to_string(answer.value("rank", 0)) : Problem(r);
+        if (!verified) {
+            std::lock_guard lock(m_mutex);
+            m_lastProblem = message;
+        }
+        if (done) done(verified, message);
     });
-    m_wake.notify_one();
 }
 
 void OnlineBoard::Fetch()
 {
-    if (!usable()) {
+    {
+        std::lock_guard lock(m_mutex);
+        m_fetch = usable() ? FetchState::LOADING : FetchState::OFFLINE;
+    }
+    if (!usable()) return;
+    // The top first, then the player's own row; the board is shown when both are in.
+    auto offline = [this](const std::string& problem) {
         std::lock_guard lock(m_mutex);
         m_fetch = FetchState::OFFLINE;
-        return;
-    }
-    std::lock_guard lock(m_mutex);
-    m_fetch = FetchState::LOADING;
-    m_jobs.push_back([this] {
+        m_lastProblem = problem;
+    };
+    const std::string aroundPath = "/v1/boards/all/around/" + m_playerId + "?limit=1";
+    Send("GET", "/v1/boards/all/top?limit=" + std::to_string(TOP_ROWS), "", 5, [=, this](const HttpReply& top) {
         Standing got;
-        const HttpReply top = HttpExchange(m_host, m_port, "GET",
-                                           m_prefix + "/v1/boards/all/top?limit=" + std::to_string(TOP_ROWS), "", 5);
-        const HttpReply self = top.status == 200
-                                   ? HttpExchange(m_host, m_port, "GET",
-                                                  m_prefix + "/v1/boards/all/around/" + m_playerId + "?limit=1", "", 5)
-                                   : HttpReply{};
-        const json topBody = json::parse(top.body, nullptr, false), selfBody = json::parse(self.body, nullptr, false);
-        bool ok = top.status == 200 && self.status == 200 && topBody.is_object() && selfBody.is_object() &&
-                  topBody.contains("entries") && topBody["entries"].is_array();
-        if (ok) {
-            for (const json& e : topBody["entries"]) {
-                std::optional<Row> row = ReadRow(e);
-                if (!row)
-                    ok = false;
-                else
-                    got.top.push_back(*row);
-            }
+        const json topBody = json::parse(top.body, nullptr, false);
+        bool ok =
+            top.status == 200 && topBody.is_object() && topBody.contains("entries") && topBody["entries"].is_array();
+        for (const json& e : ok ? topBody["entries"] : json::array()) {
+            std::optional<Row> row = ReadRow(e);
+            if (!row)
+                ok = false;
+            else
+                got.top.push_back(*row);
+        }
+        if (!ok) return offline(top.status == 200 ? "the board's answer is damaged" : Problem(top));
+        Send("GET", aroundPath, "", 5, [=, this, got = std::move(got)](const HttpReply& self) mutable {
+            const json selfBody = json::parse(self.body, nullptr, false);
+            if (self.status != 200 || !selfBody.is_object()) return offline(Problem(self));
             if (selfBody.contains("entries") && selfBody["entries"].is_array() && !selfBody["entries"].empty())
                 got.self = ReadRow(selfBody["entries"][0]);
-        }
-        std::lock_guard lock(m_mutex);
-        if (ok) {
+            std::lock_guard lock(m_mutex);
             m_standing = std::move(got);
             m_fetch = FetchState::READY;
-        } else {
-            m_fetch = FetchState::OFFLINE;
-            m_lastProblem = top.status != 200    ? Problem(top)
-                            : self.status != 200 ? Problem(self)
-                                                 : "the board's answer is damaged";
-        }
+        });
     });
-    m_wake.notify_one();
 }
 
 void OnlineBoard::Poll()
 {
     std::vector<std::function<void()>> due;
     {
-        std::lock_guard lock(m_mutex);
-        due.swap(m_done);
+        std::lock_guard lock(m_inbox->mutex);
+        due.swap(m_inbox->done);
     }
     for (auto& f : due) f();
 }
