@@ -133,8 +133,8 @@ Verdict VerifyRecord(std::string_view text, const VerifyLimits& limits)
                     v.result = *recorder->lastResult();  // what the replay reached
                 } else {
                     v.outcome = Verdict::Outcome::UNPROVEN;
-                    v.reason = "the record does not replay to the game it claims (a shot, the score or the "
-                               "field differs, or it is cut short)";
+                    v.reason = "the record does not replay to the game it claims: " +
+                               (replay.refusal().empty() ? std::string("it ended differently") : replay.refusal());
                 }
             } else if (v.outcome == Verdict::Outcome::FAILED && v.reason.empty()) {
                 v.reason = "the replay stopped before its game ended";

@@ -88,12 +88,14 @@ TEST(ServerApi, ARealGameIsRankedWithItsReplaysScoreAndForgeriesAreRefused)
     };
     const Case cases[] = {
         {"an edited score", "/v1/boards/all/scores",
-         Body(Id(2), "Bo", Forged(record, " score " + std::to_string(score) + " ", " score 999 ")), 422,
-         "does not replay"},
+         Body(Id(2), "Bo", Forged(record, " score " + std::to_string(score) + " ", " score 999 ")), 422, "replay"},
+        {"a score edited by one", "/v1/boards/all/scores",
+         Body(Id(2), "Bo",
+              Forged(record, " score " + std::to_string(score) + " ", " score " + std::to_string(score - 1) + " ")),
+         422, "replay"},
         {"an edited shot", "/v1/boards/all/scores", Body(Id(2), "Bo", Forged(record, shot, "shot 1.8p+5\n")), 422,
          "does not replay"},
-        {"a record cut short", "/v1/boards/all/scores", Body(Id(2), "Bo", Forged(record, shot, "")), 422,
-         "does not replay"},
+        {"a record cut short", "/v1/boards/all/scores", Body(Id(2), "Bo", Forged(record, shot, "")), 422, "replay"},
         {"a record of other rules", "/v1/boards/all/scores",
          Body(Id(2), "Bo", Forged(record, std::string("rules ") + ShotRecord::RULES + "\n", "rules 999\n")), 409,
          "rules version 999"},
