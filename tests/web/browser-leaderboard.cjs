@@ -2,7 +2,8 @@
 // Chromium with touches until it is lost, its record uploaded when the game-end screen opens,
 // verified by the server (which replays it) and on the board in GET /v1/boards/all/top; then
 // the title's RANKING button shows the board with the player's own row. Starts its own
-// zimbal-server (the desktop build's, on a store of its own) and the site's server on free ports.
+// zimbal-server (the desktop build's, on a store of its own) and the site's server on free ports;
+// ZIMBAL_BOARD_URL names a running server to use instead (a board with other players on it).
 //   node browser-leaderboard.cjs SITE_DIR SHOTS_DIR SERVE_SCRIPT SERVER_EXE   (NODE_PATH: puppeteer-core)
 'use strict';
 const { spawn } = require('node:child_process');
@@ -72,9 +73,11 @@ async function resting(page, key) {
 async function main() {
   fs.mkdirSync(shotsDir, { recursive: true });
   const work = fs.mkdtempSync(path.join(os.tmpdir(), 'zimbal-board-'));
-  const board = spawn(serverExe, ['--port', '0', '--db', path.join(work, 'scores.sqlite'), '--workers', '1'],
-                      { stdio: ['ignore', 'pipe', 'inherit'] });
-  const boardUrl = await started(board, /http:\/\/127\.0\.0\.1:\d+/);
+  const board = process.env.ZIMBAL_BOARD_URL
+    ? null
+    : spawn(serverExe, ['--port', '0', '--db', path.join(work, 'scores.sqlite'), '--workers', '1'],
+            { stdio: ['ignore', 'pipe', 'inherit'] });
+  const boardUrl = board ? await started(board, /http:\/\/127\.0\.0\.1:\d+/) : process.env.ZIMBAL_BOARD_URL;
   const site = spawn(process.execPath, [serveScript, siteDir, '0', boardUrl], { stdio: ['ignore', 'pipe', 'inherit'] });
   const siteUrl = await started(site, /http:\/\/127\.0\.0\.1:\d+\//);
   const browser = await puppeteer.launch({
@@ -111,21 +114,27 @@ async function main() {
     console.log(`     the game ended after ${turns} volleys with ${over.score} rows`);
     await tap(page, over.end);
     // The record goes up as the game-end screen opens; the board has it once it is verified.
+    const best = await state(page);
+    const name = await page.evaluate(() => JSON.parse(FS.readFile('/zimbal-data/settings.json', { encoding: 'utf8' })).playerName);
+    const mine = (top) => top.entries.some((e) => e.name === name && e.score === best.best);
     let top = null;
     for (let i = 0; i < 100; ++i) {
       top = JSON.parse((await get(`${boardUrl}/v1/boards/all/top?limit=50`)).body);
-      if (top.entries.length > 0) break;
+      if (mine(top)) break;
       await new Promise((r) => setTimeout(r, 200));
     }
     console.log(`     GET ${boardUrl}/v1/boards/all/top?limit=50 -> ${JSON.stringify(top)}`);
-    const best = await state(page);
-    const onBoard = top.entries.length === 1 && top.entries[0].score === best.best;
-    console.log(`${onBoard ? 'ok  ' : 'FAIL'} the game's score (${best.best}) is on the board, verified by its replay`);
+    const onBoard = mine(top);
+    console.log(`${onBoard ? 'ok  ' : 'FAIL'} ${name}'s score (${best.best}) is on the board, verified by its replay`);
 
     // Back on the title (a new visit), RANKING shows the board and the player's row.
     await page.goto(siteUrl, { waitUntil: 'load' });
-    const again = await resting(page, 'ranking');
-    await tap(page, again.ranking);
+    // A tap while the title is still entering may be taken by its entrance; it is tried again.
+    for (let i = 0; i < 5; ++i) {
+      const again = await resting(page, 'ranking');
+      await tap(page, again.ranking);
+      if (await waitFor(page, 'the leaderboard view', (s) => s.boardOpen, 3000).catch(() => null)) break;
+    }
     await new Promise((r) => setTimeout(r, 2500));
     const file = path.join(shotsDir, 'ranking-online.png');
     await page.screenshot({ path: file });
@@ -134,7 +143,7 @@ async function main() {
   } finally {
     await browser.close();
     site.kill();
-    board.kill();
+    if (board) board.kill();
     fs.rmSync(work, { recursive: true, force: true });
   }
   process.exit(ok ? 0 : 1);
