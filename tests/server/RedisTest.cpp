@@ -210,7 +210,20 @@ TEST(ServerOnRedis, KillsOfTheServerAndOfRedisLoseNoAcknowledgedScore)
                     acknowledged[Id(i)] = json::parse(r->body)["score"];
                 }
             });
-        std::this_thread::sleep_for(std::chrono::milliseconds(700));
+        // Once scores are being acknowledged (a slow build takes longer to get there).
+        size_t before = 0;
+        {
+            std::lock_guard lock(mutex);
+            before = acknowledged.size();
+        }
+        for (int wait = 0; wait < 400; ++wait) {
+            {
+                std::lock_guard lock(mutex);
+                if (acknowledged.size() >= before + 2) break;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
         if (std::string(victim) == "redis") {
             redis.Kill();
             std::this_thread::sleep_for(std::chrono::milliseconds(100));

@@ -164,7 +164,7 @@ TEST(ServerApi, AKillDuringSubmissionsLosesNoAcknowledgedScore)
     std::map<std::string, int> acknowledged;  // player -> score answered "verified"
     std::mutex mutex;
     int round = 0;
-    // Several kills, each at a random moment within the first second of submissions.
+    // Several kills, each at a random moment of the submissions.
     std::mt19937 random(std::random_device{}());
     for (int kill = 0; kill < 3; ++kill) {
         ServerProcess server(db, {"--player-rate", "100000", "--address-rate", "100000"});
@@ -184,7 +184,21 @@ TEST(ServerApi, AKillDuringSubmissionsLosesNoAcknowledgedScore)
                 }
             });
         }
-        std::this_thread::sleep_for(std::chrono::milliseconds(200 + random() % 800));
+        // Once scores are being acknowledged (a slow build takes longer to get there), a kill at
+        // a random moment within the next second.
+        size_t before = 0;
+        {
+            std::lock_guard lock(mutex);
+            before = acknowledged.size();
+        }
+        for (int wait = 0; wait < 400; ++wait) {
+            {
+                std::lock_guard lock(mutex);
+                if (acknowledged.size() >= before + 2) break;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(random() % 1000));
         EXPECT_EQ(server.Stop(SIGKILL), 128 + SIGKILL);
         stop = true;
         for (auto& t : clients) t.join();
