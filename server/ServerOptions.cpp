@@ -59,7 +59,11 @@ ServerOptionsParse ParseServerOptions(const std::vector<std::string>& args)
             return true;
         };
         std::string v;
-        auto bad = [&](const std::string& why) { return ServerOptionsParse{std::nullopt, a + ": " + why}; };
+        auto bad = [&](const std::string& why) {
+            std::string error = a;
+            error += ": " + why;
+            return ServerOptionsParse{std::nullopt, error};
+        };
         if (a == "--help" || a == "-h") {
             o.help = true;
         } else if (a == "--verify-only") {

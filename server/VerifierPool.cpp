@@ -90,6 +90,7 @@ bool VerifierPool::Spawn(Worker& w)
     std::vector<std::string> args{m_exe};
     for (std::string& a : WorkerArgs(m_limits)) args.push_back(std::move(a));
     std::vector<char*> argv;
+    argv.reserve(args.size() + 1);
     for (std::string& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
     pid_t pid = -1;

@@ -60,8 +60,9 @@ int Connect(const std::string& host, int port, double deadline, std::string& err
             ::getsockopt(fd, SOL_SOCKET, SO_ERROR, &soError, &len);
             if (soError == 0) break;
         }
-        error = "cannot connect to " + host + ":" + service + " (" +
-                (soError == EINPROGRESS ? std::string("timed out") : std::string(std::strerror(soError))) + ")";
+        error = "cannot connect to ";
+        error.append(host).append(":").append(service).append(" (");
+        error.append(soError == EINPROGRESS ? "timed out" : std::strerror(soError)).append(")");
         ::close(fd);
         fd = -1;
     }

@@ -276,7 +276,7 @@ void LocalGameServicesClient::DrawOnline()
         look.Text({nameX, y + 7, 300, 42}, r.name, 28, look.ink, TextAlign::Left, you);
         look.Text({420, y + 7, scoreRight - 420, 42}, std::to_string(r.score), 30, look.ink, TextAlign::Right, true);
     };
-    const size_t first = static_cast<size_t>(m_page * ROWS_PER_PAGE);
+    const size_t first = static_cast<size_t>(m_page) * ROWS_PER_PAGE;
     for (size_t i = first; i < standing.top.size() && i < first + ROWS_PER_PAGE; ++i) {
         const OnlineBoard::Row& r = standing.top[i];
         const bool you = standing.self && standing.self->rank == r.rank && standing.self->name == r.name &&

@@ -71,16 +71,17 @@ std::string OnlineBoard::LoadOrMakePlayerId(const std::string& dataDir)
     return id;
 }
 
-OnlineBoard::OnlineBoard(std::string baseUrl, std::string dataDir)
+OnlineBoard::OnlineBoard(const std::string& baseUrl, const std::string& dataDir)
 {
 #ifdef __EMSCRIPTEN__
     // The page fetches whatever address it is given, TLS and all.
-    while (!baseUrl.empty() && baseUrl.back() == '/') baseUrl.pop_back();
-    if (baseUrl.rfind("http://", 0) != 0 && baseUrl.rfind("https://", 0) != 0) {
+    m_base = baseUrl;
+    while (!m_base.empty() && m_base.back() == '/') m_base.pop_back();
+    if (m_base.rfind("http://", 0) != 0 && m_base.rfind("https://", 0) != 0) {
         Log::Error("Leaderboard: the server address must be an http or https address (" + baseUrl + ")");
+        m_base.clear();
         return;
     }
-    m_base = baseUrl;
     m_playerId = LoadOrMakePlayerId(dataDir);
     m_usable = !m_playerId.empty();
     return;
@@ -219,7 +220,7 @@ void OnlineBoard::Send(const std::string& method, const std::string& path, std::
 #endif
 }
 
-void OnlineBoard::Submit(std::string record, SubmitHandler done)
+void OnlineBoard::Submit(std::string record, const SubmitHandler& done)
 {
     if (!usable()) {
         if (done) done(false, "no leaderboard server");

@@ -42,7 +42,7 @@ public:
 
     // baseUrl: "http://host:port" with an optional path ("http://127.0.0.1:8412/api"); in the
     // browser any address the page may fetch (its own site's "/api" usually).
-    OnlineBoard(std::string baseUrl, std::string dataDir);
+    OnlineBoard(const std::string& baseUrl, const std::string& dataDir);
     ~OnlineBoard();
     OnlineBoard(const OnlineBoard&) = delete;
     OnlineBoard& operator=(const OnlineBoard&) = delete;
@@ -52,7 +52,7 @@ public:
     const std::string& playerId() const { return m_playerId; }
     void SetName(std::string name);
 
-    void Submit(std::string record, SubmitHandler done);
+    void Submit(std::string record, const SubmitHandler& done);
     void Fetch();
     // Answers handlers of finished requests; call once a frame on the main thread.
     void Poll();

@@ -81,6 +81,7 @@ TEST(RedisClient, CommandsFollowMovedAndAskToTheNodeThatHasTheKey)
     zs::RedisClient client(first.address());
     client.PointAllSlotsAt(first.address());
     std::vector<std::string> keys;
+    keys.reserve(30);
     for (int i = 0; i < 30; ++i) keys.push_back("key" + std::to_string(i));
     for (const std::string& k : keys) ASSERT_TRUE(client.Command({"SET", k, "v" + k}).ok()) << k;
     const int moved = client.moved();
@@ -193,6 +194,7 @@ TEST(ServerOnRedis, KillsOfTheServerAndOfRedisLoseNoAcknowledgedScore)
         ASSERT_GT(server.port(), 0);
         std::atomic<bool> stop{false};
         std::vector<std::thread> clients;
+        clients.reserve(3);
         for (int c = 0; c < 3; ++c)
             clients.emplace_back([&] {
                 httplib::Client client("127.0.0.1", server.port());

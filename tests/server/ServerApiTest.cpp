@@ -171,6 +171,7 @@ TEST(ServerApi, AKillDuringSubmissionsLosesNoAcknowledgedScore)
         ASSERT_GT(server.port(), 0);
         std::atomic<bool> stop{false};
         std::vector<std::thread> clients;
+        clients.reserve(4);
         for (int c = 0; c < 4; ++c) {
             clients.emplace_back([&, c] {
                 httplib::Client client("127.0.0.1", server.port());

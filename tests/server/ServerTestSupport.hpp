@@ -100,6 +100,7 @@ inline pid_t Spawn(std::vector<std::string> args, std::string* firstLine = nullp
     int out[2];
     if (::pipe(out) != 0) return -1;
     std::vector<char*> argv;
+    argv.reserve(args.size() + 1);
     for (std::string& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
     posix_spawn_file_actions_t actions;
@@ -257,6 +258,7 @@ public:
         if (!m_db.empty()) args.insert(args.end(), {"--db", m_db.string()});
         args.insert(args.end(), extra.begin(), extra.end());
         std::vector<char*> argv;
+        argv.reserve(args.size() + 1);
         for (std::string& a : args) argv.push_back(a.data());
         argv.push_back(nullptr);
         posix_spawn_file_actions_t actions;
