@@ -39,7 +39,8 @@ public:
         (void)record;
         ReportScore(score, leaderboardId, std::move(handler));
     }
-    // The name the player is shown by on an online board.
+    // Whether scores also go to an online board, and the name the player is shown by there.
+    virtual bool HasOnlineBoard() const { return false; }
     virtual void SetDisplayName(const std::string& name) { (void)name; }
     virtual void ShowLeaderboardUI() = 0;
 };

@@ -50,6 +50,7 @@ public:
     // whether the server verified it); the local file keeps the score either way.
     void ReportGame(int64_t score, const std::string& leaderboardId, const std::string& record,
                     ResultHandler handler) override;
+    bool HasOnlineBoard() const override { return m_online != nullptr; }
     void SetDisplayName(const std::string& name) override;
     // Opens the view; with an online board it shows the online top and the player's own row,
     // and the local board under an "offline" note while the server cannot be reached.

@@ -30,7 +30,9 @@ void GooglePlayerManager::Awake()
 
 void GooglePlayerManager::Start()
 {
-    if (zb::GameServicesClient* client = Client())
+    // A name is made (and kept) only for a board that shows it: an offline game's data folder
+    // stays as it was.
+    if (zb::GameServicesClient* client = Client(); client && client->HasOnlineBoard())
         if (GameSettings* settings = GameSettings::Instance()) client->SetDisplayName(settings->PlayerName());
     OnLogin();
 }

@@ -26,7 +26,7 @@ public:
     void OnShowLeaderBoard();
 
     void Awake() override;  // sets up the client: default configuration, debug log, active platform
-    void Start() override;  // the player's name to the client, then OnLogin
+    void Start() override;  // the player's name to an online board, then OnLogin
     const zb::OperationTable& Operations() const override;
 
 private:

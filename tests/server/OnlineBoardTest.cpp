@@ -112,6 +112,16 @@ TEST(OnlineBoard, AnUnreachableServerIsOfflineAndTheIdIsKeptOnce)
 
     for (const char* bad : {"https://example.org", "http://", "http://host:99999", "ftp://host"})
         EXPECT_FALSE(zb::OnlineBoard(bad, dir.string()).usable()) << bad;
+
+    // A game with no board named makes neither an id nor a name: its data folder is as before.
+    const auto offline = dir / "no-board";
+    const ParseResult parsed =
+        ParseLaunchOptions({"--headless", "--autoplay", "--seed", "3", "--data-dir", offline.string()});
+    std::ostringstream out, err;
+    ::unsetenv("ZIMBAL_LEADERBOARD_URL");
+    ASSERT_EQ(RunZimbal(*parsed.options, out, err), 0) << err.str();
+    EXPECT_FALSE(std::filesystem::exists(offline / zb::OnlineBoard::ID_FILE));
+    EXPECT_FALSE(std::filesystem::exists(offline / "settings.json"));
 }
 
 }  // namespace
