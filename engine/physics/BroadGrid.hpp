@@ -92,9 +92,11 @@ public:
     // (a ball's path after a bounce, within its step): then the last answer is given again.
     Entries QueryOnceAgain(const Aabb& box) const
     {
-        // The box's corners in cells, before rounding down: each within its cell of the last range
-        // (at or above its number, below the next) is the same range, and the rounding and
-        // clamping are saved.
+        // Divided by the cell size, each corner of the box is a cell number plus a fraction. When
+        // every corner lies in the same cell as the matching corner of the last range (at least
+        // that cell's number and less than the next one's), the box covers the same cells, so the
+        // last answer is given again without rounding or clamping anything. A corner the last
+        // range clamped to the grid's edge still passes only when it lies in that edge cell.
 #if defined(__SSE2__)
         const __m128 cells = _mm_mul_ps(_mm_loadu_ps(&box.lower.x), _mm_set1_ps(m_invCellSize));
         const __m128 low = _mm_loadu_ps(m_lastCells);

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cassert>
 #include <cmath>
 #include <limits>
 
@@ -251,6 +252,16 @@ ZB_STEP_CLONES [[gnu::flatten]] void World::StepDynamicBody(std::uint32_t bodyIn
             m_sweptSensors = sensors;
             body.position = SweepCircles(bodyMask, body.position, v, dt);
             settle = true;
+#ifndef NDEBUG
+            // The last candidates cover where the sweep stopped: no solid one may hold a circle.
+            for (const SweptCircle& c : m_sweptCircles) {
+                for (const std::uint32_t k : Candidates()) {
+                    const ShapeSlot& t = shapes[k];
+                    assert(c.sensor || t.sensor || !Collide(c.layer, t.layer) ||
+                           SeparationOf(body.position + c.offset, c.radius, t) >= -CONTACT_SKIN);
+                }
+            }
+#endif
         }
     }
     body.velocity = v;
@@ -296,6 +307,8 @@ Vec2 World::SweepCircles(std::uint32_t bodyMask, Vec2 position, Vec2& v, float d
         if (first.shape == NONE) {
             first.t = 1.0f;
         }
+        assert(first.t >= 0.0f && first.t <= 1.0f);
+        assert(first.shape == NONE || std::fabs(LengthSquared(first.normal) - 1.0f) < 1e-4f);
         // Overlap-only shapes met on the way to the impact (or along the whole move); none can be
         // met when neither the circles nor the candidates are overlap-only.
         const Vec2 part = d * first.t;
@@ -521,6 +534,7 @@ void World::Bounce(const Impact& impact, Vec2 position, Vec2& v)
             --state.touchCount;
         }
         state.touching[state.touchCount++] = RefOf(impact.shape);
+        assert(state.touchCount <= MAX_TOUCHING);
         m_contactBegins.push_back(
             {ShapeIdOf(circle), ShapeIdOf(impact.shape), center - n * c.radius, n, before - otherVelocity});
     }
@@ -591,6 +605,7 @@ void World::FinishCircleContacts(std::uint32_t circleIndex)
         }
     }
     state.overlapCount = static_cast<std::uint8_t>(count);
+    assert(state.touchCount <= MAX_TOUCHING && state.overlapCount <= MAX_OVERLAPPING);
 }
 
 void World::FindOverlapsOfPlacedShapes()
