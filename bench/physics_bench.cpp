@@ -30,12 +30,19 @@
 // places and directions come from our own draws, so they are the same on every build too.
 // One of ours or of the floor's balls lost makes the run fail (speed that loses exactness is no
 // result). The rejected Box2D settings and their losses go to stderr.
-// --ours-only leaves Box2D out and prints zeros in its fields; --balls N runs one count.
+// --ours-only leaves Box2D out and prints zeros in its fields; --balls N runs one count. The web
+// build (under node) has no Box2D: it runs as --ours-only, to set its world against the floor and
+// the desktop's hashes.
 
 #include "engine/physics/World.hpp"
 #include "src/game/BlockManager.hpp"
 
+#if __has_include(<box2d/box2d.h>)
 #include <box2d/box2d.h>
+#define ZB_BENCH_BOX2D 1
+#else
+#define ZB_BENCH_BOX2D 0
+#endif
 
 #include <algorithm>
 #include <chrono>
@@ -60,7 +67,6 @@ constexpr float BALL_RADIUS = 12.0f;
 constexpr float SPEED = 2000.0f;
 constexpr float DT = 0.02f;
 constexpr std::uint32_t BALL_LAYER = 8;
-constexpr float UNITS_PER_METRE = 100.0f;
 // Deeper than this inside a block, a ball is lost.
 constexpr float LOST_DEPTH = 1.0f;
 constexpr int MAX_IMPACTS = 16;
@@ -280,6 +286,9 @@ private:
     std::vector<ph::BodyId> m_balls;
 };
 
+#if ZB_BENCH_BOX2D
+constexpr float UNITS_PER_METRE = 100.0f;
+
 // How Box2D steps: sub-steps without continuous collision, or (0) one step with it and bullets.
 class Box2d {
 public:
@@ -346,6 +355,15 @@ private:
     int m_substeps;
     std::vector<b2Body*> m_balls;
 };
+
+#else
+class Box2d {
+public:
+    Box2d(const std::vector<WallBox>&, const std::vector<Launch>&, int) {}
+    void Step() {}
+    void Position(int, float& x, float& y) const { x = y = 0.0f; }
+};
+#endif
 
 // The floor: circles swept against the axis-aligned boxes, each 100-unit cell listing once, in one
 // array, every box within a step's reach of it (the reach is known here: all balls fly at the same
@@ -569,7 +587,7 @@ struct Run {
 
 int main(int argc, char** argv)
 {
-    bool oursOnly = false;
+    bool oursOnly = !ZB_BENCH_BOX2D;
     int onlyBalls = 0;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--ours-only") == 0) {
@@ -596,7 +614,7 @@ int main(int argc, char** argv)
             Floor floor(field.boxes, launches);
             const Result floorResult = Measure(floor, field.boxes, run.balls, run.samples);
             Result box2dResult;
-            int substeps = -1;
+            int substeps = oursOnly ? 0 : -1;
             if (!oursOnly) {
                 // Without continuous collision the cost grows with the sub-steps, so the first that
                 // loses no ball is the fastest of them; continuous collision has to beat it.
