@@ -41,7 +41,6 @@
 // ball that left the field is taken back by the game, so it counts as missing). The game's own
 // log lines are kept out of the output.
 
-#include "engine/core/ClickDispatcher.hpp"
 #include "engine/core/Engine.hpp"
 #include "engine/core/EngineSystem.hpp"
 #include "engine/core/GameObject.hpp"
@@ -50,13 +49,8 @@
 #include "engine/render/Renderer.hpp"
 #include "engine/ui/GUI.hpp"
 #include "engine/services/DesktopServices.hpp"
-#include "engine/ui/Button.hpp"
+#include "bench/FullVolley.hpp"
 #include "scene/ZimbalScene.hpp"
-#include "src/data/SaveData.hpp"
-#include "src/game/Ball.hpp"
-#include "src/game/BallManager.hpp"
-#include "src/game/BlockManager.hpp"
-#include "src/game/CheckDown.hpp"
 #include "src/game/InGame.hpp"
 
 #include <SDL.h>
@@ -150,10 +144,7 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-constexpr double FRAME_SECONDS = 1.0 / 60.0;
 constexpr std::uint64_t SEED = 20261223u;
-constexpr int ROWS = 7;                   // one more row and the oldest reaches the bottom line
-constexpr int32_t BLOCK_COUNT = 9999999;  // hits a block takes; no run of the bench wears it down
 constexpr int WARM_FRAMES = 60;
 constexpr int TIMED_FRAMES = 600;
 constexpr int DRAW_EVERY = 10;  // one timed draw after every tenth timed frame
@@ -167,10 +158,6 @@ constexpr PictureSize SIZES[] = {{720, 1280}, {1080, 1920}};
 
 // Where the case's own messages go: the game's log lines on stderr are sent to /dev/null.
 FILE* g_report = stderr;
-
-const char* const FAST_BUTTON = "UI Root/Game/Hud/FastButton";
-const char* const FLOOR = "UI Root/Game/Field/Floor";
-const char* const BALL_POOL = "UI Root/Game/Field/BallPool";
 
 double Micros(Clock::duration d) { return std::chrono::duration<double, std::micro>(d).count(); }
 
@@ -321,107 +308,6 @@ double PeakMegabytes()
     return 0.0;
 }
 
-zb::GameObject* ObjectAt(zb::Engine& engine, const std::string& path)
-{
-    const std::string rootName = path.substr(0, path.find('/'));
-    for (auto& root : engine.activeScene().roots())
-        if (root->name() == rootName)
-            return rootName.size() == path.size() ? root.get() : root->FindChild(path.substr(rootName.size() + 1));
-    return nullptr;
-}
-
-bool Press(zb::Engine& engine, const char* path)
-{
-    zb::GameObject* object = ObjectAt(engine, path);
-    zb::Button* button = object ? object->GetComponent<zb::Button>() : nullptr;
-    if (!button) return false;
-    zb::ClickDispatcher::Dispatch(*object, zb::ClickKind::Click, button->onClick);
-    return true;
-}
-
-int FlyingBalls(zb::Engine& engine)
-{
-    zb::GameObject* pool = ObjectAt(engine, BALL_POOL);
-    int flying = 0;
-    for (std::size_t i = 0; pool && i < pool->childCount(); ++i) {
-        const zb::GameObject* child = pool->GetChild(i);
-        const Ball* ball = child->GetComponent<Ball>();
-        if (child->activeSelf() && ball && !ball->m_isStop) ++flying;
-    }
-    return flying;
-}
-
-// The fullest row the row maker can make: the pattern of its table with the most blocks.
-const std::array<int, BlockManager::COLUMNS>& FullestRow()
-{
-    const auto blocks = [](const std::array<int, BlockManager::COLUMNS>& row) {
-        return std::count(row.begin(), row.end(), 1);
-    };
-    const auto* fullest = &BlockManager::ROW_PATTERNS[0];
-    for (const auto& row : BlockManager::ROW_PATTERNS)
-        if (blocks(row) > blocks(*fullest)) fullest = &row;
-    return *fullest;
-}
-
-// The kept game the case resumes: seven of the fullest rows, laid out as the row maker places
-// them, all of normal blocks with a count that outlasts the run.
-void WriteFullField(SaveData& save, const BlockManager& rows, int balls)
-{
-    auto& game = save.save.data;
-    game = {};
-    game.score = ROWS;
-    game.ballCount = balls;
-    game.boxListPosY = -BlockManager::CELL * ROWS;
-    game.arrowX = 0;
-    game.arrowY = Ball::REST_Y;
-    const auto& pattern = FullestRow();
-    for (int row = 0; row < ROWS; ++row) {
-        for (int col = 0; col < BlockManager::COLUMNS; ++col) {
-            if (pattern[static_cast<std::size_t>(col)] != 1) continue;
-            SaveData::BlockInfo block;
-            block.x = rows.m_startPos.x + BlockManager::CELL * static_cast<float>(col);
-            block.y = rows.m_startPos.y + BlockManager::CELL * static_cast<float>(row);
-            block.count = block.maxCount = BLOCK_COUNT;
-            block.blockType = BLOCK_TYPE::NORMAL;
-            game.blockList.push_back(block);
-        }
-    }
-    save.save.m_isSave = true;
-}
-
-template <class Condition>
-bool FramesUntil(zb::Engine& engine, Condition condition, int maxFrames)
-{
-    for (int i = 0; i < maxFrames; ++i) {
-        if (condition()) return true;
-        engine.StepFrame(FRAME_SECONDS);
-    }
-    return condition();
-}
-
-void Frames(zb::Engine& engine, int count)
-{
-    for (int i = 0; i < count; ++i) engine.StepFrame(FRAME_SECONDS);
-}
-
-// A finger put down just above the arrow, moved up and to the left over six frames, lifted.
-void FireVolley(zb::Engine& engine)
-{
-    InGame* game = InGame::Instance();
-    const zb::Vector2 arrow = game->ArrowScreenPosition();
-    const zb::Vector2 from{arrow.x, arrow.y + 40};
-    const zb::Vector2 to{arrow.x - 230, arrow.y + 500};
-    engine.input().Queue({zb::PointerEventKind::Down, from});
-    Frames(engine, 1);
-    for (int i = 1; i <= 6; ++i) {
-        const float t = static_cast<float>(i) / 6.0f;
-        engine.input().Queue({zb::PointerEventKind::Move, from + (to - from) * t});
-        Frames(engine, 1);
-    }
-    engine.input().Queue({zb::PointerEventKind::Up, to});
-    Frames(engine, 1);
-}
-
 struct CaseResult {
     bool ok = false;
     std::string frameUs, physicsUs;
@@ -467,41 +353,8 @@ CaseResult RunCase(int balls, float scale, bool hardware, PictureSize size, int 
         engine->RemoveSystem(&physics);
         engine->AddSystem(&timer);
 
-        SaveData* save = SaveData::Instance();
-        BlockManager* rows = BlockManager::Instance();
-        if (!save || !rows) return (void)Fail("no save data or no row maker", balls, scale);
-        WriteFullField(*save, *rows, balls);
-
-        // The kept game resumes by itself on the first frame, as when the app starts again; the
-        // title (and its play button) never shows.
-        if (!FramesUntil(
-                *engine, [] { return InGame::Instance()->m_mode == InGame::PLAY; }, 180))
-            return (void)Fail("the kept game did not resume", balls, scale);
-        Frames(*engine, 30);
-
-        // The volley is fired at x3 so a thousand balls are out in half a minute of game time.
-        Press(*engine, FAST_BUTTON);
-        Press(*engine, FAST_BUTTON);
-        if (zb::Time::timeScale() != 3.0f) return (void)Fail("the speed button did not reach x3", balls, scale);
-
-        zb::GameObject* floor = ObjectAt(*engine, FLOOR);
-        CheckDown* stop = floor ? floor->GetComponent<CheckDown>() : nullptr;
-        if (!stop) return (void)Fail("no floor stop", balls, scale);
-        stop->SetEnabled(false);
-
-        FireVolley(*engine);
-        BallManager* manager = BallManager::Instance();
-        if (!manager->m_isStart) return (void)Fail("the drag did not fire a volley", balls, scale);
-        const int launchFrames = static_cast<int>(balls * BallManager::FIRE_INTERVAL / (3 * FRAME_SECONDS)) + 120;
-        if (!FramesUntil(
-                *engine, [&] { return manager->m_allCount == 0; }, launchFrames))
-            return (void)Fail("the volley did not get all its balls out", balls, scale);
-
-        while (zb::Time::timeScale() != scale) {
-            if (!Press(*engine, FAST_BUTTON)) return (void)Fail("no speed button", balls, scale);
-        }
-        Frames(*engine, WARM_FRAMES);
-        if (FlyingBalls(*engine) != balls) return (void)Fail("not all balls are in flight", balls, scale);
+        if (const std::string why = fullvolley::Start(*engine, balls, scale, WARM_FRAMES); !why.empty())
+            return (void)Fail(why, balls, scale);
 
         std::string error;
         const std::unique_ptr<Canvas> canvas = Canvas::Make(hardware, size, error);
@@ -522,7 +375,7 @@ CaseResult RunCase(int balls, float scale, bool hardware, PictureSize size, int 
         for (int i = 1; i <= TIMED_FRAMES; ++i) {
             const std::uint64_t before = g_allocations.load(std::memory_order_relaxed);
             const auto start = Clock::now();
-            engine->StepFrame(FRAME_SECONDS);
+            engine->StepFrame(fullvolley::FRAME_SECONDS);
             const auto stop = Clock::now();
             allocations += g_allocations.load(std::memory_order_relaxed) - before;
             frames.push_back(Micros(stop - start));
@@ -537,7 +390,7 @@ CaseResult RunCase(int balls, float scale, bool hardware, PictureSize size, int 
         timer.KeepSteps(false);
 
         if (InGame::Instance()->m_mode != InGame::PLAY) return (void)Fail("the game left play", balls, scale);
-        if (const int flying = FlyingBalls(*engine); flying != balls) {
+        if (const int flying = fullvolley::FlyingBalls(*engine); flying != balls) {
             return (void)Fail(std::to_string(flying) + " balls in flight at the end", balls, scale);
         }
         result.frameUs = ByCluster(frames, stepCounts);
