@@ -10,26 +10,30 @@
 // over the free part of the field, no ball-ball collisions, 0.02 s steps.
 //
 // Box2D gets the same bodies at 100 units per metre, in its fastest setting that loses no ball:
-// each step is split into 1, 2, 3, 4, 6 or 8 sub-steps without continuous collision (which only
-// matters between dynamic bodies here, and balls never collide with each other), and the fewest
-// sub-steps whose run loses no ball are taken; continuous collision with every ball a bullet is
-// the last resort. The floor is what the sweep alone costs: a grid of box lists made once, each
-// ball swept to its first time of impact, reflected and swept on with the time left, exactly as
-// our world moves it, without events, layers, contacts or bodies.
+// each step split into 1, 2, 4, ... 64 sub-steps without continuous collision (which only matters
+// between dynamic bodies here, and balls never collide with each other), with its solver at one
+// velocity and one position iteration or at its usual eight and three; for each iteration count
+// the fewest sub-steps whose run loses no ball, and one step with continuous collision and every
+// ball a bullet, are timed, and the fastest is taken. The floor is what the sweep alone costs: each
+// 100-unit cell lists the boxes a step from it can reach, each ball is swept to its first time of
+// impact, reflected and swept on with the time left, exactly as our world moves it, without
+// events, layers, contacts or bodies.
 //
 // Every engine's balls are checked after every step, outside the timed part: a ball outside the
 // field, or more than a unit deep inside a block, is lost (counted once). All three run the same
 // untimed and timed steps.
 //
 // Prints one line per field and N:
-//   field=rows balls=1000 ours_ns=62.1 floor_ns=41.0 box2d_ns=690.2 ours_lost=0 box2d_lost=0 floor_lost=0 ratio_floor=1.51 ratio_box2d=11.1 box2d_substeps=2 ours_hash=08a2e3cd4f2a6a11
+//   field=rows balls=1000 ours_ns=43.1 floor_ns=38.6 box2d_ns=6957.1 ours_lost=0 box2d_lost=0 floor_lost=0 ratio_floor=1.12 ratio_box2d=161.4 box2d_substeps=0 box2d_iterations=8/3 ours_hash=2c1a362ef0262344
 // ours_ns, floor_ns, box2d_ns: the median step divided by N (ns per ball-step); ratio_floor is
-// ours over the floor, ratio_box2d Box2D over ours; box2d_substeps is the setting taken (0: one
-// step with continuous collision); ours_hash is a hash of every ball's position and velocity after
-// the run (bit-identical results give the same hash on every machine and build). The launch
-// places and directions come from our own draws, so they are the same on every build too.
+// ours over the floor, ratio_box2d Box2D over ours; box2d_substeps and box2d_iterations are the
+// setting taken (0 sub-steps: one step with continuous collision); ours_hash is a hash of every
+// ball's position and velocity after the run (bit-identical results give the same hash on every
+// machine and build). The launch places and directions come from our own draws, so they are the
+// same on every build too. A Box2D trial stops at its first lost ball, or once it is slower than
+// the best setting so far; the trials stopped go to stderr.
 // One of ours or of the floor's balls lost makes the run fail (speed that loses exactness is no
-// result). The rejected Box2D settings and their losses go to stderr.
+// result).
 // --ours-only leaves Box2D out and prints zeros in its fields; --balls N runs one count. The web
 // build (under node) has no Box2D: it runs as --ours-only, to set its world against the floor and
 // the desktop's hashes.
@@ -292,8 +296,10 @@ constexpr float UNITS_PER_METRE = 100.0f;
 // How Box2D steps: sub-steps without continuous collision, or (0) one step with it and bullets.
 class Box2d {
 public:
-    Box2d(const std::vector<WallBox>& boxes, const std::vector<Launch>& launches, int substeps)
-        : m_world(b2Vec2(0.0f, 0.0f)), m_substeps(substeps)
+    Box2d(const std::vector<WallBox>& boxes, const std::vector<Launch>& launches, int substeps, int velocityIterations,
+          int positionIterations)
+        : m_world(b2Vec2(0.0f, 0.0f)), m_substeps(substeps), m_velocityIterations(velocityIterations),
+          m_positionIterations(positionIterations)
     {
         constexpr float m = 1.0f / UNITS_PER_METRE;
         constexpr std::uint16_t SOLID_BITS = 0x0001;
@@ -335,12 +341,11 @@ public:
             m_balls.push_back(body);
         }
     }
-    // Box2D's usual iteration counts (8 velocity, 3 position) in every sub-step.
     void Step()
     {
         const int parts = std::max(m_substeps, 1);
         for (int i = 0; i < parts; ++i) {
-            m_world.Step(DT / static_cast<float>(parts), 8, 3);
+            m_world.Step(DT / static_cast<float>(parts), m_velocityIterations, m_positionIterations);
         }
     }
     void Position(int i, float& x, float& y) const
@@ -353,13 +358,15 @@ public:
 private:
     b2World m_world;
     int m_substeps;
+    int m_velocityIterations;
+    int m_positionIterations;
     std::vector<b2Body*> m_balls;
 };
 
 #else
 class Box2d {
 public:
-    Box2d(const std::vector<WallBox>&, const std::vector<Launch>&, int) {}
+    Box2d(const std::vector<WallBox>&, const std::vector<Launch>&, int, int, int) {}
     void Step() {}
     void Position(int, float& x, float& y) const { x = y = 0.0f; }
 };
@@ -583,6 +590,19 @@ struct Run {
     Samples samples;
 };
 
+// How Box2D is stepped: sub-steps a step (0: one step with continuous collision and every ball a
+// bullet) and the solver's velocity and position iterations in each.
+struct Setting {
+    int substeps;
+    int velocityIterations;
+    int positionIterations;
+    std::string Name() const
+    {
+        return (substeps > 0 ? std::to_string(substeps) + " sub-steps" : std::string("continuous")) + " at " +
+               std::to_string(velocityIterations) + "/" + std::to_string(positionIterations) + " iterations";
+    }
+};
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -614,54 +634,51 @@ int main(int argc, char** argv)
             Floor floor(field.boxes, launches);
             const Result floorResult = Measure(floor, field.boxes, run.balls, run.samples);
             Result box2dResult;
-            int substeps = oursOnly ? 0 : -1;
+            Setting best{oursOnly ? 0 : -1, 0, 0};
             if (!oursOnly) {
-                // Without continuous collision the cost grows with the sub-steps, so the first that
-                // loses no ball is the fastest of them; continuous collision has to beat it.
-                for (const int parts : {1, 2, 4, 8, 16, 32, 64, 0}) {
-                    Box2d box2d(field.boxes, launches, parts);
-                    const Result trial = Measure(box2d, field.boxes, run.balls, run.samples, true,
-                                                 substeps >= 0 ? box2dResult.nanosecondsPerBall : 0.0);
-                    if (trial.gaveUp) {
+                const auto trial = [&](const Setting& setting) {
+                    Box2d box2d(field.boxes, launches, setting.substeps, setting.velocityIterations,
+                                setting.positionIterations);
+                    const Result r = Measure(box2d, field.boxes, run.balls, run.samples, true,
+                                             best.substeps >= 0 ? box2dResult.nanosecondsPerBall : 0.0);
+                    if (r.gaveUp) {
                         std::fprintf(stderr, "physics_bench: field=%s balls=%d box2d %s: %s\n", field.name, run.balls,
-                                     parts > 0 ? (std::to_string(parts) + " sub-steps").c_str() : "continuous",
-                                     trial.lost > 0 ? "loses a ball" : "slower");
-                        continue;
+                                     setting.Name().c_str(), r.lost > 0 ? "loses a ball" : "slower");
+                    } else if (best.substeps < 0 || r.nanosecondsPerBall < box2dResult.nanosecondsPerBall) {
+                        box2dResult = r;
+                        best = setting;
                     }
-                    if (substeps < 0 || trial.nanosecondsPerBall < box2dResult.nanosecondsPerBall) {
-                        box2dResult = trial;
-                        substeps = parts;
-                    }
-                    if (parts > 0) {
-                        // More sub-steps only cost more; continuous collision is still to try.
-                        Box2d continuous(field.boxes, launches, 0);
-                        const Result other = Measure(continuous, field.boxes, run.balls, run.samples, true,
-                                                     box2dResult.nanosecondsPerBall);
-                        if (!other.gaveUp && other.nanosecondsPerBall < box2dResult.nanosecondsPerBall) {
-                            box2dResult = other;
-                            substeps = 0;
-                        } else {
-                            std::fprintf(stderr, "physics_bench: field=%s balls=%d box2d continuous: %s\n", field.name,
-                                         run.balls, other.lost > 0 ? "loses a ball" : "slower");
+                    return r.lost == 0;
+                };
+                // Without continuous collision the cost grows with the sub-steps, so for each
+                // iteration count the first that loses no ball is the fastest of them; continuous
+                // collision (one step, Box2D's usual iterations) has to beat the best.
+                for (const int iterations : {1, 0}) {
+                    const int velocity = iterations == 1 ? 1 : 8;
+                    const int position = iterations == 1 ? 1 : 3;
+                    for (const int parts : {1, 2, 4, 8, 16, 32, 64}) {
+                        if (trial({parts, velocity, position})) {
+                            break;
                         }
                     }
-                    break;
                 }
-                if (substeps < 0) {
+                trial({0, 8, 3});
+                if (best.substeps < 0) {
                     std::fprintf(stderr, "physics_bench: field=%s balls=%d: no Box2D setting keeps every ball\n",
                                  field.name, run.balls);
-                    Box2d continuous(field.boxes, launches, 0);
+                    Box2d continuous(field.boxes, launches, 0, 8, 3);
                     box2dResult = Measure(continuous, field.boxes, run.balls, run.samples);
-                    substeps = 0;
+                    best = {0, 8, 3};
                 }
             }
             std::printf("field=%s balls=%d ours_ns=%.1f floor_ns=%.1f box2d_ns=%.1f ours_lost=%d box2d_lost=%d "
-                        "floor_lost=%d ratio_floor=%.2f ratio_box2d=%.1f box2d_substeps=%d ours_hash=%016llx\n",
+                        "floor_lost=%d ratio_floor=%.2f ratio_box2d=%.1f box2d_substeps=%d box2d_iterations=%d/%d "
+                        "ours_hash=%016llx\n",
                         field.name, run.balls, oursResult.nanosecondsPerBall, floorResult.nanosecondsPerBall,
                         box2dResult.nanosecondsPerBall, oursResult.lost, box2dResult.lost, floorResult.lost,
                         oursResult.nanosecondsPerBall / floorResult.nanosecondsPerBall,
-                        oursOnly ? 0.0 : box2dResult.nanosecondsPerBall / oursResult.nanosecondsPerBall, substeps,
-                        static_cast<unsigned long long>(ours.Hash()));
+                        oursOnly ? 0.0 : box2dResult.nanosecondsPerBall / oursResult.nanosecondsPerBall, best.substeps,
+                        best.velocityIterations, best.positionIterations, static_cast<unsigned long long>(ours.Hash()));
             std::fflush(stdout);
             if (oursResult.lost > 0 || floorResult.lost > 0) {
                 std::fprintf(stderr, "physics_bench: field=%s balls=%d: ours lost %d, the floor lost %d\n", field.name,
