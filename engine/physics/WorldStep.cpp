@@ -53,7 +53,7 @@ constexpr std::array<LanePlaces, 16> LANE_PLACES = LanePlacesTable();
 // the contact margin. It starts as a box that holds nothing.
 constexpr Aabb NO_REACH{{INFINITE_DISTANCE, INFINITE_DISTANCE}, {-INFINITE_DISTANCE, -INFINITE_DISTANCE}};
 
-void GrowReach(Aabb& reach, Vec2 center, float radius, Vec2 move)
+ZB_STEP_INLINE void GrowReach(Aabb& reach, Vec2 center, float radius, Vec2 move)
 {
     const float grow = radius + CONTACT_MARGIN;
     reach.lower.x = std::min(reach.lower.x, std::min(center.x, center.x + move.x) - grow);
@@ -154,7 +154,7 @@ void World::UpdateStaticOverlaps()
     }
 }
 
-bool World::TouchListHas(CircleState& state, std::uint32_t shapeIndex) const
+ZB_STEP_INLINE bool World::TouchListHas(CircleState& state, std::uint32_t shapeIndex) const
 {
     for (int i = 0; i < state.touchCount; ++i) {
         if (state.touching[i].index == shapeIndex && RefValid(state.touching[i])) {
@@ -171,7 +171,7 @@ bool World::TouchListHas(CircleState& state, std::uint32_t shapeIndex) const
 // All give the same bits: none contracts multiplies and adds (the world's sources are built with
 // -ffp-contract=off), and they do the same arithmetic in the same order. ZIMBAL_STEP_NO_CLONES
 // builds the one the compiler's target gives (scripts/builds-agree.sh compares it with the clones).
-#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__) && defined(__ELF__) && \
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__) && defined(__ELF__) &&                             \
     !defined(ZIMBAL_STEP_NO_CLONES)
 #define ZB_STEP_CLONES [[gnu::target_clones("arch=x86-64-v4", "arch=x86-64-v3", "default")]]
 #else
@@ -277,7 +277,7 @@ ZB_STEP_CLONES [[gnu::flatten]] void World::StepDynamicBody(std::uint32_t bodyIn
     }
 }
 
-Vec2 World::NextVelocity(BodySlot& body, float dt)
+ZB_STEP_INLINE Vec2 World::NextVelocity(BodySlot& body, float dt)
 {
     // Gravity, forces, impulses, then drag (Box2D's order and damping formula).
     const float invMass = body.invMass;
@@ -292,7 +292,7 @@ Vec2 World::NextVelocity(BodySlot& body, float dt)
     return v;
 }
 
-Vec2 World::SweepCircles(std::uint32_t bodyMask, Vec2 position, Vec2& v, float dt)
+ZB_STEP_INLINE Vec2 World::SweepCircles(std::uint32_t bodyMask, Vec2 position, Vec2& v, float dt)
 {
     const bool pushed = PushOutOfShapes(position);
     float timeLeft = dt;
@@ -328,7 +328,7 @@ Vec2 World::SweepCircles(std::uint32_t bodyMask, Vec2 position, Vec2& v, float d
     return position;
 }
 
-void World::GatherCandidates(std::uint32_t bodyMask, Vec2 from, Vec2 move, bool again)
+ZB_STEP_INLINE void World::GatherCandidates(std::uint32_t bodyMask, Vec2 from, Vec2 move, bool again)
 {
     // The grid shapes within reach of the straight path the circles have left. They are gathered
     // again after each impact for the reflected path: a ball bounces in about one step of three,
@@ -339,7 +339,7 @@ void World::GatherCandidates(std::uint32_t bodyMask, Vec2 from, Vec2 move, bool 
     FilterCandidates(bodyMask, reach, again ? m_grid.QueryOnceAgain(reach) : m_grid.QueryOnce(reach));
 }
 
-Aabb World::ReachOf(Vec2 from, Vec2 move) const
+ZB_STEP_INLINE Aabb World::ReachOf(Vec2 from, Vec2 move) const
 {
     Aabb reach = NO_REACH;
     for (const SweptCircle& c : m_sweptCircles) {
@@ -348,7 +348,8 @@ Aabb World::ReachOf(Vec2 from, Vec2 move) const
     return reach;
 }
 
-void World::FilterCandidates(std::uint32_t bodyMask, const Aabb& reach, const BroadGrid::Entries& entries)
+ZB_STEP_INLINE void World::FilterCandidates(std::uint32_t bodyMask, const Aabb& reach,
+                                            const BroadGrid::Entries& entries)
 {
     // Every entry is written and only those that pass are kept: whether a block passes is as good
     // as random to the branch predictor. Four entries are compared with the reach at once.
@@ -396,7 +397,7 @@ void World::FilterCandidates(std::uint32_t bodyMask, const Aabb& reach, const Br
     m_candidateCount = count;
 }
 
-bool World::PushOutOfShapes(Vec2& position) const
+ZB_STEP_INLINE bool World::PushOutOfShapes(Vec2& position) const
 {
     // A shape teleported onto the circle: the circle is pushed out before it moves.
     bool pushed = false;
@@ -432,7 +433,7 @@ bool World::PushOutOfShapes(Vec2& position) const
     return pushed;
 }
 
-World::Impact World::FirstImpact(Vec2 position, Vec2 move) const
+ZB_STEP_INLINE World::Impact World::FirstImpact(Vec2 position, Vec2 move) const
 {
     Impact first;
     bool sensorsNear = false;
@@ -464,7 +465,7 @@ World::Impact World::FirstImpact(Vec2 position, Vec2 move) const
     return first;
 }
 
-void World::NoteShapesPassed(Vec2 position, Vec2 move)
+ZB_STEP_INLINE void World::NoteShapesPassed(Vec2 position, Vec2 move)
 {
     const ShapeSlot* const shapes = m_shapes.data();
     for (const SweptCircle& c : m_sweptCircles) {
@@ -489,7 +490,7 @@ void World::NoteShapesPassed(Vec2 position, Vec2 move)
     }
 }
 
-void World::Bounce(const Impact& impact, Vec2 position, Vec2& v)
+ZB_STEP_INLINE void World::Bounce(const Impact& impact, Vec2 position, Vec2& v)
 {
     // Reflected by the pair's restitution, the sliding reduced by friction.
     const SweptCircle& swept = m_sweptCircles[impact.circle];
@@ -542,7 +543,7 @@ void World::Bounce(const Impact& impact, Vec2 position, Vec2& v)
     }
 }
 
-void World::FinishCircleContacts(std::uint32_t circleIndex)
+ZB_STEP_INLINE void World::FinishCircleContacts(std::uint32_t circleIndex)
 {
     const ShapeSlot& c = m_shapes[circleIndex];
     CircleState& state = m_circleStates[circleIndex];
