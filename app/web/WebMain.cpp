@@ -1,6 +1,7 @@
 // zimbal in the browser: the game set up as on the desktop (the window is the page's canvas),
 // one engine frame per browser frame. The page's script (zimbal-pre.js) has loaded the data
-// folder from IndexedDB before main runs and copies it back after every save.
+// folder from IndexedDB before main runs and copies it back after every save; it turns the
+// phone's Back button into Escape and holds the screen awake when the game asks.
 #include <emscripten.h>
 
 #include <iostream>
@@ -13,14 +14,20 @@
 #include "app/web/WebShare.hpp"
 #include "engine/core/Engine.hpp"
 #include "engine/core/GameObject.hpp"
+#include "engine/core/Input.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/services/DesktopAndroidBridge.hpp"
 #include "engine/ui/Camera.hpp"
+#include "engine/ui/Texture.hpp"
+#include "scene/ZimbalScene.hpp"
 #include "src/data/SaveData.hpp"
+#include "src/framework/LoadingScene.hpp"
 #include "src/framework/SceneSearch.hpp"
 #include "src/game/BallManager.hpp"
 #include "src/game/BlockManager.hpp"
 #include "src/game/InGame.hpp"
+#include "src/screens/GameSystemMenu.hpp"
+#include "src/screens/KeyboardControls.hpp"
 
 namespace {
 
@@ -31,6 +38,31 @@ std::unique_ptr<zb::Engine> g_engine;
 long long g_frames = 0;
 long long g_touchBegins = 0;
 std::string g_state;
+int g_awake = -1;  // what the page was last told: 1 keep the screen on, 0 let it sleep
+
+// The manager of the scene as it stands, or none. Never T::Instance(): asked while the loading
+// screen shows, it would make a bare manager of its own that the game scene then plays beside.
+template <class T>
+T* Existing()
+{
+    return SceneSearch::FindFirst<T>();
+}
+
+// The screen stays on while the game asks never to sleep, except behind the pause menu (the page
+// lets it go while hidden too). Looked at four times a second.
+void TellWakefulness()
+{
+    if (g_frames % 15 != 0) return;
+    const GameSystemMenu* menu = Existing<GameSystemMenu>();
+    const int awake = g_engine->sleepTimeout() == -1 && !(menu && menu->m_isPause) ? 1 : 0;
+    if (awake == g_awake) return;
+    g_awake = awake;
+    EM_ASM(
+        {
+            if (Module.zimbalKeepAwake) Module.zimbalKeepAwake(!!$0);
+        },
+        awake);
+}
 
 void Frame()
 {
@@ -41,6 +73,7 @@ void Frame()
     ++g_frames;
     const auto& touch = g_engine->input().touch();
     if (touch && touch->phase == zb::TouchPhase::Began) ++g_touchBegins;
+    TellWakefulness();
 }
 
 // Screen pixels (origin lower left) to the page's CSS pixels (origin upper left).
@@ -50,15 +83,27 @@ void AppendPagePoint(std::ostringstream& out, const char* name, zb::Vector2 scre
     out << ",\"" << name << "\":[" << screen.x / ratio << "," << (g_engine->screenHeight() - screen.y) / ratio << "]";
 }
 
-// The manager of the scene as it stands, or none. Never T::Instance(): asked while the loading
-// screen shows, it would make a bare manager of its own that the game scene then plays beside.
-template <class T>
-T* Existing()
+}  // namespace
+
+// The phone's Back button: Escape for the next frame, a press and its release.
+extern "C" EMSCRIPTEN_KEEPALIVE void zimbal_back()
 {
-    return SceneSearch::FindFirst<T>();
+    if (!g_engine) return;
+    g_engine->input().QueueKey(zb::Key::Escape, true);
+    g_engine->input().QueueKey(zb::Key::Escape, false);
 }
 
-}  // namespace
+// How far the game's own loading screen has filled its bar (0..1), or -1 once it is gone: the
+// page's loading screen stays over the canvas until then, its bar finishing with the game's.
+extern "C" EMSCRIPTEN_KEEPALIVE double zimbal_loading()
+{
+    if (!g_engine || g_frames == 0) return 0;
+    const std::string& scene = g_engine->activeScene().name();
+    if (scene != BOOT_SCENE_NAME && scene != LoadingScene::LOADING_SCENE_NAME) return -1;
+    const LoadingScene* loading = Existing<LoadingScene>();
+    const zb::Texture* bar = loading ? loading->progressBar.get() : nullptr;
+    return bar ? bar->fillAmount() : 0;
+}
 
 // What the page's tests look at: frames run, touches begun, the game's mode and numbers, whether
 // a change waits to be saved, and where the title's play and share buttons and the launcher are
@@ -117,6 +162,12 @@ int main()
     g_engine = std::make_unique<zb::Engine>(ZimbalEngineConfig(options, DATA_DIR));
     if (!OpenZimbal(*g_engine, options, window, std::cerr)) return 1;
     g_engine->SetService<zb::AndroidBridge>(std::make_unique<zb::DesktopAndroidBridge>(WebShare::Share));
+    // Leaving from the title goes back in the browser's history (a program cannot quit a page).
+    KeyboardControls::leave = [] {
+        EM_ASM({
+            if (Module.zimbalLeave) Module.zimbalLeave();
+        });
+    };
     if (!StartZimbalScene(*g_engine, options, std::cerr)) return 1;
     EM_ASM({
         if (Module.zimbalStarted) Module.zimbalStarted();

@@ -81,7 +81,12 @@ void BuildTitlePanel(SceneContext& ctx, GameMode& mode)
 
     zb::GameObject* quitHint = Node("QuitHint", title, {0, -520});
     SpriteNode("Frame", quitHint, {0, 0}, "score_frame", 440, 60, DEPTH_OVERLAY, NAVY_LIGHT, true);
-    LabelNode("Text", quitHint, {0, 2}, "Press Esc again to quit", 28, DEPTH_OVERLAY_CONTENT);
+#ifdef __EMSCRIPTEN__
+    const char* quitText = "Press Back again to leave";  // a phone's Back button, or Esc
+#else
+    const char* quitText = "Press Esc again to quit";
+#endif
+    LabelNode("Text", quitHint, {0, 2}, quitText, 28, DEPTH_OVERLAY_CONTENT);
     quitHint->SetActive(false);
 }
 

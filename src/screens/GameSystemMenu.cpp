@@ -95,10 +95,24 @@ void GameSystemMenu::OnButtonPause()
         if (game->m_gameOver && game->m_gameOver->activeSelf()) return;
     }
     ScreenCalls::ButtonSound();
+    OpenMenu();
+}
+
+void GameSystemMenu::OpenMenu()
+{
     if (m_open) m_open->SetActive(true);
     if (m_close) m_close->SetActive(false);
     m_isPause = true;
     m_pauseTime = 2;
+}
+
+void GameSystemMenu::OnApplicationPause(bool paused)
+{
+    InGame* game = InGame::Instance();
+    if (!paused || m_isPause || !game || game->m_mode != InGame::PLAY) return;
+    if (game->m_gameOver && game->m_gameOver->activeSelf()) return;  // the continue offer waits as it is
+    game->m_oldTimeScale = zb::Time::timeScale();
+    OpenMenu();
 }
 
 void GameSystemMenu::CloseMenu()

@@ -4,6 +4,8 @@
 // switches, resume (back to the speed that ran before) and the way back to the title.
 //   closed -> pause -> open, stopping (2, 1) -> open, stopped -> resume -> closed, speed restored
 //                                                              -> title  -> closed, speed 1, title
+// The game put away in play (the page hidden, the window minimised) comes back to the open menu,
+// as a phone game does after an interruption, never to a volley already running.
 #include <cstdint>
 
 #include "engine/core/GameObject.hpp"
@@ -36,6 +38,7 @@ public:
     void OnButtonTitle();
 
     void OnEnable() override;
+    void OnApplicationPause(bool paused) override;
     void Update() override;
     void VisitRefs(const zb::RefVisitor& v) override;
     const zb::OperationTable& Operations() const override;
@@ -45,6 +48,7 @@ public:
     static constexpr zb::Color PAUSE_DIMMED = {0.33f, 0.34f, 0.38f, 1};
 
 private:
+    void OpenMenu();
     void CloseMenu();
     void DimPauseButton(bool dimmed);
     bool m_pauseDimmed = false;

@@ -458,6 +458,36 @@ TEST_F(AppScreens, PauseStopsTimeOnTheSecondFrameAndResumeRestoresTheSpeed)
     EXPECT_EQ(ShownPanel(), "Title");
 }
 
+TEST_F(AppScreens, PutAwayInPlayTheGameComesBackToThePauseMenu)
+{
+    // On the title there is nothing to pause.
+    game.engine().SetApplicationPaused(true);
+    game.engine().SetApplicationPaused(false);
+    game.Frames(2);
+    EXPECT_EQ(ShownPanel(), "Title");
+
+    game.Click(TITLE + "/PlayButton");
+    InGame* controller = InGame::Instance();
+    ASSERT_TRUE(game.FramesUntil([&] { return controller->m_mode == InGame::PLAY; }, 3.0f));
+    game.Frames(30);
+    Shoot(120.0f);
+    game.Frames(2);
+    ASSERT_TRUE(BallManager::Instance()->m_isStart) << "no volley in flight";
+
+    game.engine().SetApplicationPaused(true);
+    game.engine().SetApplicationPaused(false);
+    EXPECT_TRUE(Shown(MENU + "/Menu"));
+    game.Frames(2);
+    const std::string field = Field();
+    game.Seconds(1.0f);
+    EXPECT_EQ(Field(), field) << "the volley went on behind the menu";
+
+    game.Click(MENU_CARD + "/ResumeButton");
+    EXPECT_EQ(zb::Time::timeScale(), 1.0f);
+    game.Frames(2);
+    EXPECT_NE(Field(), field);
+}
+
 TEST_F(AppScreens, PauseMenuSoundSwitchesFlipTheirIconsAndTheKeptFlags)
 {
     struct Switch {
