@@ -57,11 +57,14 @@ void TellWakefulness()
     const int awake = g_engine->sleepTimeout() == -1 && !(menu && menu->m_isPause) ? 1 : 0;
     if (awake == g_awake) return;
     g_awake = awake;
-    EM_ASM(
-        {
-            if (Module.zimbalKeepAwake) Module.zimbalKeepAwake(!!$0);
-        },
-        awake);
+    if (awake)
+        EM_ASM({
+            if (Module.zimbalKeepAwake) Module.zimbalKeepAwake(true);
+        });
+    else
+        EM_ASM({
+            if (Module.zimbalKeepAwake) Module.zimbalKeepAwake(false);
+        });
 }
 
 void Frame()
@@ -106,8 +109,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE double zimbal_loading()
 }
 
 // What the page's tests look at: frames run, touches begun, the game's mode and numbers, whether
-// a change waits to be saved, and where the title's play and share buttons and the launcher are
-// on the page.
+// a change waits to be saved, where the title's play and share buttons and the launcher are on
+// the page, whether the title's quit hint shows and whether the pause menu is open.
 extern "C" EMSCRIPTEN_KEEPALIVE const char* zimbal_state()
 {
     std::ostringstream out;
@@ -129,7 +132,11 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* zimbal_state()
                 AppendPagePoint(out, name, {s.x, s.y});
             }
             if (game->m_mode == InGame::PLAY) AppendPagePoint(out, "launcher", game->ArrowScreenPosition());
+            const zb::GameObject* quitHint = zb::GameObject::Find("UI Root/Title/QuitHint");
+            out << ",\"quitHint\":" << (quitHint && quitHint->activeInHierarchy() ? "true" : "false");
         }
+        if (const GameSystemMenu* menu = Existing<GameSystemMenu>())
+            out << ",\"paused\":" << (menu->m_isPause ? "true" : "false");
         if (const BlockManager* blocks = Existing<BlockManager>())
             out << ",\"score\":" << blocks->m_lastcount << ",\"rows\":" << blocks->makeCount;
         if (const BallManager* balls = Existing<BallManager>())

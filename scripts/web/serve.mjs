@@ -3,6 +3,7 @@
 // a validator; the precompressed copy (.br, else .gz) of a file when the browser accepts it and
 // the copy is of the file's current content; the right types; nothing outside the folder.
 //   node scripts/web/serve.mjs SITE_DIR [PORT]      (PORT 0: any free port; the URL is printed)
+// With ZIMBAL_SERVE_LOG=1 it prints a line for every answer: "served STATUS BYTES PATH".
 import { createServer } from 'node:http';
 import { createHash } from 'node:crypto';
 import { createReadStream, readFileSync, statSync } from 'node:fs';
@@ -48,7 +49,14 @@ function fileOf(path) {
   }
 }
 
+const log = process.env.ZIMBAL_SERVE_LOG === '1';
 const server = createServer((req, res) => {
+  if (log) {
+    res.on('finish', () => {
+      const bytes = Number(res.getHeader('Content-Length') || 0);
+      console.log(`served ${res.statusCode} ${req.method === 'HEAD' ? 0 : bytes} ${req.url}`);
+    });
+  }
   let url;
   try {
     url = decodeURIComponent(new URL(req.url, 'http://localhost').pathname);

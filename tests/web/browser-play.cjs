@@ -1,8 +1,14 @@
 // The web game in headless Chromium at a phone's size and pixel ratio, played with touches:
 // the title is drawn, a tap on PLAY and a touch drag fire a volley, the score changes after the
 // turn, a reload of the page (same browser profile) resumes the saved game, and the sound runs
-// after the first tap. Screenshots are kept in SHOTS_DIR; the frames per second the page runs
-// at 405x720 and at the phone's full resolution, on a still screen and in a volley, are printed.
+// after the first tap under a phone's rule (the page's AudioContext starts suspended and may only
+// be resumed once the page has had a user activation, which a touchstart is not). As a phone app:
+// the page is installable, a repeat visit takes nothing from the network but the worker's update
+// check, the game starts with the server gone, Back opens the pause menu in play and leaves only
+// on a second press on the title, the page shown again in play comes back to the pause menu, the
+// screen is held awake in play and let go in the menu, and a tab closed 100 ms after a turn
+// resumes that turn. Screenshots are kept in SHOTS_DIR; the frames per second the page runs at
+// 405x720 and at the phone's full resolution, on a still screen and in a volley, are printed.
 // With the desktop game given, the browser's save file is loaded and written back by it (its
 // resave command) and must come back byte for byte.
 //   node browser-play.cjs SITE_DIR SHOTS_DIR SERVE_SCRIPT [DESKTOP_GAME]   (NODE_PATH: puppeteer-core)
@@ -30,12 +36,25 @@ function check(ok, what, detail) {
   return ok;
 }
 
+// The server, on any free port; every answer it gives is kept in `served` ("STATUS BYTES PATH").
+const served = [];
 function startServer() {
   return new Promise((resolve, reject) => {
-    const server = spawn(process.execPath, [serveScript, siteDir, '0'], { stdio: ['ignore', 'pipe', 'inherit'] });
+    const server = spawn(process.execPath, [serveScript, siteDir, '0'], {
+      stdio: ['ignore', 'pipe', 'inherit'],
+      env: { ...process.env, ZIMBAL_SERVE_LOG: '1' },
+    });
+    let pending = '';
     server.stdout.on('data', (chunk) => {
-      const m = String(chunk).match(/http:\/\/127\.0\.0\.1:\d+\//);
-      if (m) resolve({ server, url: m[0] });
+      pending += String(chunk);
+      const lines = pending.split('\n');
+      pending = lines.pop();
+      for (const line of lines) {
+        const answer = line.match(/^served (.*)$/);
+        if (answer) served.push(answer[1]);
+        const m = line.match(/http:\/\/127\.0\.0\.1:\d+\//);
+        if (m) resolve({ server, url: m[0] });
+      }
     });
     server.on('exit', (code) => reject(new Error(`the server stopped (${code})`)));
   });
@@ -191,6 +210,26 @@ async function playAt(page, viewport) {
   return { still, flight, kept };
 }
 
+// The page hidden (as when the player leaves the tab) or shown again, as the browser tells it.
+function setHidden(page, hidden) {
+  return page.evaluate((hide) => {
+    if (hide) {
+      Object.defineProperty(document, 'hidden', { configurable: true, get: () => true });
+      Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => 'hidden' });
+    } else {
+      delete document.hidden;
+      delete document.visibilityState;
+    }
+    document.dispatchEvent(new Event('visibilitychange'));
+  }, hidden);
+}
+
+// The phone's Back button, as the page sees it.
+async function back(page) {
+  await page.evaluate(() => history.back());
+  await new Promise((r) => setTimeout(r, 400));
+}
+
 async function drag(page, from, to, steps) {
   await page.touchscreen.touchStart(from[0], from[1]);
   for (let i = 1; i <= steps; i++) {
@@ -201,22 +240,55 @@ async function drag(page, from, to, steps) {
   await page.touchscreen.touchEnd();
 }
 
-async function openGame(browser, url, viewport) {
+async function openGame(browser, url, viewport, from) {
   const page = await browser.newPage();
   page.on('console', (m) => {
     if (process.env.ZIMBAL_BROWSER_LOG || m.type() === 'error' || /Error|cannot|failed/i.test(m.text())) console.log(`     page: ${m.text()}`);
   });
   page.on('pageerror', (e) => console.log(`     page error: ${e.message}`));
-  // Every AudioContext the page makes is kept where the test can ask its state.
+  // Every AudioContext the page makes is kept where the test can ask its state, under a phone's
+  // rule: it starts suspended, and resume() succeeds only after a user activation.
   await page.evaluateOnNewDocument(() => {
     window.zimbalAudioContexts = [];
     const Original = window.AudioContext;
     window.AudioContext = function (...args) {
       const ctx = new Original(...args);
+      ctx.suspend();
+      const resume = ctx.resume.bind(ctx);
+      ctx.resume = () => navigator.userActivation.hasBeenActive
+        ? resume()
+        : Promise.reject(new DOMException('no user activation yet', 'NotAllowedError'));
       window.zimbalAudioContexts.push(ctx);
       return ctx;
     };
     window.AudioContext.prototype = Original.prototype;
+    // A screen wake lock that counts the locks held; the browser lets them go when the page hides.
+    window.zimbalWake = { held: 0, requests: 0 };
+    const held = new Set();
+    Object.defineProperty(navigator, 'wakeLock', { configurable: true, value: {
+      request: async (type) => {
+        if (document.visibilityState !== 'visible') throw new DOMException('page hidden', 'NotAllowedError');
+        const listeners = [];
+        const sentinel = {
+          type, released: false,
+          addEventListener: (name, f) => { if (name === 'release') listeners.push(f); },
+          release: async () => {
+            if (sentinel.released) return;
+            sentinel.released = true;
+            held.delete(sentinel);
+            window.zimbalWake.held--;
+            listeners.forEach((f) => f());
+          },
+        };
+        held.add(sentinel);
+        window.zimbalWake.held++;
+        window.zimbalWake.requests++;
+        return sentinel;
+      },
+    } });
+    document.addEventListener('visibilitychange', () => {
+      if (document.visibilityState === 'hidden') [...held].forEach((s) => s.release());
+    });
     // A share sheet that keeps what it was given.
     window.zimbalShares = [];
     navigator.canShare = (data) => !!data;
@@ -225,13 +297,28 @@ async function openGame(browser, url, viewport) {
                                  files: (data.files || []).map((f) => `${f.name} ${f.type} ${f.size}`) });
     };
   });
-  await page.emulate({ viewport, userAgent: await browser.userAgent() });
+  const agent = await (browser.userAgent ? browser : browser.browser()).userAgent();
+  await page.emulate({ viewport, userAgent: agent });
+  if (from) await page.goto(from);
   await page.goto(url, { waitUntil: 'load' });
   return page;
 }
 
+async function wakeLocksHeld(page) {
+  await new Promise((r) => setTimeout(r, 400));  // the game tells the page four times a second
+  return page.evaluate(() => window.zimbalWake.held);
+}
+
 async function audioStates(page) {
   return page.evaluate(() => window.zimbalAudioContexts.map((c) => c.state).join(',') || 'none');
+}
+
+// The game on a page once the title or a resumed game shows (the game in progress resumes by
+// itself; from the title, should it show, PLAY resumes it).
+async function resumedGame(page, what) {
+  const again = await waitFor(page, what, (s) => (s.mode === MODE.TITLE && s.play) || s.mode === MODE.PLAY, 60000);
+  if (again.mode === MODE.TITLE) await page.touchscreen.tap(again.play[0], again.play[1]);
+  return waitFor(page, 'the resumed game', (s) => s.mode === MODE.PLAY && s.launcher && !s.flying);
 }
 
 async function main() {
@@ -261,9 +348,14 @@ async function main() {
           'the canvas is drawn at the device pixel ratio', `${title.screen[0]}x${title.screen[1]} pixels`);
     const titleShot = await shot(page, 'title-phone.png');
     check(titleShot.colors > 50 && titleShot.drawn > 0.05, 'the title is drawn');
-    // (Headless Chromium lets audio start without a gesture, so the state before the tap is told,
-    // not checked; a phone's browser keeps it suspended until the tap.)
-    console.log(`     audio before the first touch: ${await audioStates(page)}`);
+    check(/^suspended$/.test(await audioStates(page)), 'no sound before the first touch', await audioStates(page));
+
+    // Installable: the manifest, the icons and the worker that keeps the game offline.
+    await page.evaluate(() => navigator.serviceWorker.ready.then(() => true));
+    const cdp = await page.createCDPSession();
+    const { installabilityErrors } = await cdp.send('Page.getInstallabilityErrors');
+    check(installabilityErrors.length === 0, 'the page is installable', JSON.stringify(installabilityErrors));
+    await cdp.detach();
 
     // SHARE, with one tap: one touch begins, the sound runs, the share sheet gets the share.
     await page.touchscreen.tap(title.share[0], title.share[1]);
@@ -310,13 +402,15 @@ async function main() {
     check(!hidden.before.saved && hidden.after.saved, 'hiding the page writes the pending save at once',
           `saved ${hidden.before.saved} -> ${hidden.after.saved}`);
     await page.waitForFunction(() => Module.zimbalDataSynced(), { timeout: 10000 });
-    await page.evaluate(() => {
-      delete document.hidden;
-      delete document.visibilityState;
-      document.dispatchEvent(new Event('visibilitychange'));
-    });
+    await setHidden(page, false);
     const after = await waitFor(page, 'the turn to end', (s) => s.rows > before.rows && !s.flying, 60000);
     check(after.score !== before.score, 'the score changes after the turn', `${before.score} -> ${after.score}`);
+    // Shown again in play, the game waits in the pause menu; Back closes it.
+    const shownAgain = await waitFor(page, 'the game shown again', (s) => s.frames > after.frames + 5);
+    check(shownAgain.paused === true, 'the page shown again in play comes back to the pause menu',
+          `paused ${shownAgain.paused}`);
+    await back(page);
+    check((await state(page)).paused === false, 'Back closes the pause menu');
     await waitForSave(page);
     if (desktopGame) {
       const bytes = await page.evaluate((file) => Array.from(FS.readFile(file)), SAVE_FILE);
@@ -345,17 +439,77 @@ async function main() {
     await page.setViewport(PHONE);
     await page.close();
 
-    // A new page in the same profile: the saved game resumes where the turn ended.
+    // A repeat visit, in the same profile: everything comes from the game's offline copy (the
+    // browser asks only whether the worker changed); the saved game resumes where the turn ended.
+    const servedBefore = served.length;
     page = await openGame(browser, url, PHONE);
-    // A game in progress resumes by itself; from the title (should it show) PLAY resumes it.
-    const again = await waitFor(page, 'the game after the reload', (s) => (s.mode === MODE.TITLE && s.play) || s.mode === MODE.PLAY, 60000);
-    if (again.mode === MODE.TITLE) await page.touchscreen.tap(again.play[0], again.play[1]);
-    const resumed = await waitFor(page, 'the resumed game', (s) => s.mode === MODE.PLAY && s.launcher && !s.flying);
+    const resumed = await resumedGame(page, 'the game after the reload');
     await new Promise((r) => setTimeout(r, 1000));
     await shot(page, 'resumed-phone.png');
     const where = (s) => `row ${s.rows}, ${s.balls} balls, best ${s.best}, ${s.coins} coins`;
     check(kept.rows > 1 && where(resumed) === where(kept), 'the reload resumes the saved game',
           `${where(kept)} -> ${where(resumed)}`);
+    const fromNetwork = served.slice(servedBefore).filter((line) => !/^304 0 \/sw\.js$/.test(line));
+    check(fromNetwork.length === 0, 'a repeat visit takes nothing from the network',
+          fromNetwork.length ? fromNetwork.join('; ') : `${served.length - servedBefore} update checks of the worker`);
+
+    // In play the screen stays on; Back opens the pause menu (the screen may sleep there) and
+    // closes it again.
+    check(await wakeLocksHeld(page) === 1, 'the screen is held awake in play');
+    // (The page puts its history entry in place at the first gesture; a tap here would fire, so
+    // the gesture is a key the game has no use for.)
+    await page.keyboard.press('Shift');
+    await back(page);
+    const backInPlay = await state(page);
+    check(backInPlay.paused === true && page.url() === url, 'Back in play opens the pause menu and stays on the page',
+          `paused ${backInPlay.paused}, at ${page.url()}`);
+    check(await wakeLocksHeld(page) === 0, 'the screen is let go in the pause menu');
+    await back(page);
+    check((await state(page)).paused === false && await wakeLocksHeld(page) === 1,
+          'Back again closes the menu and holds the screen awake again');
+
+    // A turn, and the tab closed 100 ms after it ends: the next visit resumes that turn.
+    const lastTurn = await waitFor(page, 'the field to settle', (s) => s.mode === MODE.PLAY && !s.flying && s.launcher);
+    await fire(page, lastTurn);
+    await waitFor(page, 'the volley', (s) => s.flying, 10000);
+    const ended = await page.evaluate((rows) => new Promise((resolve) => {
+      const now = () => JSON.parse(UTF8ToString(Module._zimbal_state()));
+      const look = () => {
+        const s = now();
+        if (s.rows > rows && !s.flying) return setTimeout(() => resolve(s), 100);
+        requestAnimationFrame(look);
+      };
+      look();
+    }), lastTurn.rows);
+    await page.close();
+    page = await openGame(browser, url, PHONE);
+    const afterClose = await resumedGame(page, 'the game after the tab was closed');
+    const turnOf = (s) => `row ${s.rows}, best ${s.best}`;
+    check(turnOf(afterClose) === turnOf(ended), 'a tab closed 100 ms after a turn resumes that turn',
+          `${turnOf(ended)} -> ${turnOf(afterClose)}`);
+    await page.close();
+
+    // On the title (a first visit of its own), Back shows the hint and stays; a second Back leaves.
+    const context = await browser.createBrowserContext();
+    page = await openGame(context, url, PHONE, 'about:blank');
+    await waitFor(page, 'the title', (s) => s.mode === MODE.TITLE && s.play && s.frames > 30, 60000);
+    await page.keyboard.press('Shift');  // a first gesture, which no button takes
+    await back(page);
+    const hinted = await state(page);
+    check(hinted && hinted.quitHint === true && page.url() === url, 'Back on the title shows the hint and stays',
+          `hint ${hinted && hinted.quitHint}, at ${page.url()}`);
+    await back(page);
+    await page.waitForFunction(() => location.href === 'about:blank', { timeout: 5000 }).catch(() => {});
+    check(page.url() === 'about:blank', 'a second Back on the title leaves the page', `at ${page.url()}`);
+    await context.close();
+
+    // Offline: with the server gone the game starts from its own copy, the saved game with it.
+    server.kill();
+    await new Promise((r) => server.once('exit', r));
+    page = await openGame(browser, url, PHONE);
+    const offline = await resumedGame(page, 'the game with no server');
+    check(turnOf(offline) === turnOf(afterClose), 'with no network the game starts and resumes the saved game',
+          turnOf(offline));
     await page.close();
   } catch (e) {
     check(false, 'the browser run', e.message);
