@@ -96,6 +96,15 @@ extern "C" EMSCRIPTEN_KEEPALIVE void zimbal_back()
     g_engine->input().QueueKey(zb::Key::Escape, false);
 }
 
+// The game put away and taken out again, as when the page hides (a phone turned sideways): in
+// play it waits in the pause menu.
+extern "C" EMSCRIPTEN_KEEPALIVE void zimbal_interrupt()
+{
+    if (!g_engine) return;
+    g_engine->SetApplicationPaused(true);
+    g_engine->SetApplicationPaused(false);
+}
+
 // How far the game's own loading screen has filled its bar (0..1), or -1 once it is gone: the
 // page's loading screen stays over the canvas until then, its bar finishing with the game's.
 extern "C" EMSCRIPTEN_KEEPALIVE double zimbal_loading()

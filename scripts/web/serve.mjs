@@ -52,10 +52,13 @@ function fileOf(path) {
 const log = process.env.ZIMBAL_SERVE_LOG === '1';
 const server = createServer((req, res) => {
   if (log) {
-    res.on('finish', () => {
-      const bytes = Number(res.getHeader('Content-Length') || 0);
-      console.log(`served ${res.statusCode} ${req.method === 'HEAD' ? 0 : bytes} ${req.url}`);
-    });
+    let bytes = 0;
+    const write = res.write.bind(res);
+    res.write = (chunk, ...rest) => {
+      bytes += chunk.length;
+      return write(chunk, ...rest);
+    };
+    res.on('finish', () => console.log(`served ${res.statusCode} ${bytes} ${req.url}`));
   }
   let url;
   try {

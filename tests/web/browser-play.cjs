@@ -143,7 +143,8 @@ function pictureStats(png) {
     if (colors.size < 5000) colors.add(rgb);
     if (Math.abs(px[i] - px[0]) + Math.abs(px[i + 1] - px[1]) + Math.abs(px[i + 2] - px[2]) > 30) differing++;
   }
-  return { width, height, colors: colors.size, drawn: differing / (width * height) };
+  const at = (x, y) => Array.from(px.subarray((y * width + x) * bpp, (y * width + x) * bpp + 3));
+  return { width, height, colors: colors.size, drawn: differing / (width * height), at };
 }
 
 async function shot(page, name) {
@@ -382,7 +383,11 @@ async function main() {
     await fire(page, before);
     await waitFor(page, 'the volley', (s) => s.flying, 10000);
     await new Promise((r) => setTimeout(r, 500));
-    await shot(page, 'volley-phone.png');
+    const volleyShot = await shot(page, 'volley-phone.png');
+    // A 20:9 phone: the rows above and below the 9:16 play area show the field's background.
+    const edges = [volleyShot.at(volleyShot.width >> 1, 4), volleyShot.at(volleyShot.width >> 1, volleyShot.height - 5)];
+    check(edges.every((rgb) => rgb[0] + rgb[1] + rgb[2] > 40 && rgb[2] > rgb[0]),
+          'on a tall phone the background fills the screen beyond the play area', JSON.stringify(edges));
     // The turn's save waits a few frames after the turn; the page is hidden in that moment (as
     // when the player leaves the tab): the game pauses and writes it before the page stops.
     const hidden = await page.evaluate((rows) => new Promise((resolve) => {
@@ -436,6 +441,13 @@ async function main() {
     check(fills && launcherInPlace(turned, sideways), 'turned sideways, the canvas fills the page and the game stays upright in the middle',
           `${turned.screen[0]}x${turned.screen[1]} pixels, launcher at ${JSON.stringify(turned.launcher)}`);
     await shot(page, 'turned-phone.png');
+    const notice = () => page.evaluate(() => getComputedStyle(document.getElementById('turn')).display !== 'none');
+    check(await notice() && (await waitFor(page, 'the pause', (s) => s.paused !== undefined)).paused === true,
+          'a phone turned sideways asks to be turned back, the game waiting in the pause menu');
+    await page.setViewport({ width: 1280, height: 800, deviceScaleFactor: 2, isMobile: true, hasTouch: true });
+    await new Promise((r) => setTimeout(r, 300));
+    check(!(await notice()), 'a tablet turned sideways plays on without the notice');
+    await shot(page, 'turned-tablet.png');
     await page.setViewport(PHONE);
     await page.close();
 
