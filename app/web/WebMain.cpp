@@ -17,6 +17,7 @@
 #include "engine/core/Input.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/services/DesktopAndroidBridge.hpp"
+#include "engine/services/ServiceOverlayLook.hpp"
 #include "engine/ui/Camera.hpp"
 #include "engine/ui/Texture.hpp"
 #include "scene/ZimbalScene.hpp"
@@ -119,7 +120,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE double zimbal_loading()
 
 // What the page's tests look at: frames run, touches begun, the game's mode and numbers, whether
 // a change waits to be saved, where the title's play and share buttons and the launcher are on
-// the page, whether the title's quit hint shows and whether the pause menu is open.
+// the page (and the pause menu's full screen switch), whether the title's quit hint shows and
+// whether the pause menu is open.
 extern "C" EMSCRIPTEN_KEEPALIVE const char* zimbal_state()
 {
     std::ostringstream out;
@@ -134,7 +136,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* zimbal_state()
                                            ? game->m_uicamera.get()
                                            : zb::Camera::FindCameraForLayer(title ? title->layer() : 5);
             for (const auto& [name, path] :
-                 {std::pair{"play", "UI Root/Title/PlayButton"}, std::pair{"share", "UI Root/Title/ShareButton"}}) {
+                 {std::pair{"play", "UI Root/Title/PlayButton"}, std::pair{"share", "UI Root/Title/ShareButton"},
+                  std::pair{"fullScreen", "UI Root/Game/SystemMenu/Menu/FullScreenButton"}}) {
                 const zb::GameObject* button = zb::GameObject::Find(path);
                 if (!button || !button->activeInHierarchy() || !camera) continue;
                 const zb::Vector3 s = camera->WorldToScreenPoint(button->transform().position());
@@ -164,6 +167,8 @@ int main()
     LaunchOptions options;
     options.dataDir = DATA_DIR;
     options.assetsDir = ASSETS_DIR;
+    // Shares link to the page the game is served from.
+    options.storeUrl = emscripten_run_script_string("location.origin + location.pathname");
     zb::SdlBackendOptions window;
     window.width = EM_ASM_INT({ return window.innerWidth; });
     window.height = EM_ASM_INT({ return window.innerHeight; });
@@ -185,6 +190,20 @@ int main()
         });
     };
     if (!StartZimbalScene(*g_engine, options, std::cerr)) return 1;
+    // Full screen on request where the page can have it: a phone's browser (the page takes the
+    // game there at the player's touch).
+    if (EM_ASM_INT({ return Module.zimbalCanFullScreen() ? 1 : 0; })) {
+        GameSystemMenu::fullScreen = [](bool on) {
+            if (on)
+                EM_ASM({ Module.zimbalFullScreen(true); });
+            else
+                EM_ASM({ Module.zimbalFullScreen(false); });
+        };
+    }
+    // No advert network on the page: the banner place shows a card of the game's own.
+    zb::ServiceOverlayLook& look = zb::ServiceOverlayLook::Current();
+    look.bannerPicture = "title_logo";
+    look.bannerLine = "Aim. Bounce. Break them all!";
     EM_ASM({
         if (Module.zimbalStarted) Module.zimbalStarted();
     });

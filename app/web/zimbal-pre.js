@@ -40,6 +40,12 @@ Module.preRun.push(function () {
                     '); this visit plays without keeping anything');
     } else {
       loaded = true;
+      try {
+        const settings = JSON.parse(FS.readFile(dir + '/settings.json', { encoding: 'utf8' }));
+        if (settings.fullScreen === true) Module.zimbalFullScreen(true);
+      } catch (e) {
+        // no settings yet, or the game's own reading tells what is wrong with them
+      }
     }
     removeRunDependency('zimbal-data');
   });
@@ -95,6 +101,34 @@ Module.preRun.push(function () {
     guarded = false;
     history.go(-steps);
   };
+})();
+
+// Full screen, a phone player's choice in the pause menu (kept in settings.json). Asking for it
+// needs a user activation: a wish made without one (the kept choice, at the start) is granted at
+// the player's next touch. In full screen the game also holds the phone upright.
+(function () {
+  let wanted = false;
+  const root = document.documentElement;
+  Module.zimbalCanFullScreen = function () {
+    return !!root.requestFullscreen && matchMedia('(pointer: coarse)').matches;
+  };
+  const apply = function () {
+    const on = !!document.fullscreenElement;
+    if (wanted && !on && Module.zimbalCanFullScreen() && navigator.userActivation && navigator.userActivation.isActive) {
+      root.requestFullscreen({ navigationUI: 'hide' }).then(function () {
+        if (screen.orientation && screen.orientation.lock) screen.orientation.lock('portrait').catch(function () {});
+      }, function () { /* refused: asked again at the next touch */ });
+    } else if (!wanted && on) {
+      document.exitFullscreen().catch(function () {});
+    }
+  };
+  Module.zimbalFullScreen = function (on) {
+    wanted = on;
+    apply();
+  };
+  ['touchend', 'click', 'keydown'].forEach(function (type) {
+    window.addEventListener(type, function () { if (wanted) apply(); }, { capture: true, passive: true });
+  });
 })();
 
 // The screen stays on while the game asks (never in the pause menu); the browser lets the lock go

@@ -29,6 +29,7 @@ std::string GameSettings::ToJson() const
     nlohmann::json j;
     j["aimGuide"] = m_aimGuide;
     j["colourBlind"] = m_colourBlind;
+    j["fullScreen"] = m_fullScreen;
     return j.dump(2) + "\n";
 }
 
@@ -39,10 +40,13 @@ bool GameSettings::FromJson(const std::string& text, std::string& error)
         error = "not a JSON object";
         return false;
     }
-    bool aim = m_aimGuide, colours = m_colourBlind;
-    if (!ReadFlag(j, "aimGuide", aim, error) || !ReadFlag(j, "colourBlind", colours, error)) return false;
+    bool aim = m_aimGuide, colours = m_colourBlind, full = m_fullScreen;
+    if (!ReadFlag(j, "aimGuide", aim, error) || !ReadFlag(j, "colourBlind", colours, error) ||
+        !ReadFlag(j, "fullScreen", full, error))
+        return false;
     m_aimGuide = aim;
     m_colourBlind = colours;
+    m_fullScreen = full;
     return true;
 }
 
@@ -76,6 +80,12 @@ void GameSettings::SetAimGuide(bool on)
 void GameSettings::SetColourBlind(bool on)
 {
     m_colourBlind = on;
+    Save();
+}
+
+void GameSettings::SetFullScreen(bool on)
+{
+    m_fullScreen = on;
     Save();
 }
 

@@ -1,6 +1,6 @@
 #pragma once
-// The player's choices that are not part of the save: the aim guide and the colour-blind block
-// colours. Kept in "settings.json" in the persistent data folder, beside the save and apart from
+// The player's choices that are not part of the save: the aim guide, the colour-blind block
+// colours and full screen (a phone's browser). Kept in "settings.json" in the persistent data folder, beside the save and apart from
 // it so that the save file keeps its own format. Written whole and atomically (SafeFile) at every
 // change; a missing file gives the defaults, a damaged one is kept aside with a log line and the
 // defaults are used.
@@ -15,9 +15,11 @@ public:
 
     bool m_aimGuide = true;      // the dotted line to the first bounce while aiming
     bool m_colourBlind = false;  // block colours that stay apart in the three common colour blindnesses
+    bool m_fullScreen = false;   // the page in full screen, where the platform offers it
 
     void SetAimGuide(bool on);
     void SetColourBlind(bool on);
+    void SetFullScreen(bool on);
 
     // The file's text for these values, and the values from a file's text (false when it is not a
     // settings file; unknown keys are ignored so that a newer game's file still reads).

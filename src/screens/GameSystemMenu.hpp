@@ -7,6 +7,7 @@
 // The game put away in play (the page hidden, the window minimised) comes back to the open menu,
 // as a phone game does after an interruption, never to a volley already running.
 #include <cstdint>
+#include <functional>
 
 #include "engine/core/GameObject.hpp"
 #include "engine/core/OperationTable.hpp"
@@ -20,14 +21,16 @@ class Sprite;
 class GameSystemMenu : public Singleton<GameSystemMenu> {
     ZB_COMPONENT(GameSystemMenu)
 public:
-    zb::Ref<zb::GameObject> m_open;     // the open menu panel
-    zb::Ref<zb::GameObject> m_close;    // the pause button
-    zb::Ref<zb::Sprite> m_sound;        // effects switch icon
-    zb::Ref<zb::Sprite> m_soundBG;      // music switch icon
-    zb::Ref<zb::Sprite> m_aimGuide;     // aim guide switch icon
-    zb::Ref<zb::Sprite> m_colourBlind;  // colour-blind colours switch icon
-    bool m_isPause = false;             // the menu is open; the game controller ignores aiming
-    int32_t m_pauseTime = 0;            // frames left before game time stops; 0: no stop pending
+    zb::Ref<zb::GameObject> m_open;              // the open menu panel
+    zb::Ref<zb::GameObject> m_close;             // the pause button
+    zb::Ref<zb::Sprite> m_sound;                 // effects switch icon
+    zb::Ref<zb::Sprite> m_soundBG;               // music switch icon
+    zb::Ref<zb::Sprite> m_aimGuide;              // aim guide switch icon
+    zb::Ref<zb::Sprite> m_colourBlind;           // colour-blind colours switch icon
+    zb::Ref<zb::GameObject> m_fullScreenButton;  // shown only where fullScreen is set
+    zb::Ref<zb::Sprite> m_fullScreen;            // its icon
+    bool m_isPause = false;                      // the menu is open; the game controller ignores aiming
+    int32_t m_pauseTime = 0;                     // frames left before game time stops; 0: no stop pending
 
     void OnButtonPause();
     void OnButtonRelease();
@@ -35,6 +38,10 @@ public:
     void OnButtonSoundBG();
     void OnButtonAimGuide();
     void OnButtonColourBlind();
+    void OnButtonFullScreen();
+    // Puts the game in full screen or takes it out; set by a platform that can (a phone's
+    // browser), which then has the switch.
+    static std::function<void(bool)> fullScreen;
     void OnButtonTitle();
 
     void OnEnable() override;

@@ -365,6 +365,7 @@ async function main() {
     const share = shared[0];
     check(share && (share.text || share.files.some((f) => / image\/png [1-9]/.test(f))), 'SHARE reaches the share sheet',
           JSON.stringify(share));
+    check(share && share.text.includes(url), 'the share links to the page the game is served from', share && share.text);
     const afterShare = await state(page);
     check(afterShare.touchBegins === title.touchBegins + 1, 'a tap is one touch (no copy from the emulated mouse)',
           `${afterShare.touchBegins - title.touchBegins} touch begins`);
@@ -476,6 +477,21 @@ async function main() {
     check(backInPlay.paused === true && page.url() === url, 'Back in play opens the pause menu and stays on the page',
           `paused ${backInPlay.paused}, at ${page.url()}`);
     check(await wakeLocksHeld(page) === 0, 'the screen is let go in the pause menu');
+    // The pause menu's full screen switch (a phone's): on, kept in the settings, and off again.
+    const fullScreenAt = backInPlay.fullScreen;
+    const fullScreen = async (tap) => {
+      await page.touchscreen.tap(fullScreenAt[0], fullScreenAt[1]);
+      await new Promise((r) => setTimeout(r, 500));
+      return page.evaluate(() => ({
+        on: !!document.fullscreenElement,
+        kept: JSON.parse(FS.readFile('/zimbal-data/settings.json', { encoding: 'utf8' })).fullScreen,
+      }));
+    };
+    const turnedOn = fullScreenAt && await fullScreen();
+    const turnedOff = fullScreenAt && await fullScreen();
+    check(turnedOn && turnedOn.on && turnedOn.kept === true && !turnedOff.on && turnedOff.kept === false,
+          'the full screen switch takes the page to full screen and back, kept in the settings',
+          JSON.stringify({ at: fullScreenAt, turnedOn, turnedOff }));
     await back(page);
     check((await state(page)).paused === false && await wakeLocksHeld(page) === 1,
           'Back again closes the menu and holds the screen awake again');
