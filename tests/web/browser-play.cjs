@@ -38,9 +38,9 @@ function check(ok, what, detail) {
 
 // The server, on any free port; every answer it gives is kept in `served` ("STATUS BYTES PATH").
 const served = [];
-function startServer() {
+function startServer(dir = siteDir, port = 0) {
   return new Promise((resolve, reject) => {
-    const server = spawn(process.execPath, [serveScript, siteDir, '0'], {
+    const server = spawn(process.execPath, [serveScript, dir, String(port)], {
       stdio: ['ignore', 'pipe', 'inherit'],
       env: { ...process.env, ZIMBAL_SERVE_LOG: '1' },
     });
@@ -248,15 +248,23 @@ async function openGame(browser, url, viewport, from) {
   });
   page.on('pageerror', (e) => console.log(`     page error: ${e.message}`));
   // Every AudioContext the page makes is kept where the test can ask its state, under a phone's
-  // rule: it starts suspended, and resume() succeeds only after a user activation.
+  // rule: it starts suspended, and resume() succeeds only once the page has had a user activation.
+  // The activation is told from the player's own input, the events that give one (a touch's end,
+  // a pen's or finger's pointerup, a mouse button, a key): navigator.userActivation cannot tell,
+  // since every script the test runs in the page counts as a gesture there.
   await page.evaluateOnNewDocument(() => {
+    let activated = false;
+    const activate = (e) => {
+      if (e.isTrusted && (e.type !== 'pointerup' || e.pointerType !== 'mouse')) activated = true;
+    };
+    for (const type of ['touchend', 'pointerup', 'mousedown', 'keydown']) window.addEventListener(type, activate, true);
     window.zimbalAudioContexts = [];
     const Original = window.AudioContext;
     window.AudioContext = function (...args) {
       const ctx = new Original(...args);
       ctx.suspend();
       const resume = ctx.resume.bind(ctx);
-      ctx.resume = () => navigator.userActivation.hasBeenActive
+      ctx.resume = () => activated && navigator.userActivation.hasBeenActive
         ? resume()
         : Promise.reject(new DOMException('no user activation yet', 'NotAllowedError'));
       window.zimbalAudioContexts.push(ctx);
@@ -305,13 +313,33 @@ async function openGame(browser, url, viewport, from) {
   return page;
 }
 
-async function wakeLocksHeld(page) {
-  await new Promise((r) => setTimeout(r, 400));  // the game tells the page four times a second
-  return page.evaluate(() => window.zimbalWake.held);
+// The screen wake locks held once they are as expected, or after 5 s (the game tells the page
+// what it wants every 15 frames).
+async function wakeLocksHeld(page, expected) {
+  return page.waitForFunction((n) => window.zimbalWake.held === n, { timeout: 5000 }, expected)
+    .catch(() => {})
+    .then(() => page.evaluate(() => window.zimbalWake.held));
 }
 
 async function audioStates(page) {
   return page.evaluate(() => window.zimbalAudioContexts.map((c) => c.state).join(',') || 'none');
+}
+
+// The site of a next build: the same game files, and the page and its worker of a new version,
+// as a build with a change to them makes them.
+function nextVersion(dir) {
+  const next = fs.mkdtempSync(path.join(os.tmpdir(), 'zimbal-next-'));
+  const page = fs.readFileSync(path.join(dir, 'index.html'), 'utf8');
+  const version = page.match(/name="zimbal-version" content="([^"]+)"/)[1];
+  const newer = 'feed' + version.slice(4);
+  for (const f of fs.readdirSync(dir)) {
+    if (f === 'index.html' || f === 'sw.js') {
+      fs.writeFileSync(path.join(next, f), fs.readFileSync(path.join(dir, f), 'utf8').split(version).join(newer));
+    } else if (!/^(index\.html|sw\.js)\./.test(f)) {  // their packed copies are of the old text
+      fs.copyFileSync(path.join(dir, f), path.join(next, f));
+    }
+  }
+  return { next, version, newer };
 }
 
 // The game on a page once the title or a resumed game shows (the game in progress resumes by
@@ -325,7 +353,8 @@ async function resumedGame(page, what) {
 async function main() {
   fs.mkdirSync(shotsDir, { recursive: true });
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'zimbal-browser-'));
-  const { server, url } = await startServer();
+  let { server, url } = await startServer();
+  let nextSite = null;
   const browser = await puppeteer.launch({
     executablePath: CHROMIUM,
     headless: true,
@@ -468,7 +497,7 @@ async function main() {
 
     // In play the screen stays on; Back opens the pause menu (the screen may sleep there) and
     // closes it again.
-    check(await wakeLocksHeld(page) === 1, 'the screen is held awake in play');
+    check(await wakeLocksHeld(page, 1) === 1, 'the screen is held awake in play');
     // (The page puts its history entry in place at the first gesture; a tap here would fire, so
     // the gesture is a key the game has no use for.)
     await page.keyboard.press('Shift');
@@ -476,7 +505,7 @@ async function main() {
     const backInPlay = await state(page);
     check(backInPlay.paused === true && page.url() === url, 'Back in play opens the pause menu and stays on the page',
           `paused ${backInPlay.paused}, at ${page.url()}`);
-    check(await wakeLocksHeld(page) === 0, 'the screen is let go in the pause menu');
+    check(await wakeLocksHeld(page, 0) === 0, 'the screen is let go in the pause menu');
     // The pause menu's full screen switch (a phone's): on, kept in the settings, and off again.
     const fullScreenAt = backInPlay.fullScreen;
     const fullScreen = async (tap) => {
@@ -493,7 +522,7 @@ async function main() {
           'the full screen switch takes the page to full screen and back, kept in the settings',
           JSON.stringify({ at: fullScreenAt, turnedOn, turnedOff }));
     await back(page);
-    check((await state(page)).paused === false && await wakeLocksHeld(page) === 1,
+    check((await state(page)).paused === false && await wakeLocksHeld(page, 1) === 1,
           'Back again closes the menu and holds the screen awake again');
 
     // A turn, and the tab closed 100 ms after it ends: the next visit resumes that turn.
@@ -531,6 +560,34 @@ async function main() {
     check(page.url() === 'about:blank', 'a second Back on the title leaves the page', `at ${page.url()}`);
     await context.close();
 
+    // A new version on the server: a page opened now is still the old version, all of it from
+    // its copy; the new one installs beside it and takes over once no page of the old one is
+    // open, the old copy deleted and the saved game as it was.
+    const update = nextVersion(siteDir);
+    nextSite = update.next;
+    const port = new URL(url).port;
+    server.kill();
+    await new Promise((r) => server.once('exit', r));
+    server = (await startServer(update.next, port)).server;
+    const versionOf = (p) => p.evaluate(() => document.querySelector('meta[name="zimbal-version"]').content);
+    page = await openGame(browser, url, PHONE);
+    await resumedGame(page, 'the old version with the new one on the server');
+    const during = await versionOf(page);
+    const waiting = await page.evaluate(() => navigator.serviceWorker.getRegistration().then((r) => new Promise((resolve) => {
+      const end = Date.now() + 20000;
+      const look = () => (r.waiting || Date.now() > end ? resolve(!!r.waiting) : setTimeout(look, 100));
+      r.update().then(look, look);
+    })));
+    await page.close();
+    page = await openGame(browser, url, PHONE);
+    const updated = await resumedGame(page, 'the new version');
+    const copies = await page.evaluate(() => caches.keys());
+    check(during === update.version && waiting && await versionOf(page) === update.newer &&
+          JSON.stringify(copies) === JSON.stringify(['zimbal-' + update.newer]) && turnOf(updated) === turnOf(afterClose),
+          'a new version waits while the old one is open, then takes over whole, the save untouched',
+          `open: ${during}, waiting ${waiting}; then ${await versionOf(page)}, copies ${copies.join(' ')}, ${turnOf(updated)}`);
+    await page.close();
+
     // Offline: with the server gone the game starts from its own copy, the saved game with it.
     server.kill();
     await new Promise((r) => server.once('exit', r));
@@ -545,6 +602,7 @@ async function main() {
     await browser.close();
     server.kill();
     fs.rmSync(profile, { recursive: true, force: true });
+    if (nextSite) fs.rmSync(nextSite, { recursive: true, force: true });
   }
   console.log(`${passed} passed, ${failed} failed`);
   process.exit(failed === 0 && passed > 0 ? 0 : 1);
