@@ -12,9 +12,22 @@
 #include "engine/core/Time.hpp"
 #include "engine/platform/SafeFile.hpp"
 #include "src/data/SaveData.hpp"
+#include "src/framework/ToastNotice.hpp"
 #include "src/game/BallManager.hpp"
 #include "src/game/Block.hpp"
 #include "src/game/BlockManager.hpp"
+#include "src/game/InGame.hpp"
+
+// What the record reader lets a record do is what the game lets a player do.
+static_assert(ShotRecord::MAX_AIM_DEGREES == InGame::MAX_AIM_DEGREES);
+static_assert(ShotRecord::MAX_BALLS == BallManager::MAX_BALLS);
+// The recall button's first fixed step, at the engine's 0.02 s step, as BallManager::CanRecall
+// counts it.
+static_assert(ShotRecord::FIRST_RECALL_STEP ==
+              static_cast<int32_t>(BallManager::FIRE_INTERVAL / 0.02f + 0.5f) +
+                  static_cast<int32_t>(BallManager::RECALL_AFTER_SECONDS / 0.02f + 0.5f));
+
+bool GameRecorder::s_failing = false;
 
 namespace {
 
@@ -26,6 +39,21 @@ uint32_t FloatBits(float value)
     return bits;
 }
 constexpr size_t MAX_RECORD_BYTES = 4 << 20;
+
+// A best record this game cannot read (damaged, or played under other rules) is put beside it
+// under the first free name "best-unread-N.zrp" instead of being written over.
+void KeepAside(const std::string& path, const std::string& folder, const std::string& why)
+{
+    for (int n = 1; n < 1000; ++n) {
+        const std::string aside = folder + "/best-unread-" + std::to_string(n) + ".zrp";
+        if (zb::SafeFile::Exists(aside)) continue;
+        std::error_code ec;
+        std::filesystem::rename(path, aside, ec);
+        zb::Log::Error("[GameRecorder] " + path + " cannot be read (" + why + ")" +
+                       (ec ? "; it is left as it is" : "; it is kept as " + aside));
+        return;
+    }
+}
 
 uint64_t NewSeed()
 {
@@ -48,12 +76,37 @@ std::optional<ShotRecord> GameRecorder::ReadFile(const std::string& path, std::s
 
 bool GameRecorder::WriteFile(const std::string& path, const ShotRecord& record)
 {
+    // As with the save: what is not a regular file at a kept name (a folder, a link) is set
+    // aside, never written through or left to fail every write.
+    std::string error;
+    for (const std::string& name : {Folder(), path}) {
+        const bool folder = name == Folder();
+        if (folder && (!zb::SafeFile::Present(name) || std::filesystem::is_directory(name))) continue;
+        const std::string aside =
+            folder ? zb::SafeFile::MoveAside(name, error) : zb::SafeFile::MoveAsideUnlessFile(name, error);
+        if (!aside.empty()) zb::Log::Error("[GameRecorder] " + name + " was in the way; kept as " += aside);
+    }
     std::error_code ec;
     std::filesystem::create_directories(Folder(), ec);
-    std::string error;
-    if (zb::SafeFile::Replace(path, record.ToText(), error)) return true;
+    if (error.empty() && zb::SafeFile::Replace(path, record.ToText(), error)) {
+        s_failing = false;
+        return true;
+    }
     zb::Log::Error("[GameRecorder] " + path + " not written: " + error);
+    // Told once while the writes keep failing, again after one has gone through.
+    if (!s_failing) ToastNotice::ShowUnlessBusy(SAVE_FAILED_TEXT);
+    s_failing = true;
     return false;
+}
+
+void GameRecorder::Awake()
+{
+    s_failing = false;
+    // A write cut short by a killed process leaves its temporary file; the game holding the data
+    // folder is the only writer here.
+    std::vector<std::string> kept = {CurrentPath(), BestPath()};
+    for (int n = 1; n <= RECENT_KEPT; ++n) kept.push_back(RecentPath(n));
+    for (const std::string& path : kept) zb::SafeFile::RemoveStaleTemporaries(path);
 }
 
 std::function<bool(const std::string&)>& GameRecorder::Watcher()
@@ -198,7 +251,11 @@ void GameRecorder::OnGameFinished()
     WriteFile(RecentPath(1), m_record);
     std::string error;
     std::optional<ShotRecord> best = zb::SafeFile::Exists(BestPath()) ? ReadFile(BestPath(), error) : std::nullopt;
-    if (!best || !best->result || best->result->score < m_record.result->score) WriteFile(BestPath(), m_record);
+    if (!best && zb::SafeFile::Exists(BestPath())) KeepAside(BestPath(), Folder(), error);
+    // (One that could not be moved aside is not written over either.)
+    const bool beaten =
+        best ? !best->result || best->result->score < m_record.result->score : !zb::SafeFile::Exists(BestPath());
+    if (beaten) WriteFile(BestPath(), m_record);
     std::filesystem::remove(CurrentPath(), ec);
 }
 

@@ -48,10 +48,18 @@ TEST(LaunchOptions, BadFlagsAreRefusedWithAMessage)
         std::vector<std::string> args;
         const char* mentions;
     } cases[] = {
-        {{"--seed", "12x"}, "--seed"},     {{"--seed"}, "--seed"},
-        {{"--seed", "-3"}, "--seed"},      {{"--frames", "0"}, "--frames"},
-        {{"--turns", "5"}, "--autoplay"},  {{"--data-dir", "--headless"}, "--data-dir"},
-        {{"--ads", "sometimes"}, "--ads"}, {{"--fullscreen"}, "--fullscreen"},
+        {{"--seed", "12x"}, "--seed"},
+        {{"--seed"}, "--seed"},
+        {{"--seed", "-3"}, "--seed"},
+        {{"--frames", "0"}, "--frames"},
+        {{"--turns", "5"}, "--autoplay"},
+        {{"--data-dir", "--headless"}, "--data-dir"},
+        {{"--ads", "sometimes"}, "--ads"},
+        {{"--fullscreen"}, "--fullscreen"},
+        // An empty name is no folder or file at all, never the default.
+        {{"--data-dir", ""}, "--data-dir"},
+        {{"--assets", ""}, "--assets"},
+        {{"--screenshot", ""}, "--screenshot"},
     };
     for (const Case& c : cases) {
         ParseResult r = ParseLaunchOptions(c.args);
