@@ -48,7 +48,7 @@ void BuildPauseMenu(SceneContext& ctx)
     PushButton("TitleButton", card, {0, -275}, 400, 124, "button_red", "TITLE", "home_icon", menu, "OnButtonTitle");
     // Full screen, on a phone's browser only: below the card, in the corner opposite the pause
     // button.
-    zb::GameObject* full = RoundButton("FullScreenButton", open, {290, -560}, "round_button", "fullscreen_off_icon",
+    zb::GameObject* full = RoundButton("FullScreenButton", open, {250, -560}, "round_button", "fullscreen_off_icon",
                                        "FULL SCREEN", menu, "OnButtonFullScreen");
     menu->m_fullScreenButton = full;
     menu->m_fullScreen = full->FindChild("Icon")->GetComponent<zb::Sprite>();
