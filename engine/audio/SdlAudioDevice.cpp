@@ -4,6 +4,7 @@
 #include <SDL_mixer.h>
 
 #include <cmath>
+#include <cstring>
 
 #include "engine/audio/WavInfo.hpp"
 #include "engine/core/Log.hpp"
@@ -52,9 +53,11 @@ SdlAudioDevice::~SdlAudioDevice()
 
 SoundId SdlAudioDevice::LoadSound(std::string_view name, const std::vector<uint8_t>& bytes)
 {
-    // The same check as the recording device, so a sound that is refused in tests is refused here.
+    // A WAVE file gets the same check as on the recording device, so a sound that is refused in
+    // tests is refused here; Ogg Vorbis (the web build's music) is left to the mixer's decoder.
     std::string why;
-    if (!WavInfo::Read(bytes, &why)) {
+    const bool ogg = bytes.size() >= 4 && std::memcmp(bytes.data(), "OggS", 4) == 0;
+    if (!ogg && !WavInfo::Read(bytes, &why)) {
         Log::Warning("[Audio] cannot load sound '" + std::string(name) + "': " + why);
         return 0;
     }
@@ -63,6 +66,12 @@ SoundId SdlAudioDevice::LoadSound(std::string_view name, const std::vector<uint8
     if (!chunk) {
         Log::Warning("[Audio] cannot load sound '" + std::string(name) + "': " + Mix_GetError());
         return 0;
+    }
+    // The mixer keeps the buffer it converted the sound in, which is several times the converted
+    // sound (11 MB for a 16 s music track of 22 kHz mono played at 44.1 kHz stereo, 2.8 MB of
+    // samples): only the samples are kept.
+    if (chunk->allocated && chunk->alen > 0) {
+        if (auto* fitted = static_cast<Uint8*>(SDL_realloc(chunk->abuf, chunk->alen))) chunk->abuf = fitted;
     }
     m_sounds.push_back({std::string(name), chunk});
     return static_cast<SoundId>(m_sounds.size());
