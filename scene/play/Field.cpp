@@ -55,13 +55,26 @@ FieldParts BuildField(zb::GameObject* panel)
     walk->SetEnabled(false);
     zb::GameObject* body = SpriteNode("Body", parts.character, {-44, -15}, "character", 60, 60, DEPTH_CHARACTER);
     body->GetComponent<zb::Sprite>()->SetPivot(zb::Widget::Pivot::Bottom);
+    parts.characterBody = body;
 
     parts.arrow = Node("Arrow", parts.field, {0, -463});
     parts.arrowScale = Node("Scale", parts.arrow);
     zb::GameObject* shaft =
         SpriteNode("Shaft", parts.arrowScale, {0, 14}, "arrow", 40, 300, DEPTH_ARROW, Rgb(255, 255, 255, 220), true);
     shaft->GetComponent<zb::Sprite>()->SetPivot(zb::Widget::Pivot::Bottom);
+    parts.arrowShaft = shaft->GetComponent<zb::Sprite>();
     parts.arrow->SetActive(false);
+
+    // The block that reached the bottom line goes back to its pool as every block does; its
+    // picture stays here under the game-over panel, rimmed in the bottom line's red.
+    parts.endMark = Node("EndMark", parts.field);
+    SpriteNode("Rim", parts.endMark, {0, 0}, "white", 112, 112, DEPTH_BLOCK - 1, Rgb(255, 75, 92));
+    parts.endMarkFace =
+        SpriteNode("Face", parts.endMark, {0, 0}, "box5", 98, 98, DEPTH_BLOCK)->GetComponent<zb::Sprite>();
+    parts.endMarkCount = LabelNode("Count", parts.endMark, {0, 0}, "", 38, DEPTH_BLOCK_TEXT);
+    parts.endMarkCount->SetOverflow(zb::Label::Overflow::ShrinkContent);
+    parts.endMarkCount->SetDimensions(76, 50);
+    parts.endMark->SetActive(false);
 
     // The "drag to aim" hand points up into the field beside the launcher, clear of the ball count
     // in the row below the floor (the hint's script sweeps it sideways at this height).

@@ -92,7 +92,9 @@ void BuildPlayScreen(SceneContext& ctx)
     // The recall button, shown once a volley has flown for a while.
     zb::GameObject* recall = SpriteNode("RecallButton", hud, {170, -575}, "round_button_dark", 100, 100, DEPTH_HUD);
     SpriteNode("Icon", recall, {0, 12}, "retry_icon", 50, 50, DEPTH_HUD + 1);
-    LabelNode("Caption", recall, {0, -29}, "RECALL", 20, DEPTH_HUD + 1);
+    zb::Label* recallCaption = LabelNode("Caption", recall, {0, -29}, "RECALL", 20, DEPTH_HUD + 1);
+    recallCaption->SetOverflow(zb::Label::Overflow::ShrinkContent);
+    recallCaption->SetDimensions(76, 24);  // inside the round button's face
     recall->SetActive(false);
 
     // The aim guide's dots: the line to the first strike and the short stretch after it.
@@ -152,6 +154,11 @@ void BuildPlayScreen(SceneContext& ctx)
     game->m_fastButton = fastIcon->GetComponent<zb::Sprite>();
     game->m_fastCaption = fastCaption;
     game->m_aimGuide = guide;
+    game->m_arrowSprite = field.arrowShaft;
+    game->m_charBody = field.characterBody;
+    game->m_endMark = field.endMark;
+    game->m_endMarkFace = field.endMarkFace;
+    game->m_endMarkCount = field.endMarkCount;
 
     BindClick(fast, game, "OnButtonFast");
     BindClick(recall, game, "OnButtonRecall");

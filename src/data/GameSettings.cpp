@@ -20,6 +20,18 @@ bool ReadFlag(const nlohmann::json& j, const char* key, bool& out, std::string& 
     out = it->get<bool>();
     return true;
 }
+
+bool ReadCount(const nlohmann::json& j, const char* key, int& out, std::string& error)
+{
+    auto it = j.find(key);
+    if (it == j.end()) return true;
+    if (!it->is_number_integer() || it->get<long long>() < 0 || it->get<long long>() > 1000000) {
+        error = std::string("\"") + key + "\" is not a count";
+        return false;
+    }
+    out = static_cast<int>(it->get<long long>());
+    return true;
+}
 }  // namespace
 
 std::string GameSettings::FilePath() { return zb::Engine::Current().persistentDataPath() + "/" + FILE_NAME; }
@@ -29,6 +41,8 @@ std::string GameSettings::ToJson() const
     nlohmann::json j;
     j["aimGuide"] = m_aimGuide;
     j["colourBlind"] = m_colourBlind;
+    j["vibration"] = m_vibration;
+    j["aimHintShots"] = m_aimHintShots;
     return j.dump(2) + "\n";
 }
 
@@ -39,10 +53,15 @@ bool GameSettings::FromJson(const std::string& text, std::string& error)
         error = "not a JSON object";
         return false;
     }
-    bool aim = m_aimGuide, colours = m_colourBlind;
-    if (!ReadFlag(j, "aimGuide", aim, error) || !ReadFlag(j, "colourBlind", colours, error)) return false;
+    bool aim = m_aimGuide, colours = m_colourBlind, vibration = m_vibration;
+    int hintShots = m_aimHintShots;
+    if (!ReadFlag(j, "aimGuide", aim, error) || !ReadFlag(j, "colourBlind", colours, error) ||
+        !ReadFlag(j, "vibration", vibration, error) || !ReadCount(j, "aimHintShots", hintShots, error))
+        return false;
     m_aimGuide = aim;
     m_colourBlind = colours;
+    m_vibration = vibration;
+    m_aimHintShots = hintShots;
     return true;
 }
 
@@ -76,6 +95,19 @@ void GameSettings::SetAimGuide(bool on)
 void GameSettings::SetColourBlind(bool on)
 {
     m_colourBlind = on;
+    Save();
+}
+
+void GameSettings::SetVibration(bool on)
+{
+    m_vibration = on;
+    Save();
+}
+
+void GameSettings::CountAimHintShot(int enough)
+{
+    if (m_aimHintShots >= enough) return;
+    ++m_aimHintShots;
     Save();
 }
 

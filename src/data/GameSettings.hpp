@@ -1,6 +1,6 @@
 #pragma once
-// The player's choices that are not part of the save: the aim guide and the colour-blind block
-// colours. Kept in "settings.json" in the persistent data folder, beside the save and apart from
+// The player's choices that are not part of the save: the aim guide, the colour-blind block
+// colours and vibration, and how far the player has come with the aiming hint. Kept in "settings.json" in the persistent data folder, beside the save and apart from
 // it so that the save file keeps its own format. Written whole and atomically (SafeFile) at every
 // change; a missing file gives the defaults, a damaged one is kept aside with a log line and the
 // defaults are used.
@@ -15,9 +15,14 @@ public:
 
     bool m_aimGuide = true;      // the dotted line to the first bounce while aiming
     bool m_colourBlind = false;  // block colours that stay apart in the three common colour blindnesses
+    bool m_vibration = true;     // a short buzz on a break and at the game's end, where the device has one
+    int m_aimHintShots = 0;      // shots the player has fired, counted until the hint is no longer shown
 
     void SetAimGuide(bool on);
     void SetColourBlind(bool on);
+    void SetVibration(bool on);
+    // Counts a shot of the player's up to `enough`; written only while it still counts.
+    void CountAimHintShot(int enough);
 
     // The file's text for these values, and the values from a file's text (false when it is not a
     // settings file; unknown keys are ignored so that a newer game's file still reads).

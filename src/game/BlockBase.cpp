@@ -60,6 +60,7 @@ void BlockBase::SetCount(int32_t count, BLOCK_TYPE btype, bool isHight)
     if (zb::Label* label = m_label.get()) {
         label->transform().SetLocalEulerZ(0);
         label->transform().SetLocalScale(zb::Vector3::One());
+        label->SetDimensions(COUNT_WIDTH_SQUARE, COUNT_HEIGHT_SQUARE);
     }
 
     zb::BoxCollider2D* box = m_boxCollider.get();
@@ -91,6 +92,9 @@ void BlockBase::SetCount(int32_t count, BLOCK_TYPE btype, bool isHight)
             if (zb::Label* label = m_label.get()) {
                 label->transform().SetLocalEulerZ(-45);  // the number stays upright
                 label->transform().SetLocalScale({1.3f, 1.3f, 1.3f});
+                // Inside the diamond: a box whose half width and half height add up to less than
+                // the diamond's half diagonal (48 field units, the label drawn at 0.91).
+                label->SetDimensions(COUNT_WIDTH_DIAMOND, COUNT_HEIGHT_DIAMOND);
             }
             break;
         case BLOCK_TYPE::COIN:
@@ -196,7 +200,10 @@ void BlockBase::OnTriggerEnter2D(zb::Collider2D& otherCollider)
 
     if (Is(other, "endline")) {
         if (IsSolid())
-            if (InGame* game = InGame::Instance()) game->SetGameOver();
+            if (InGame* game = InGame::Instance()) {
+                game->ShowEndingBlock(*this);
+                game->SetGameOver();
+            }
         ReturnToPool();
         return;
     }
@@ -240,7 +247,10 @@ void BlockBase::OnCollisionEnter2D(const zb::Collision2D& c)
     const zb::GameObject& other = *c.gameObject;
     if (IsIgnoredTag(other)) return;
     if (Is(other, "endline")) {
-        if (InGame* game = InGame::Instance()) game->SetGameOver();
+        if (InGame* game = InGame::Instance()) {
+            game->ShowEndingBlock(*this);
+            game->SetGameOver();
+        }
         ReturnToPool();
         return;
     }

@@ -44,6 +44,9 @@ public:
     std::array<float, BLOCK_TYPE_COUNT> blockSize = BLOCK_SIDES;
     zb::Ref<zb::Sprite> m_blockSprite;  // the damage state of solid kinds
     zb::Ref<zb::Sprite> m_markSprite;   // the state's shape in the colour-blind colours
+    // The count shrinks to fit these boxes (label units), clear of the face's rim.
+    static constexpr int COUNT_WIDTH_SQUARE = 76, COUNT_HEIGHT_SQUARE = 50;
+    static constexpr int COUNT_WIDTH_DIAMOND = 62, COUNT_HEIGHT_DIAMOND = 38;
 
     // Gives the block its kind and count (isHight: the look of a new row's harder blocks). Does not
     // show the block; the caller does.
@@ -58,6 +61,9 @@ public:
     bool IsSolid() const { return m_blockType == BLOCK_TYPE::NORMAL || m_blockType == BLOCK_TYPE::TURN; }
     // The damage sprite for a solid block with count hits left of countMax.
     static std::string_view DamageSprite(int32_t count, int32_t countMax);
+    // The block's position in the coordinates of the row container's parent (the field), where
+    // particles and bomb effects live.
+    zb::Vector3 FieldPosition() const;
 
     void Start() override;
     void OnTriggerEnter2D(zb::Collider2D& other) override;
@@ -71,9 +77,6 @@ protected:
 private:
     void ReturnToPool();
     void ShowCount();
-    // The block's position in the coordinates of the row container's parent (the field), where
-    // particles and bomb effects live.
-    zb::Vector3 FieldPosition() const;
     static bool IsIgnoredTag(const zb::GameObject& other);
     std::string m_look = "box5";
 };

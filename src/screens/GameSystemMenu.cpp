@@ -129,7 +129,9 @@ void GameSystemMenu::OnButtonSound()
 {
     SaveRecords::UserData* user = ScreenCalls::User();
     if (!user) return;
+    // The click sounds on either way: the last effect before the silence, or the first after it.
     if (user->sound) {
+        ScreenCalls::ButtonSound();
         user->sound = false;
         SetIcon(m_sound, EFFECTS_OFF);
     } else {
@@ -144,6 +146,7 @@ void GameSystemMenu::OnButtonSoundBG()
     SaveRecords::UserData* user = ScreenCalls::User();
     if (!user) return;
     SoundPlayer* sound = SoundPlayer::Instance();
+    ScreenCalls::ButtonSound();
     if (user->soundBg) {
         if (sound) sound->StopBg();
         user->soundBg = false;
@@ -151,7 +154,6 @@ void GameSystemMenu::OnButtonSoundBG()
     } else {
         user->soundBg = true;
         SetIcon(m_soundBG, MUSIC_ON);
-        ScreenCalls::ButtonSound();
         if (sound) sound->PlayBg(BG_SOUND::NOMAL);
     }
 }

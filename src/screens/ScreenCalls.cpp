@@ -10,7 +10,7 @@
 
 void ScreenCalls::ButtonSound()
 {
-    if (SoundPlayer* sound = SoundPlayer::Instance()) sound->PlayEff(SoundPlayer::EFF_BUTTON);
+    if (SoundPlayer* sound = SoundPlayer::Instance()) sound->PlayClick();
 }
 
 void ScreenCalls::GachaSound()

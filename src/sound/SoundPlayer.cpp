@@ -54,6 +54,13 @@ void SoundPlayer::PlayEff(int index)
     zb::SoundEffectPlugin::Current().PlaySound(*Ids()[index]);
 }
 
+void SoundPlayer::PlayClick()
+{
+    m_wait = EFF_INTERVAL;
+    if (!EffectsOn()) return;
+    zb::SoundEffectPlugin::Current().PlaySound(*Ids()[EFF_BUTTON]);
+}
+
 void SoundPlayer::NubisEffPlay(EFF_SOUND index, float vol)
 {
     if (!EffectsOn()) return;

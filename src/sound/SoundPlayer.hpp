@@ -65,6 +65,10 @@ public:
                                                                           "ball09", "ball10", "bt"};
 
     void PlayEff(int index);
+    // The button click (EFF_BUTTON) a player's press asks for: never swallowed by the throttle
+    // that keeps a volley's hits apart (a press during a volley, or under the pause menu where
+    // game time stands still, would otherwise be silent), though it arms it like any effect.
+    void PlayClick();
     void NubisEffPlay(EFF_SOUND index, float vol);
     // Music: while the music switch (UserData.soundBg) is on, the piece for the screen shown
     // loops through m_nubisPlayerBG at MUSIC_VOLUME; the switch is obeyed at once. PlayBg starts a

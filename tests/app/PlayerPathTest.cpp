@@ -1,0 +1,384 @@
+// A player's path through the game in a real window (Xvfb where there is no screen), at a
+// phone's 1080 x 1920: keys and mouse buttons arrive as the window's own events, frames come from
+// the engine's loop. Each case keeps pictures of what the player sees in $ZIMBAL_SHOT_DIR when it
+// is set (named after the case, with $ZIMBAL_SHOT_TAG appended), else nowhere. Skipped without a
+// display.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Engine.hpp"
+#include "engine/core/GameObject.hpp"
+#include "engine/platform/ScreenCapture.hpp"
+#include "engine/platform/SdlBackend.hpp"
+#include "engine/services/DesktopServices.hpp"
+#include "engine/ui/Camera.hpp"
+#include "scene/ZimbalScene.hpp"
+#include "src/data/SaveData.hpp"
+#include "src/game/BallManager.hpp"
+#include "src/game/InGame.hpp"
+#include "play/ScreenPaths.hpp"
+#include "ProcessTag.hpp"
+
+namespace fs = std::filesystem;
+using namespace screens;
+
+namespace {
+
+bool HasDisplay()
+{
+    const char* display = std::getenv("DISPLAY");
+    return display && *display;
+}
+
+class PlayerWindow : public ::testing::Test {
+protected:
+    void Open(int width = 1080, int height = 1920, bool devMenu = false,
+              const std::function<void(SaveRecords::Data&)>& saved = {})
+    {
+        setenv("SDL_VIDEODRIVER", "x11", 1);
+        static int serial = 0;
+        m_dataDir = fs::temp_directory_path() / ("zimbal_path_" + ProcessTag() + "_" + std::to_string(serial++));
+        fs::remove_all(m_dataDir);
+        fs::create_directories(m_dataDir);
+        if (const char* dir = std::getenv("ZIMBAL_SHOT_DIR"); dir && *dir) {
+            m_shotDir = dir;
+            fs::create_directories(m_shotDir);
+        }
+        if (const char* tag = std::getenv("ZIMBAL_SHOT_TAG"); tag && *tag) m_tag = std::string("-") + tag;
+
+        zb::EngineConfig config;
+        config.headless = false;
+        config.dataDir = m_dataDir.string();
+        config.seed = 5;
+        m_engine = std::make_unique<zb::Engine>(config);
+        zb::SdlBackendOptions window;
+        window.width = width;
+        window.height = height;
+        auto backend = zb::SdlBackend::Create(*m_engine, window);
+        ASSERT_TRUE(backend) << "the window opens";
+        m_backend = backend.get();
+        m_engine->SetBackend(std::move(backend));
+        zb::InstallDesktopServices(*m_engine, zb::ServiceSettings::Defaults());
+        RegisterZimbalScenes(*m_engine, ZimbalSceneOptions{devMenu});
+        ASSERT_TRUE(StartZimbal(*m_engine));
+        ASSERT_TRUE(FramesUntil([&] { return m_engine->activeScene().name() == ZIMBAL_SCENE_NAME; }, 600));
+        if (saved) {
+            saved(SaveData::Instance()->save);
+        }
+        Frames(60);  // the title's entrance
+    }
+    void TearDown() override
+    {
+        m_engine.reset();
+        setenv("SDL_VIDEODRIVER", "dummy", 1);
+        std::error_code ignored;
+        if (!m_dataDir.empty()) fs::remove_all(m_dataDir, ignored);
+    }
+
+    void Frames(int count)
+    {
+        for (int i = 0; i < count; ++i) ASSERT_TRUE(m_engine->Step()) << "the window closed";
+    }
+    template <class Condition>
+    bool FramesUntil(Condition condition, int maxFrames)
+    {
+        for (int i = 0; i < maxFrames && !condition(); ++i)
+            if (!m_engine->Step()) return false;
+        return condition();
+    }
+    bool Shown(const std::string& path)
+    {
+        zb::GameObject* o = zb::GameObject::Find(path);
+        return o && o->activeInHierarchy();
+    }
+    void Shot(const std::string& name)
+    {
+        if (m_shotDir.empty()) return;
+        const fs::path path = m_shotDir / (name + m_tag + ".png");
+        EXPECT_TRUE(zb::ScreenCapture::CapturePng(path.string())) << path;
+    }
+
+    // A key pressed and let go, as the window's keyboard reports it.
+    void Key(SDL_Keycode code, int holdFrames = 1)
+    {
+        SDL_Event e{};
+        e.type = SDL_KEYDOWN;
+        e.key.windowID = SDL_GetWindowID(m_backend->window());
+        e.key.state = SDL_PRESSED;
+        e.key.keysym.sym = code;
+        e.key.keysym.scancode = SDL_GetScancodeFromKey(code);
+        ASSERT_EQ(SDL_PushEvent(&e), 1);
+        Frames(holdFrames);
+        e.type = SDL_KEYUP;
+        e.key.state = SDL_RELEASED;
+        ASSERT_EQ(SDL_PushEvent(&e), 1);
+        Frames(2);
+        m_keys.push_back(SDL_GetKeyName(code));
+    }
+
+    SDL_Point WindowPointOfUi(zb::Vector2 ui) const
+    {
+        const zb::Camera* camera = zb::Camera::FindCameraForLayer(UI_LAYER);
+        const zb::Vector3 s = camera->WorldToScreenPoint({ui.x, ui.y, 0});
+        int ww = 1, wh = 1, pw = 1, ph = 1;
+        SDL_GetWindowSize(m_backend->window(), &ww, &wh);
+        SDL_GetRendererOutputSize(SDL_GetRenderer(m_backend->window()), &pw, &ph);
+        return {int(s.x * float(ww) / float(pw)), int((float(ph) - s.y) * float(wh) / float(ph))};
+    }
+    void Mouse(Uint32 type, SDL_Point at)
+    {
+        SDL_WarpMouseInWindow(m_backend->window(), at.x, at.y);
+        SDL_Event e{};
+        e.type = type;
+        if (type == SDL_MOUSEMOTION) {
+            e.motion.windowID = SDL_GetWindowID(m_backend->window());
+            e.motion.state = SDL_BUTTON_LMASK;
+            e.motion.x = at.x;
+            e.motion.y = at.y;
+        } else {
+            e.button.windowID = SDL_GetWindowID(m_backend->window());
+            e.button.button = SDL_BUTTON_LEFT;
+            e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+            e.button.clicks = 1;
+            e.button.x = at.x;
+            e.button.y = at.y;
+        }
+        ASSERT_EQ(SDL_PushEvent(&e), 1);
+    }
+    // The button held at `from` (UI units), moved to `to`, and let go there unless `hold`.
+    void Drag(zb::Vector2 from, zb::Vector2 to, bool hold = false)
+    {
+        Mouse(SDL_MOUSEBUTTONDOWN, WindowPointOfUi(from));
+        Frames(1);
+        for (int i = 1; i <= 8; ++i) {
+            Mouse(SDL_MOUSEMOTION, WindowPointOfUi({from.x + (to.x - from.x) * float(i) / 8.0f,
+                                                    from.y + (to.y - from.y) * float(i) / 8.0f}));
+            Frames(1);
+        }
+        if (hold) return;
+        Mouse(SDL_MOUSEBUTTONUP, WindowPointOfUi(to));
+        Frames(1);
+    }
+    void Click(const std::string& path)
+    {
+        zb::GameObject* o = zb::GameObject::Find(path);
+        ASSERT_TRUE(o && o->activeInHierarchy()) << path << " is not on the screen";
+        const zb::Vector3 p = o->transform().position();
+        const SDL_Point at = WindowPointOfUi({p.x, p.y});
+        Mouse(SDL_MOUSEBUTTONDOWN, at);
+        Frames(1);
+        Mouse(SDL_MOUSEBUTTONUP, at);
+        Frames(2);
+    }
+
+    bool AimReady()
+    {
+        InGame* game = InGame::Instance();
+        return game->FieldSettled() && !Shown(GAME + "/GameOver");
+    }
+
+    fs::path m_dataDir, m_shotDir;
+    std::string m_tag;
+    std::unique_ptr<zb::Engine> m_engine;
+    zb::SdlBackend* m_backend = nullptr;
+    std::vector<std::string> m_keys;  // every key pressed, in order
+};
+
+// A kept game to resume: rows made, balls, the firing point and blocks (x, y in the row
+// container, count, kind).
+void KeptGame(SaveRecords::Data& save, int rows, int balls, float arrowX, std::vector<SaveRecords::BlockInfo> blocks)
+{
+    save.m_isSave = true;
+    save.data.score = rows;
+    save.data.ballCount = balls;
+    save.data.boxListPosY = -100.0f * float(rows);
+    save.data.arrowX = arrowX;
+    save.data.arrowY = -450;
+    for (auto& b : blocks) b.y -= save.data.boxListPosY;
+    save.data.blockList = std::move(blocks);
+}
+
+SaveRecords::BlockInfo At(float x, float fieldY, int count, BLOCK_TYPE type = BLOCK_TYPE::NORMAL)
+{
+    SaveRecords::BlockInfo b;
+    b.x = x;
+    b.y = fieldY;
+    b.count = count;
+    b.maxCount = count;
+    b.blockType = type;
+    return b;
+}
+
+}  // namespace
+
+// ---- keyboard ---------------------------------------------------------------------------------
+
+TEST_F(PlayerWindow, AWholeGameWithKeysAlone)
+{
+    if (!HasDisplay()) GTEST_SKIP() << "no display";
+    Open();
+    Shot("keys-01-title");
+    Key(SDLK_RETURN);
+    Frames(30);
+    Shot("keys-02-after-enter-on-title");
+    ASSERT_TRUE(FramesUntil([&] { return Shown(GAME) && InGame::Instance()->m_mode == InGame::PLAY; }, 200))
+        << "Enter on the title starts a game";
+    Key(SDLK_f);
+    Key(SDLK_f);  // x3
+    for (int turn = 0; turn < 120 && !Shown(GAME + "/GameOver"); ++turn) {
+        ASSERT_TRUE(FramesUntil([&] { return AimReady() || Shown(GAME + "/GameOver"); }, 60 * 40));
+        if (Shown(GAME + "/GameOver")) break;
+        Key(turn % 2 ? SDLK_LEFT : SDLK_RIGHT, 10 + turn % 5 * 4);
+        if (turn == 1) Shot("keys-03-aiming");
+        Key(SDLK_SPACE);
+    }
+    ASSERT_TRUE(Shown(GAME + "/GameOver")) << "the game ends";
+    Frames(40);
+    Shot("keys-04-game-over");
+    Key(SDLK_DOWN);
+    Frames(10);
+    Shot("keys-05-game-over-focus-on-end");
+    Key(SDLK_RETURN);
+    ASSERT_TRUE(FramesUntil([&] { return Shown(GAME_END); }, 120)) << "Enter on END GAME ends the game";
+    Frames(60);
+    Shot("keys-06-game-end");
+    Key(SDLK_RETURN);  // PLAY AGAIN has the focus
+    ASSERT_TRUE(FramesUntil([&] { return Shown(GAME) && InGame::Instance()->m_mode == InGame::PLAY; }, 200))
+        << "Enter on the game-end screen plays again";
+    Key(SDLK_ESCAPE);
+    Frames(30);
+    Shot("keys-07-pause");
+    Key(SDLK_DOWN);
+    Key(SDLK_DOWN);
+    Key(SDLK_DOWN);
+    Frames(10);
+    Shot("keys-08-pause-focus-moved");
+    std::string pressed;
+    for (const auto& k : m_keys) pressed += (pressed.empty() ? "" : " ") + k;
+    RecordProperty("keys", pressed);
+    std::printf("keys pressed: %s\n", pressed.c_str());
+}
+
+// ---- what the player sees ---------------------------------------------------------------------
+
+TEST_F(PlayerWindow, TheScreensAPlayerMeets)
+{
+    if (!HasDisplay()) GTEST_SKIP() << "no display";
+    Open(1080, 1920, false, [](SaveRecords::Data& save) {
+        // Resumed at the left wall, with wide counts on each kind of block.
+        KeptGame(save, 30, 40, -300,
+                 {At(-300, 300, 1234), At(-200, 300, 9999), At(0, 200, 1, BLOCK_TYPE::ADD),
+                  At(200, 100, 1, BLOCK_TYPE::COIN), At(300, 300, 1, BLOCK_TYPE::BOMB), At(-100, 0, 888)});
+        save.user.coin = 50;
+        save.user.bestScore = 12;
+    });
+    Click(TITLE + "/PlayButton");
+    ASSERT_TRUE(FramesUntil([&] { return AimReady(); }, 300));
+    Frames(60);
+    Shot("f03-f04-f10-resumed-at-left-wall");
+    Drag({-300, -400}, {0, 200}, true);
+    Frames(5);
+    Shot("aim-guide");
+    Drag({0, 200}, {-300, -445}, true);
+    Frames(5);
+    Shot("cancel-zone-on-launcher");
+    Mouse(SDL_MOUSEBUTTONUP, WindowPointOfUi({-300, -445}));
+    Frames(2);
+    Drag({-300, -400}, {60, 200});
+    Frames(5);
+    Shot("hit-1");
+    Frames(3);
+    Shot("hit-2");
+    ASSERT_TRUE(FramesUntil([&] { return Shown(GAME + "/Hud/RecallButton"); }, 60 * 8));
+    Frames(10);
+    Shot("f04-recall-button");
+    Click(GAME + "/SystemMenu/PauseButton");
+    Frames(40);
+    Shot("f12-pause-menu");
+}
+
+TEST_F(PlayerWindow, AVolleyThatIsFull)
+{
+    if (!HasDisplay()) GTEST_SKIP() << "no display";
+    Open(1080, 1920, false, [](SaveRecords::Data& save) {
+        std::vector<SaveRecords::BlockInfo> rings;
+        for (float x = -300; x <= 300; x += 100) rings.push_back(At(x, -200, 1, BLOCK_TYPE::ADD));
+        KeptGame(save, 30, 1000, 0, std::move(rings));
+    });
+    Click(TITLE + "/PlayButton");
+    ASSERT_TRUE(FramesUntil([&] { return AimReady(); }, 300));
+    Frames(30);
+    Drag({0, -400}, {0, 300});
+    Frames(90);
+    Shot("f08-full-volley");
+}
+
+TEST_F(PlayerWindow, TheShopsAndTheDraw)
+{
+    if (!HasDisplay()) GTEST_SKIP() << "no display";
+    Open(1080, 1920, false, [](SaveRecords::Data& save) {
+        save.user.coin = 50;
+        save.user.bestScore = 57;
+        for (int i : {0, 3, 7, 12}) SaveRecords::UserData::SetItemFlag(save.user.ballList, i, 1);
+        SaveRecords::UserData::SetItemFlag(save.user.ballListNew, 12, 1);
+    });
+    Shot("title");
+    Click(TITLE + "/BallShopButton");
+    Frames(40);
+    Shot("f06-ball-shop-opens");
+    Click(BALL_SHOP + "/BackButton");
+    Frames(40);
+    Click(TITLE + "/BgShopButton");
+    Frames(40);
+    Shot("f06-scenes-locked");
+    Click(BG_SHOP + "/BackButton");
+    Frames(40);
+}
+
+TEST_F(PlayerWindow, TheEndOfAGame)
+{
+    if (!HasDisplay()) GTEST_SKIP() << "no display";
+    Open(1080, 1920, false, [](SaveRecords::Data& save) {
+        // One row from the end: the block at the bottom comes down onto the line.
+        KeptGame(save, 40, 3, 0, {At(-100, -360, 40), At(100, -360, 40), At(300, -260, 40)});
+        save.user.coin = 30;
+        save.user.bestScore = 20;
+    });
+    Click(TITLE + "/PlayButton");
+    ASSERT_TRUE(FramesUntil([&] { return AimReady(); }, 300));
+    Drag({0, -400}, {-200, 300});
+    ASSERT_TRUE(FramesUntil([&] { return Shown(GAME + "/GameOver"); }, 60 * 20));
+    Frames(40);
+    Shot("f02-game-over");
+    Click(GAME + "/GameOver/EndButton");
+    ASSERT_TRUE(FramesUntil([&] { return Shown(GAME_END); }, 120));
+    Frames(60);
+    Shot("f07-game-end-new-best");
+    Click(GAME_END + "/CoinAdButton");
+    Frames(60 * 6);
+    Frames(60);
+    Shot("f07-free-coins-used");
+    Click(GAME_END + "/GachaButton");
+    Frames(60);
+    Shot("f05-draw-short-of-coins");
+}
+
+TEST_F(PlayerWindow, TheDeveloperMenuAfterAResume)
+{
+    if (!HasDisplay()) GTEST_SKIP() << "no display";
+    Open(1080, 1920, true, [](SaveRecords::Data& save) {
+        KeptGame(save, 15, 5, 0, {At(-100, 100, 20), At(100, 200, 10)});
+    });
+    Click(TITLE + "/PlayButton");
+    ASSERT_TRUE(FramesUntil([&] { return AimReady(); }, 300));
+    Frames(30);
+    Shot("f13-developer-menu");
+}

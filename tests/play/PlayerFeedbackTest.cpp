@@ -1,0 +1,168 @@
+// What the player is shown about the game's own state: the block that ended the game, the
+// character beside the firing point, a full volley, and the aiming hint that goes once learnt and
+// rests under the pause menu. Played through touches, button bindings and engine frames.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/Log.hpp"
+#include "engine/ui/Label.hpp"
+#include "engine/ui/Sprite.hpp"
+#include "play/GameSteps.hpp"
+#include "play/PlayFixture.hpp"
+#include "play/ScreenPaths.hpp"
+#include "src/data/GameSettings.hpp"
+#include "src/data/SaveData.hpp"
+#include "src/game/BallManager.hpp"
+#include "src/game/InGame.hpp"
+
+namespace {
+
+using namespace screens;
+const std::string FIELD = GAME + "/Field";
+
+SaveRecords::BlockInfo At(float x, float fieldY, int count, BLOCK_TYPE type = BLOCK_TYPE::NORMAL)
+{
+    SaveRecords::BlockInfo b;
+    b.x = x;
+    b.y = fieldY;
+    b.count = count;
+    b.maxCount = count;
+    b.blockType = type;
+    return b;
+}
+
+// A game in progress as the save keeps it, resumed from the title's Play: rows made, balls, the
+// firing point and the blocks at their field heights.
+void ResumeKept(PlayFixture& game, int rows, int balls, float arrowX, std::vector<SaveRecords::BlockInfo> blocks)
+{
+    SaveRecords::Data& save = SaveData::Instance()->save;
+    save.m_isSave = true;
+    save.data.score = rows;
+    save.data.ballCount = balls;
+    save.data.boxListPosY = -100.0f * float(rows);
+    save.data.arrowX = arrowX;
+    save.data.arrowY = -450;
+    for (auto& b : blocks) b.y -= save.data.boxListPosY;
+    save.data.blockList = std::move(blocks);
+    game.Click(TITLE + "/PlayButton");
+    ASSERT_TRUE(game.FramesUntil([] { return InGame::Instance()->FieldSettled(); }, 3.0f));
+    game.Frames(2);
+}
+
+bool Shown(PlayFixture& game, const std::string& path) { return game.Object(path)->activeInHierarchy(); }
+
+}  // namespace
+
+TEST(EndOfGame, TheBlockThatReachedTheLineStaysInViewUnderThePanel)
+{
+    zb::Log::SetEnabled(false);
+    for (BLOCK_TYPE kind : {BLOCK_TYPE::NORMAL, BLOCK_TYPE::TURN}) {
+        SCOPED_TRACE(std::string(BlockTypeName(kind)));
+        PlayFixture game(3);
+        game.Seconds(1.5f);
+        // One row above the line: the next slide brings it down.
+        ResumeKept(game, 40, 1, 0, {At(-200, -360, 57, kind)});
+        steps::Fire(game, {300, 300});
+        ASSERT_TRUE(game.FramesUntil([&] { return Shown(game, GAME + "/GameOver"); }, 15.0f));
+        ASSERT_TRUE(Shown(game, FIELD + "/EndMark"));
+        const zb::Vector3 mark = game.Object(FIELD + "/EndMark")->transform().localPosition();
+        EXPECT_FLOAT_EQ(mark.x, -200);
+        EXPECT_LE(mark.y, -380) << "on the line";
+        const float rowsY = steps::RowsY(game);
+        for (const steps::SeenBlock& b : steps::Field(game))
+            EXPECT_GT(b.y + rowsY, 0) << "the block itself went back to its pool, only the new row is left";
+        EXPECT_EQ(game.Find<zb::Label>(FIELD + "/EndMark/Count")->text(), "57");
+        EXPECT_EQ(game.Object(FIELD + "/EndMark")->transform().localEulerZ(), kind == BLOCK_TYPE::TURN ? 45.0f : 0.0f);
+        game.Click(GAME + "/GameOver/EndButton");
+        game.Frames(2);
+        EXPECT_FALSE(Shown(game, FIELD + "/EndMark")) << "gone with the game";
+    }
+}
+
+TEST(Launcher, TheCharacterStandsWholeInsideTheField)
+{
+    zb::Log::SetEnabled(false);
+    for (float arrowX : {-300.0f, -280.0f, -250.0f, 0.0f, 250.0f, 300.0f}) {
+        SCOPED_TRACE(arrowX);
+        PlayFixture game(3);
+        game.Seconds(1.5f);
+        ResumeKept(game, 5, 1, arrowX, {At(0, 300, 3)});
+        const zb::GameObject* body = game.Object(FIELD + "/Character/Body");
+        const float x = body->transform().position().x;
+        const float half = float(body->GetComponent<zb::Sprite>()->width()) / 2;
+        EXPECT_GE(x - half, -350.0f);
+        EXPECT_LE(x + half, 350.0f);
+        EXPECT_GT(std::abs(x - arrowX), 20.0f) << "beside the firing point, not over the ball";
+    }
+}
+
+TEST(BallCount, AFullVolleySaysSoAndPromisesNoMore)
+{
+    struct Case {
+        int all, add, volley;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {1, 0, 1, "x1"},
+        {12, 3, 40, "x12 [ffff00]+3"},
+        {0, 2, 998, "x0 [ffff00]+2 FULL"},
+        {0, 5, 998, "x0 [ffff00]+2 FULL"},
+        {991, 1, 1000, "x991 [ffff00]FULL"},
+        {1000, 0, 1000, "x1000 [ffff00]FULL"},
+        {999, 0, 999, "x999"},
+        {10, 100, 0, "x10 [ffff00]+100"},  // no volley known: every collected ball
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(BallManager::CounterText(c.all, c.add, c.volley), c.shown)
+            << c.all << " " << c.add << " " << c.volley;
+}
+
+TEST(AimHint, ShowsUntilTheFirstShotsThenNeverAgain)
+{
+    zb::Log::SetEnabled(false);
+    PlayFixture game(4);
+    const std::string hand = FIELD + "/Hand";
+    int runs = 0;
+    for (; runs < 5; ++runs) {
+        game.Seconds(1.5f);
+        steps::StartGame(game);
+        game.Seconds(1.5f);
+        if (!Shown(game, hand)) break;
+        EXPECT_TRUE(steps::PlayTurn(game));
+        game.Restart();
+    }
+    EXPECT_EQ(runs, InGame::AIM_HINT_SHOTS) << "one run per shot until the hint is learnt";
+    EXPECT_EQ(GameSettings::Instance()->m_aimHintShots, InGame::AIM_HINT_SHOTS);
+    // Never again, on a resumed game either.
+    EXPECT_TRUE(steps::PlayTurn(game));
+    game.Restart();
+    game.Seconds(1.5f);
+    ASSERT_TRUE(SaveData::Instance()->save.m_isSave);
+    game.Click(TITLE + "/PlayButton");
+    game.Seconds(2);
+    EXPECT_FALSE(Shown(game, hand));
+}
+
+TEST(AimHint, RestsUnderThePauseMenuAndComesBackAfterIt)
+{
+    zb::Log::SetEnabled(false);
+    PlayFixture game(4);
+    game.Seconds(1.5f);
+    steps::StartGame(game);
+    game.Seconds(1.5f);
+    const std::string hand = FIELD + "/Hand";
+    ASSERT_TRUE(Shown(game, hand));
+    game.Click(GAME + "/SystemMenu/PauseButton");
+    game.Seconds(1);
+    EXPECT_FALSE(Shown(game, hand));
+    // Nothing moves under the menu: the engine may rest until input comes.
+    EXPECT_GT(game.engine().RestAllowance(), 0.0);
+    game.Click(GAME + "/SystemMenu/Menu/Card/ResumeButton");
+    game.Frames(2);
+    EXPECT_TRUE(Shown(game, hand));
+    const float x = game.Object(hand)->transform().localPosition().x;
+    game.Seconds(0.2f);
+    EXPECT_NE(game.Object(hand)->transform().localPosition().x, x) << "and sways again";
+}
