@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/audio/Audio.hpp"
+#include "engine/audio/RecordingAudioDevice.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/ui/Label.hpp"
 #include "engine/ui/Sprite.hpp"
@@ -165,4 +167,27 @@ TEST(AimHint, RestsUnderThePauseMenuAndComesBackAfterIt)
     const float x = game.Object(hand)->transform().localPosition().x;
     game.Seconds(0.2f);
     EXPECT_NE(game.Object(hand)->transform().localPosition().x, x) << "and sways again";
+}
+
+TEST(Clicks, ThePauseButtonAndEverySwitchClickMidVolleyAndUnderThePause)
+{
+    zb::Log::SetEnabled(false);
+    PlayFixture game(4);
+    game.Seconds(1.5f);
+    ResumeKept(game, 20, 200, 0, {At(-300, 300, 900), At(-200, 300, 900), At(0, 300, 900), At(200, 300, 900)});
+    steps::Fire(game, {200, 300});
+    game.Seconds(2);  // the volley's hits sound all the time now
+    auto clicks = [] {
+        int n = 0;
+        for (const zb::AudioPlay& p : zb::Audio::Recording()->plays()) n += p.name == "SE/bt.wav";
+        return n;
+    };
+    const std::string card = GAME + "/SystemMenu/Menu/Card/";
+    for (const std::string& button :
+         {GAME + "/SystemMenu/PauseButton", card + "SoundButton", card + "SoundButton", card + "MusicButton",
+          card + "MusicButton", card + "AimGuideButton", card + "ColourBlindButton", card + "ResumeButton"}) {
+        const int before = clicks();
+        game.Click(button);
+        EXPECT_EQ(clicks(), before + 1) << button;
+    }
 }
