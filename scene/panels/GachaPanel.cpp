@@ -186,8 +186,7 @@ void BuildGachaPanel(SceneContext& ctx)
 
     gacha->m_buttonGet = PushButton("DrawButton", panel, {0, -420}, 400, 130, "button_orange", "DRAW 100", "coin_icon",
                                     gacha, "OnButtonStartGacha");
-    PriceRule(gacha->m_buttonGet.get(), "button_orange", gacha->m_coin.get(),
-              "A draw costs 100 coins: you need more than 100");
+    PriceRule(gacha->m_buttonGet.get(), "button_orange", gacha->m_coin.get(), "A draw");
     gacha->m_buttonGetDone = PushButton("DoneButton", panel, {0, -420}, 400, 130, "button_green", "OK", "check_icon",
                                         gacha, "OnButtonDone", DEPTH_OVERLAY_BUTTON);
     gacha->m_buttonGetDone->SetActive(false);

@@ -101,6 +101,7 @@ void InGame::Update()
         case LOAD:
             if (GameRecorder* recorder = GameRecorder::Instance())
                 recorder->OnGameStart(save->save.m_isSave, save->save.data.score);
+            m_bestAtStart = save->save.user.bestScore;
             if (save->save.m_isSave) {
                 m_hitCount = 1;  // a resumed game is exempt from the idle rule
                 SettingSave();
@@ -143,6 +144,8 @@ void InGame::Update()
             break;
         case GOENDPAGE:
             if (GameRecorder* recorder = GameRecorder::Instance()) recorder->OnGameFinished();
+            ++m_endedGames;
+            m_lastWasNewBest = blocks->m_lastcount > m_bestAtStart && blocks->m_lastcount >= save->save.user.bestScore;
             SetSpeed(1, "play2_icon");
             m_useOneMore = false;
             if (zb::GameObject* over = m_gameOver.get()) over->SetActive(false);
@@ -637,6 +640,9 @@ void InGame::SettingSave()
     m_useOneMore = d.userOnemore;
     for (const auto& b : d.blockList) blocks->MakeSaveBlock(b.x, b.y, b.blockType, b.count, b.maxCount, b.isUse);
     if (zb::Label* label = blocks->m_label.get()) label->SetText(std::to_string(blocks->makeCount - 1));
+    // The score of the game so far, as the end of a turn would have left it: a game that ends
+    // before its first volley after the resume ends with it, not with 0.
+    blocks->m_lastcount = blocks->makeCount - 1;
 }
 
 // ---- wiring --------------------------------------------------------------------------------------

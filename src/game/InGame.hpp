@@ -63,6 +63,12 @@ public:
     zb::Ref<zb::Sprite> m_endMarkFace;   // its face, as the block showed it
     zb::Ref<zb::Label> m_endMarkCount;   // its count
 
+    // Games that reached the game-end screen in this run, and whether the last one beat the best
+    // score the game started with (the game-end screen celebrates it once).
+    int32_t m_endedGames = 0;
+    bool m_lastWasNewBest = false;
+    int32_t m_bestAtStart = 0;
+
     // The greatest aim angle from straight up, either side.
     static constexpr float MAX_AIM_DEGREES = 75.0f;
     // The launcher as drawn (the resting ball and the character beside it), in UI units from the

@@ -81,6 +81,16 @@ void SoundPlayer::NubisEffPlay(EFF_SOUND index, float vol)
     source->Play();
 }
 
+void SoundPlayer::PlayNewBest(float vol)
+{
+    zb::AudioSource* source = m_nubisPlayerEff.get();
+    if (!EffectsOn() || !source || !m_newBest.valid()) return;
+    source->clip = m_newBest;
+    source->loop = false;
+    source->SetVolume(vol);
+    source->Play();
+}
+
 void SoundPlayer::PlayBg(BG_SOUND index)
 {
     if (!MusicOn()) return;

@@ -35,6 +35,10 @@ public:
     zb::Ref<zb::GameObject> m_gamePanel;        // while it is shown the game's loop plays, else the title's
     std::vector<zb::AudioClip> m_eff;           // indexed by EFF_SOUND
     zb::Ref<zb::AudioSource> m_nubisPlayerEff;  // the source NubisEffPlay plays through
+    zb::AudioClip m_newBest;                    // the fanfare of a new best score
+
+    // The new best's fanfare through the effect clips' source, when effects are on.
+    void PlayNewBest(float vol);
 
     // The plugin's ids of the seven effects, in index order (0 until loaded, or if loading failed).
     int32_t soundId1 = 0;

@@ -9,6 +9,8 @@
 #include "engine/audio/Audio.hpp"
 #include "engine/audio/RecordingAudioDevice.hpp"
 #include "engine/core/Log.hpp"
+#include "engine/services/ScriptedAdvertisingService.hpp"
+#include "engine/services/ScriptedServices.hpp"
 #include "engine/ui/Label.hpp"
 #include "engine/ui/Sprite.hpp"
 #include "play/GameSteps.hpp"
@@ -18,6 +20,8 @@
 #include "src/data/SaveData.hpp"
 #include "src/game/BallManager.hpp"
 #include "src/game/InGame.hpp"
+#include "src/screens/GameEndInfo.hpp"
+#include "src/screens/PriceTag.hpp"
 
 namespace {
 
@@ -190,4 +194,85 @@ TEST(Clicks, ThePauseButtonAndEverySwitchClickMidVolleyAndUnderThePause)
         game.Click(button);
         EXPECT_EQ(clicks(), before + 1) << button;
     }
+}
+
+TEST(PriceRule, SaysOnceWhatIsSpentOrHowManyCoinsAreMissing)
+{
+    struct Case {
+        int coins;
+        const char* said;
+    };
+    const Case cases[] = {
+        {0, "A draw needs 101 coins: 101 to go"},  {50, "A draw needs 101 coins: 51 to go"},
+        {100, "A draw needs 101 coins: 1 to go"},  {101, "A draw spends 100 of your coins"},
+        {5000, "A draw spends 100 of your coins"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(PriceTag::RuleText("A draw", c.coins, 100), c.said) << c.coins;
+}
+
+TEST(GameEnd, ANewBestIsCelebratedOnceAndTheFreeCoinsSayWhyTheyAreGone)
+{
+    zb::Log::SetEnabled(false);
+    PlayFixture game(3);
+    zb::ScriptedAdvertisingService* ads = zb::InstallScriptedServices(game.engine()).ads;
+    ads->SetAllReady(true);
+    game.Seconds(1.5f);
+    auto fanfares = [] {
+        int n = 0;
+        for (const zb::AudioPlay& p : zb::Audio::Recording()->plays()) n += p.name.find("best") != std::string::npos;
+        return n;
+    };
+    const std::string newBest = GAME_END + "/Card/NewBest";
+    const std::string caption = GAME_END + "/CoinAdButton/Caption";
+    struct Case {
+        int rows, best;
+        bool celebrated;
+    };
+    for (const Case c : {Case{40, 20, true}, Case{12, 39, false}, Case{39, 39, false}}) {
+        SCOPED_TRACE(c.rows);
+        SaveData::Instance()->save.user.bestScore = c.best;
+        ResumeKept(game, c.rows, 1, 0, {At(-200, -360, 57)});
+        steps::Fire(game, {300, 300});
+        ASSERT_TRUE(game.FramesUntil([&] { return Shown(game, GAME + "/GameOver"); }, 15.0f));
+        const int before = fanfares();
+        game.Click(GAME + "/GameOver/EndButton");
+        game.Frames(3);
+        ASSERT_TRUE(Shown(game, GAME_END));
+        EXPECT_EQ(Shown(game, newBest), c.celebrated);
+        EXPECT_EQ(fanfares(), before + (c.celebrated ? 1 : 0));
+        EXPECT_EQ(game.Find<zb::Label>(caption)->text(), GameEndInfo::COIN_AD_TEXT);
+        // The draw and back: the same screen, not a second celebration.
+        game.Click(GAME_END + "/GachaButton");
+        game.Frames(2);
+        game.Click(GACHA + "/BackButton");
+        game.Frames(2);
+        EXPECT_EQ(Shown(game, newBest), c.celebrated);
+        EXPECT_EQ(fanfares(), before + (c.celebrated ? 1 : 0));
+        game.Click(GAME_END + "/CoinAdButton");
+        ASSERT_TRUE(ads->Answer(zb::ShowResult::Finished));
+        game.Frames(2);
+        EXPECT_EQ(game.Find<zb::Label>(caption)->text(), GameEndInfo::COIN_AD_USED_TEXT);
+        game.Click(GAME_END + "/TitleButton");
+        game.Frames(2);
+    }
+    // No advert to be had: the button says so from the start.
+    ads->SetAllReady(false);
+    ResumeKept(game, 5, 1, 0, {At(-200, -360, 57)});
+    steps::Fire(game, {300, 300});
+    ASSERT_TRUE(game.FramesUntil([&] { return Shown(game, GAME + "/GameOver"); }, 15.0f));
+    game.Click(GAME + "/GameOver/EndButton");
+    game.Frames(3);
+    EXPECT_EQ(game.Find<zb::Label>(caption)->text(), GameEndInfo::COIN_AD_NOT_READY_TEXT);
+}
+
+TEST(Title, ShowsTheBestScoreOnceThereIsOne)
+{
+    zb::Log::SetEnabled(false);
+    PlayFixture game(3);
+    game.Seconds(1.5f);
+    EXPECT_FALSE(Shown(game, TITLE + "/Best")) << "no best before the first game";
+    SaveData::Instance()->save.user.bestScore = 1234;
+    game.Frames(1);
+    EXPECT_TRUE(Shown(game, TITLE + "/Best"));
+    EXPECT_EQ(game.Find<zb::Label>(TITLE + "/Best/Text")->text(), "BEST 1234");
 }
