@@ -48,7 +48,8 @@ void BuildBallShopPanel(SceneContext& ctx)
     Backdrop("Backdrop", panel, NAVY, DEPTH_BACKDROP);
     SpriteNode("Glow", panel, {0, 90}, "glow", 640, 640, DEPTH_BACKDROP + 1, Rgb(142, 54, 224, 70));
     Ribbon(panel, {0, 520}, "BALLS", Rgb(142, 54, 224), 380);
-    LabelNode("Hint", panel, {0, 400}, "Win new balls in the draw", 28, DEPTH_CONTENT, Rgb(255, 255, 255, 150));
+    LabelNode("Hint", panel, {0, 400}, "Win new balls in the DRAW after a game", 28, DEPTH_CONTENT,
+              Rgb(255, 255, 255, 150));
 
     // The gold rim behind whichever tile rests in the middle.
     SpriteNode("Centre", panel, {0, 90}, "tile_frame_select", 236, 296, DEPTH_DECOR, zb::Color::White(), true);

@@ -107,6 +107,12 @@ void BuildBgShopPanel(SceneContext& ctx)
     shop->m_buttonBuy = PushButton("BuyButton", panel, {0, -400}, 360, 130, "button_orange", "BUY 100", "coin_icon",
                                    shop, "OnButtonBuyBg");
     PriceRule(shop->m_buttonBuy.get(), "button_orange", shop->m_coin.get(), "A scene");
+    zb::Label* locked = LabelNode("LockedHint", panel, {0, -400}, BGChangeManager::LOCKED_HINT, 30, DEPTH_CONTENT,
+                                  Rgb(255, 255, 255, 200));
+    locked->SetOverflow(zb::Label::Overflow::ShrinkContent);
+    locked->SetDimensions(600, 44);
+    locked->gameObject().SetActive(false);
+    shop->m_lockedHint = &locked->gameObject();
     shop->m_buttonSelect->SetActive(false);
     shop->m_buttonBuy->SetActive(false);
     RoundButton("BackButton", panel, {-280, 540}, "round_button", "back_icon", "", shop, "OnButtonBack");

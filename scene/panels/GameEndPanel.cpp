@@ -18,23 +18,23 @@ void BuildGameEndPanel(SceneContext& ctx, GameMode& mode)
 
     zb::GameObject* card = Node("Card", panel, {0, 150});
     SpriteNode("Frame", card, {0, 0}, "panel", 600, 560, DEPTH_CARD, zb::Color::White(), true);
-    LabelNode("ScoreCaption", card, {0, 215}, "SCORE", 34, DEPTH_CONTENT, Rgb(20, 26, 51, 160));
-    info->m_score = LabelNode("Score", card, {0, 138}, "0", 120, DEPTH_CONTENT, INK);
+    LabelNode("ScoreCaption", card, {0, 222}, "SCORE", 34, DEPTH_CONTENT, Rgb(20, 26, 51, 160));
+    info->m_score = LabelNode("Score", card, {0, 150}, "0", 110, DEPTH_CONTENT, INK);
 
     // Over the score's foot, hidden unless the game just ended beat the best score.
-    zb::GameObject* newBest = Node("NewBest", card, {0, 62});
+    zb::GameObject* newBest = Node("NewBest", card, {0, 58});
     SpriteNode("Frame", newBest, {0, 0}, "ribbon", 300, 56, DEPTH_CONTENT, GOLD, true);
     LabelNode("Text", newBest, {0, 3}, "NEW BEST!", 34, DEPTH_CONTENT + 2, INK);
     newBest->SetActive(false);
     info->m_newBest = newBest;
 
     // The pills are navy with bright words: they read as figures, not as greyed-out buttons.
-    SpriteNode("BestFrame", card, {0, -20}, "score_frame", 420, 76, DEPTH_CONTENT - 1, NAVY, true);
+    SpriteNode("BestFrame", card, {0, -20}, "pill", 420, 76, DEPTH_CONTENT - 1, NAVY, true);
     SpriteNode("BestIcon", card, {-150, -20}, "star_icon", 52, 52, DEPTH_CONTENT, GOLD);
     LabelNode("BestCaption", card, {-60, -18}, "BEST", 32, DEPTH_CONTENT, GOLD);
     info->m_bestScore = LabelNode("Best", card, {80, -18}, "0", 40, DEPTH_CONTENT);
 
-    SpriteNode("CoinFrame", card, {0, -115}, "score_frame", 420, 76, DEPTH_CONTENT - 1, NAVY, true);
+    SpriteNode("CoinFrame", card, {0, -115}, "pill", 420, 76, DEPTH_CONTENT - 1, NAVY, true);
     info->m_coin = CoinCounter("Coins", card, {-30, -115}, 40, GOLD);
 
     zb::GameObject* advert = PushButton("CoinAdButton", panel, {0, -230}, 560, 120, "button_orange",

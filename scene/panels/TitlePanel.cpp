@@ -6,6 +6,7 @@
 #include "scene/SceneContext.hpp"
 #include "scene/panels/PanelBuild.hpp"
 #include "src/screens/GameMode.hpp"
+#include "src/screens/TitleIdle.hpp"
 #include "src/services/AndroidShareUsing.hpp"
 #include "src/services/GooglePlayerManager.hpp"
 #include "src/uieff/UIEffPlayOnShow.hpp"
@@ -59,6 +60,9 @@ void BuildTitlePanel(SceneContext& ctx, GameMode& mode)
     breathe->method = zb::Tween::Method::EaseInOut;
     breathe->ignoreTimeScale = true;
     mode.m_mainSprite = SpriteNode("Ball", pulse, {0, 0}, "ball01", 180, 180, DEPTH_CONTENT);
+    auto* idle = title->AddComponent<TitleIdle>();
+    idle->m_motion.push_back(drift);
+    idle->m_motion.push_back(breathe);
 
     // The best score under the hero, over the Play button.
     zb::GameObject* best = Node("Best", title, {0, -55});

@@ -1,6 +1,7 @@
 // The play field: seven columns of 100 units between two side lines, a top line, the bottom
 // (danger) line where a solid block ends the game, and the floor where balls come to rest. Also
 // the row container with its slide, the aim arrow, the character and the hint hand.
+#include "engine/core/Engine.hpp"
 #include "engine/ui/TweenPosition.hpp"
 #include "scene/play/PlayBuild.hpp"
 #include "src/game/CheckDown.hpp"
@@ -81,6 +82,14 @@ FieldParts BuildField(zb::GameObject* panel)
     parts.hand = SpriteNode("Hand", parts.field, {HAND_X, HAND_Y}, "hint_hand", 84, 96, DEPTH_HINT);
     // The first game's hint sequence writes its text here.
     LabelNode("HintText", parts.hand, {-40, 200}, "", 34, DEPTH_HINT);
+    // Where there is a keyboard, the keys that do the same.
+    zb::Label* keys = LabelNode("KeyHint", parts.hand, {-40, 158}, "or LEFT / RIGHT, then SPACE", 26, DEPTH_HINT,
+                                Rgb(255, 255, 255, 190));
+#ifdef __EMSCRIPTEN__
+    keys->gameObject().SetActive(false);  // a phone's browser: touches only
+#else
+    keys->gameObject().SetActive(zb::Engine::Current().platform() == zb::PlatformKind::Desktop);
+#endif
     parts.hand->SetActive(false);
     return parts;
 }

@@ -1,3 +1,4 @@
+#include "src/game/Buzz.hpp"
 #include "src/game/BlockBase.hpp"
 
 #include "engine/core/OperationTable.hpp"
@@ -160,6 +161,7 @@ void BlockBase::HitBox()
 
     if (m_count <= 0) {
         if (IsSolid()) {
+            Buzz::Break();
             if (GameObjectPool* particles = m_particle.get())
                 if (zb::GameObject* p = particles->Pop()) {
                     p->transform().SetLocalPosition(FieldPosition());

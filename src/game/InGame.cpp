@@ -14,6 +14,7 @@
 #include "src/data/GameSettings.hpp"
 #include "src/game/AimGuide.hpp"
 #include "src/game/BlockBase.hpp"
+#include "src/game/Buzz.hpp"
 #include "src/game/BallManager.hpp"
 #include "src/game/GameRecorder.hpp"
 #include "src/game/Block.hpp"
@@ -462,6 +463,7 @@ void InGame::OnButtonRecall()
 void InGame::SetGameOver()
 {
     if (SoundPlayer* sound = SoundPlayer::Instance()) sound->NubisEffPlay(EFF_SOUND::END, 0.1f);
+    Buzz::GameOver();
     if (GameRecorder* recorder = GameRecorder::Instance()) recorder->OnGameOver();
     // An aim under way when the game ends goes with it.
     m_touch = m_keyAim = m_cancelAim = false;

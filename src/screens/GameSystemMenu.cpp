@@ -3,9 +3,12 @@
 #include <vector>
 
 #include "engine/core/Time.hpp"
+#include "engine/platform/Vibration.hpp"
+#include "engine/ui/Label.hpp"
 #include "engine/ui/Sprite.hpp"
 #include "src/data/GameSettings.hpp"
 #include "src/game/Block.hpp"
+#include "src/game/Buzz.hpp"
 #include "src/game/BlockManager.hpp"
 #include "src/game/InGame.hpp"
 #include "src/screens/ScreenCalls.hpp"
@@ -20,10 +23,21 @@ constexpr const char* AIM_ON = "aim_icon";
 constexpr const char* AIM_OFF = "aim_off_icon";
 constexpr const char* COLOUR_ON = "colour_icon";
 constexpr const char* COLOUR_OFF = "colour_off_icon";
+constexpr const char* VIBRATION_ICON = "heart_icon";
 
-void SetIcon(const zb::Ref<zb::Sprite>& icon, const char* name)
+// A switch's icon, its state in words under its caption, and its icon dimmed while off.
+void SetIcon(const zb::Ref<zb::Sprite>& icon, const char* name, bool on)
 {
-    if (zb::Sprite* sprite = icon.get()) sprite->SetSpriteName(name);
+    zb::Sprite* sprite = icon.get();
+    if (!sprite) return;
+    sprite->SetSpriteName(name);
+    sprite->SetAlpha(on ? 1.0f : 0.45f);
+    const zb::Transform* button = sprite->transform().parent();
+    zb::GameObject* state = button ? button->gameObject().FindChild("State") : nullptr;
+    if (zb::Label* words = state ? state->GetComponent<zb::Label>() : nullptr) {
+        words->SetText(on ? GameSystemMenu::STATE_ON : GameSystemMenu::STATE_OFF);
+        words->SetColor(on ? zb::Color{0.13f, 0.62f, 0.30f, 1} : zb::Color{0.45f, 0.47f, 0.53f, 1});
+    }
 }
 }  // namespace
 
@@ -31,11 +45,12 @@ void GameSystemMenu::OnEnable()
 {
     SaveRecords::UserData* user = ScreenCalls::User();
     if (!user) return;
-    SetIcon(m_sound, user->sound ? EFFECTS_ON : EFFECTS_OFF);
-    SetIcon(m_soundBG, user->soundBg ? MUSIC_ON : MUSIC_OFF);
+    SetIcon(m_sound, user->sound ? EFFECTS_ON : EFFECTS_OFF, user->sound);
+    SetIcon(m_soundBG, user->soundBg ? MUSIC_ON : MUSIC_OFF, user->soundBg);
     if (GameSettings* settings = GameSettings::Instance()) {
-        SetIcon(m_aimGuide, settings->m_aimGuide ? AIM_ON : AIM_OFF);
-        SetIcon(m_colourBlind, settings->m_colourBlind ? COLOUR_ON : COLOUR_OFF);
+        SetIcon(m_aimGuide, settings->m_aimGuide ? AIM_ON : AIM_OFF, settings->m_aimGuide);
+        SetIcon(m_colourBlind, settings->m_colourBlind ? COLOUR_ON : COLOUR_OFF, settings->m_colourBlind);
+        SetIcon(m_vibration, VIBRATION_ICON, settings->m_vibration);
     }
 }
 
@@ -45,7 +60,7 @@ void GameSystemMenu::OnButtonColourBlind()
     if (!settings) return;
     ScreenCalls::ButtonSound();
     settings->SetColourBlind(!settings->m_colourBlind);
-    SetIcon(m_colourBlind, settings->m_colourBlind ? COLOUR_ON : COLOUR_OFF);
+    SetIcon(m_colourBlind, settings->m_colourBlind ? COLOUR_ON : COLOUR_OFF, settings->m_colourBlind);
     // The field under the menu changes at once.
     const BlockManager* blocks = BlockManager::Instance();
     zb::GameObject* rows = blocks ? blocks->m_makePos.get() : nullptr;
@@ -59,7 +74,17 @@ void GameSystemMenu::OnButtonAimGuide()
     if (!settings) return;
     ScreenCalls::ButtonSound();
     settings->SetAimGuide(!settings->m_aimGuide);
-    SetIcon(m_aimGuide, settings->m_aimGuide ? AIM_ON : AIM_OFF);
+    SetIcon(m_aimGuide, settings->m_aimGuide ? AIM_ON : AIM_OFF, settings->m_aimGuide);
+}
+
+void GameSystemMenu::OnButtonVibration()
+{
+    GameSettings* settings = GameSettings::Instance();
+    if (!settings) return;
+    ScreenCalls::ButtonSound();
+    settings->SetVibration(!settings->m_vibration);
+    SetIcon(m_vibration, VIBRATION_ICON, settings->m_vibration);
+    if (settings->m_vibration) zb::Vibration::Pulse(Buzz::BREAK_MS);  // what it will feel like
 }
 
 void GameSystemMenu::Update()
@@ -133,10 +158,10 @@ void GameSystemMenu::OnButtonSound()
     if (user->sound) {
         ScreenCalls::ButtonSound();
         user->sound = false;
-        SetIcon(m_sound, EFFECTS_OFF);
+        SetIcon(m_sound, EFFECTS_OFF, false);
     } else {
         user->sound = true;
-        SetIcon(m_sound, EFFECTS_ON);
+        SetIcon(m_sound, EFFECTS_ON, true);
         ScreenCalls::ButtonSound();
     }
 }
@@ -150,10 +175,10 @@ void GameSystemMenu::OnButtonSoundBG()
     if (user->soundBg) {
         if (sound) sound->StopBg();
         user->soundBg = false;
-        SetIcon(m_soundBG, MUSIC_OFF);
+        SetIcon(m_soundBG, MUSIC_OFF, false);
     } else {
         user->soundBg = true;
-        SetIcon(m_soundBG, MUSIC_ON);
+        SetIcon(m_soundBG, MUSIC_ON, true);
         if (sound) sound->PlayBg(BG_SOUND::NOMAL);
     }
 }
@@ -166,6 +191,7 @@ void GameSystemMenu::VisitRefs(const zb::RefVisitor& v)
     v(m_soundBG);
     v(m_aimGuide);
     v(m_colourBlind);
+    v(m_vibration);
 }
 
 const zb::OperationTable& GameSystemMenu::Operations() const
@@ -177,6 +203,7 @@ const zb::OperationTable& GameSystemMenu::Operations() const
         {"OnButtonSoundBG", &GameSystemMenu::OnButtonSoundBG},
         {"OnButtonAimGuide", &GameSystemMenu::OnButtonAimGuide},
         {"OnButtonColourBlind", &GameSystemMenu::OnButtonColourBlind},
+        {"OnButtonVibration", &GameSystemMenu::OnButtonVibration},
         {"OnButtonTitle", &GameSystemMenu::OnButtonTitle},
         {"CloseMenu", &GameSystemMenu::CloseMenu},
     });

@@ -8,6 +8,7 @@
 #include <SDL.h>
 
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -23,7 +24,9 @@
 #include "scene/ZimbalScene.hpp"
 #include "src/data/SaveData.hpp"
 #include "src/game/BallManager.hpp"
+#include "src/game/GameRecorder.hpp"
 #include "src/game/InGame.hpp"
+#include "src/devtools/QVChitMenu.hpp"
 #include "play/ScreenPaths.hpp"
 #include "ProcessTag.hpp"
 
@@ -225,6 +228,8 @@ TEST_F(PlayerWindow, AWholeGameWithKeysAlone)
 {
     if (!HasDisplay()) GTEST_SKIP() << "no display";
     Open();
+    // The game's own replay window is the app's; here the button only has to be offered.
+    GameRecorder::Watcher() = [](const std::string&) { return true; };
     Shot("keys-01-title");
     Key(SDLK_RETURN);
     Frames(30);
@@ -274,7 +279,7 @@ TEST_F(PlayerWindow, TheScreensAPlayerMeets)
     if (!HasDisplay()) GTEST_SKIP() << "no display";
     Open(1080, 1920, false, [](SaveRecords::Data& save) {
         // Resumed at the left wall, with wide counts on each kind of block.
-        KeptGame(save, 30, 40, -300,
+        KeptGame(save, 30, 200, -300,
                  {At(-300, 300, 1234), At(-200, 300, 9999), At(0, 200, 1, BLOCK_TYPE::ADD),
                   At(200, 100, 1, BLOCK_TYPE::COIN), At(300, 300, 1, BLOCK_TYPE::BOMB), At(-100, 0, 888)});
         save.user.coin = 50;
@@ -284,19 +289,21 @@ TEST_F(PlayerWindow, TheScreensAPlayerMeets)
     ASSERT_TRUE(FramesUntil([&] { return AimReady(); }, 300));
     Frames(60);
     Shot("f03-f04-f10-resumed-at-left-wall");
+    // Aim, then back onto the launcher (the shot is taken back there), let go: nothing fires.
     Drag({-300, -400}, {0, 200}, true);
     Frames(5);
     Shot("aim-guide");
-    Drag({0, 200}, {-300, -445}, true);
+    Mouse(SDL_MOUSEMOTION, WindowPointOfUi({-290, -455}));
     Frames(5);
     Shot("cancel-zone-on-launcher");
-    Mouse(SDL_MOUSEBUTTONUP, WindowPointOfUi({-300, -445}));
-    Frames(2);
-    Drag({-300, -400}, {60, 200});
+    Mouse(SDL_MOUSEBUTTONUP, WindowPointOfUi({-290, -455}));
     Frames(5);
-    Shot("hit-1");
-    Frames(3);
-    Shot("hit-2");
+    EXPECT_FALSE(BallManager::Instance()->m_isStart) << "let go on the launcher: no shot";
+    Drag({-300, -400}, {60, 200});
+    for (int i = 1; i <= 8; ++i) {
+        Frames(2);
+        Shot("hit-" + std::to_string(i));
+    }
     ASSERT_TRUE(FramesUntil([&] { return Shown(GAME + "/Hud/RecallButton"); }, 60 * 8));
     Frames(10);
     Shot("f04-recall-button");
@@ -341,6 +348,60 @@ TEST_F(PlayerWindow, TheShopsAndTheDraw)
     Shot("f06-scenes-locked");
     Click(BG_SHOP + "/BackButton");
     Frames(40);
+    Click(TITLE + "/LeaderboardButton");
+    Frames(20);
+    Shot("f01-leaderboard-open");
+    Key(SDLK_ESCAPE);
+    Frames(20);
+    Shot("f01-leaderboard-after-escape");
+}
+
+// The still-screen rule, measured: over a few seconds on each screen left alone, the pictures the
+// window presented and the CPU time the process used (printed; the counts are held to).
+TEST_F(PlayerWindow, StillScreensCostNextToNothing)
+{
+    if (!HasDisplay()) GTEST_SKIP() << "no display";
+    Open(405, 720);
+    auto still = [&](const char* what, double seconds) {
+        timespec a{}, b{};
+        clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &a);
+        const Uint64 start = SDL_GetTicks64();
+        int frames = 0, presented = 0;
+        while (double(SDL_GetTicks64() - start) / 1000.0 < seconds) {
+            ASSERT_TRUE(m_engine->Step());
+            ++frames;
+            presented += m_backend->presentedNewPicture() ? 1 : 0;
+            m_engine->Rest();
+        }
+        clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &b);
+        const double cpu = double(b.tv_sec - a.tv_sec) + double(b.tv_nsec - a.tv_nsec) / 1e9;
+        std::printf("still %-28s %.0f s: %4d frames, %4d pictures, %.2f s CPU (%.0f ticks, %.1f%% of a core)\n", what,
+                    seconds, frames, presented, cpu, cpu * 100, cpu / seconds * 100);
+        RecordProperty(what, presented);
+        EXPECT_LE(presented, 3) << what << ": the screen redraws while nothing moves";
+    };
+    // The title's entrance and its few breaths of motion end.
+    for (const Uint64 start = SDL_GetTicks64(); SDL_GetTicks64() - start < 10000;) {
+        ASSERT_TRUE(m_engine->Step());
+        m_engine->Rest();
+    }
+    still("title", 5);
+    Click(TITLE + "/BallShopButton");
+    Frames(90);
+    still("ball shop", 5);
+    Click(BALL_SHOP + "/BackButton");
+    Frames(90);
+    Click(TITLE + "/BgShopButton");
+    Frames(90);
+    still("background shop", 5);
+    Click(BG_SHOP + "/BackButton");
+    Frames(90);
+    Click(TITLE + "/PlayButton");
+    ASSERT_TRUE(FramesUntil([&] { return AimReady(); }, 300));
+    Frames(60);  // the first game's hint is up
+    Click(GAME + "/SystemMenu/PauseButton");
+    Frames(60);
+    still("pause before the first shot", 5);
 }
 
 TEST_F(PlayerWindow, TheEndOfAGame)
@@ -364,6 +425,7 @@ TEST_F(PlayerWindow, TheEndOfAGame)
     Shot("f07-game-end-new-best");
     Click(GAME_END + "/CoinAdButton");
     Frames(60 * 6);
+    Key(SDLK_RETURN);  // collects the watched advert
     Frames(60);
     Shot("f07-free-coins-used");
     Click(GAME_END + "/GachaButton");
@@ -381,4 +443,50 @@ TEST_F(PlayerWindow, TheDeveloperMenuAfterAResume)
     ASSERT_TRUE(FramesUntil([&] { return AimReady(); }, 300));
     Frames(30);
     Shot("f13-developer-menu");
+    // The menu's GUI stands at the top left, 1.5 window points to a GUI unit at this size.
+    auto gui = [&](float x, float y) {
+        const SDL_Point at{int(x * 1.5f), int(y * 1.5f)};
+        Mouse(SDL_MOUSEBUTTONDOWN, at);
+        Frames(2);
+        Mouse(SDL_MOUSEBUTTONUP, at);
+        Frames(3);
+    };
+    gui(135, 60);   // opens it
+    gui(135, 180);  // the game over
+    ASSERT_TRUE(FramesUntil([&] { return Shown(GAME + "/GameOver"); }, 60));
+    Frames(30);
+    Click(GAME + "/GameOver/EndButton");
+    ASSERT_TRUE(FramesUntil([&] { return Shown(GAME_END); }, 120));
+    Frames(90);
+    Shot("f13-game-end-after-developer-game-over");
+    QVChitMenu::m_lastLog = "ReportLeaderBoard Success";
+    Frames(3);
+    Shot("f13-status-line");
+}
+
+TEST_F(PlayerWindow, ColourBlindMarksAtASmallWindow)
+{
+    if (!HasDisplay()) GTEST_SKIP() << "no display";
+    Open(405, 720, false, [](SaveRecords::Data& save) {
+        std::vector<SaveRecords::BlockInfo> blocks;
+        const int counts[] = {50, 30, 20, 12, 3, 40, 9};
+        for (int i = 0; i < 7; ++i) {
+            SaveRecords::BlockInfo b = At(-300.0f + 100.0f * float(i), 200, counts[i] * 10 / 10);
+            b.maxCount = 50;
+            blocks.push_back(b);
+        }
+        blocks.push_back(At(-200, 0, 1234, BLOCK_TYPE::TURN));
+        blocks.push_back(At(0, 0, 77));
+        KeptGame(save, 30, 10, 0, std::move(blocks));
+    });
+    Click(TITLE + "/PlayButton");
+    ASSERT_TRUE(FramesUntil([&] { return AimReady(); }, 300));
+    Click(GAME + "/SystemMenu/PauseButton");
+    Frames(30);
+    Click(GAME + "/SystemMenu/Menu/Card/ColourBlindButton");
+    Frames(10);
+    Shot("switch-states-405");
+    Click(GAME + "/SystemMenu/Menu/Card/ResumeButton");
+    Frames(60);
+    Shot("colour-blind-405");
 }

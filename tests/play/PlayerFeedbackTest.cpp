@@ -20,6 +20,7 @@
 #include "src/data/SaveData.hpp"
 #include "src/game/BallManager.hpp"
 #include "src/game/InGame.hpp"
+#include "src/screens/BallChangeManager.hpp"
 #include "src/screens/GameEndInfo.hpp"
 #include "src/screens/PriceTag.hpp"
 
@@ -275,4 +276,41 @@ TEST(Title, ShowsTheBestScoreOnceThereIsOne)
     game.Frames(1);
     EXPECT_TRUE(Shown(game, TITLE + "/Best"));
     EXPECT_EQ(game.Find<zb::Label>(TITLE + "/Best/Text")->text(), "BEST 1234");
+}
+
+TEST(Shops, TheBallShopOpensAtTheNewestWonSkinAndALockedSceneTellsWhereItIsBought)
+{
+    struct Case {
+        std::vector<int> owned, fresh;
+        int selected, opens;
+    };
+    const Case cases[] = {
+        {{0}, {}, 0, 0},     {{0, 3, 7}, {}, 3, 3}, {{0, 3, 7}, {7}, 0, 7}, {{0, 3, 7, 12}, {3, 12}, 7, 12},
+        {{0, 3}, {5}, 3, 3},  // a mark on a skin not owned is not a win
+    };
+    for (const Case& c : cases) {
+        SaveRecords::UserData user;
+        for (int i : c.owned) SaveRecords::UserData::SetItemFlag(user.ballList, i, 1);
+        for (int i : c.fresh) SaveRecords::UserData::SetItemFlag(user.ballListNew, i, 1);
+        user.selectIndex = c.selected;
+        EXPECT_EQ(BallChangeManager::OpeningItem(user, 23), c.opens) << c.opens;
+    }
+
+    zb::Log::SetEnabled(false);
+    PlayFixture game(3);
+    game.Seconds(1.5f);
+    SaveRecords::UserData::SetItemFlag(SaveData::Instance()->save.user.ballList, 9, 1);
+    SaveRecords::UserData::SetItemFlag(SaveData::Instance()->save.user.ballListNew, 9, 1);
+    game.Click(TITLE + "/BallShopButton");
+    game.Seconds(1);
+    EXPECT_EQ(BallChangeManager::Instance()->m_nowSelect, 9) << "opened at the new skin";
+    game.Click(BALL_SHOP + "/BackButton");
+    game.Seconds(1);
+    game.Click(TITLE + "/BgShopButton");
+    game.Seconds(1);
+    EXPECT_FALSE(Shown(game, BG_SHOP + "/LockedHint")) << "on the owned first scene";
+    game.Tap(BG_SHOP + "/Arrows/Right");
+    game.Seconds(1);
+    EXPECT_TRUE(Shown(game, BG_SHOP + "/LockedHint"));
+    EXPECT_EQ(game.Find<zb::Label>(BG_SHOP + "/Name")->text(), "???");
 }

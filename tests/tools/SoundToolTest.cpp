@@ -122,9 +122,9 @@ TEST(SoundTool, CommittedSourcesAreTheGamesSoundsAndAllRender)
         ASSERT_TRUE(samples) << name << ": " << renderer.error();
         EXPECT_FALSE(samples->empty()) << name;
     }
-    const std::set<std::string> expected = {"SE/add",    "SE/Ball",     "SE/ruby",    "SE/ball03",
-                                            "SE/ball09", "SE/ball10",   "SE/bt",      "sound/eat",
-                                            "sound/end", "sound/gacha", "music/play", "music/title"};
+    const std::set<std::string> expected = {"SE/add",     "SE/Ball",    "SE/ruby",    "SE/ball03", "SE/ball09",
+                                            "SE/ball10",  "SE/bt",      "sound/eat",  "sound/end", "sound/gacha",
+                                            "sound/best", "music/play", "music/title"};
     EXPECT_EQ(found, expected);
 }
 
