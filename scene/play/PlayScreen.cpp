@@ -7,6 +7,7 @@
 #include "engine/ui/Label.hpp"
 #include "engine/ui/Sprite.hpp"
 #include "engine/ui/TweenPosition.hpp"
+#include "engine/ui/TweenScale.hpp"
 #include "scene/SceneContext.hpp"
 #include "scene/ZimbalScene.hpp"
 #include "scene/play/PlayBuild.hpp"
@@ -18,6 +19,7 @@
 #include "src/game/BallManager.hpp"
 #include "src/game/Block.hpp"
 #include "src/game/BlockManager.hpp"
+#include "src/game/FieldFeedback.hpp"
 #include "src/game/GameObjectPool.hpp"
 #include "src/game/GameRecorder.hpp"
 #include "src/game/InGame.hpp"
@@ -71,6 +73,9 @@ void BuildPlayScreen(SceneContext& ctx)
     // is played) and the field's top line.
     zb::GameObject* hud = Node("Hud", panel);
     zb::Label* score = LabelNode("Score", hud, {0, 500}, "0", 64, DEPTH_HUD);
+    auto* scorePop = score->gameObject().AddComponent<zb::TweenScale>();
+    scorePop->method = zb::Tween::Method::EaseOut;
+    scorePop->SetEnabled(false);
     SpriteNode("BestFrame", hud, {-230, 500}, "score_frame", 200, 52, DEPTH_HUD - 1, Rgb(20, 26, 51, 200), true);
     zb::Label* best = LabelNode("Best", hud, {-230, 502}, "BEST 0", 30, DEPTH_HUD, Rgb(255, 201, 40));
     SpriteNode("CoinFrame", hud, {230, 500}, "score_frame", 200, 52, DEPTH_HUD - 1, Rgb(20, 26, 51, 200), true);
@@ -134,6 +139,10 @@ void BuildPlayScreen(SceneContext& ctx)
     finish.target = blocks;
     finish.operation = "FinishMove";
     blocks->m_tp->onFinished.push_back(finish);
+
+    auto* feedback = Ensure<FieldFeedback>(*ctx.managers);
+    feedback->m_camera = ctx.uiCamera;
+    feedback->m_scorePop = scorePop;
 
     auto* ballManager = ctx.managers->AddComponent<BallManager>();
     ballManager->m_pool = ballPool;

@@ -14,6 +14,7 @@ class GameObjectPool;
 namespace zb {
 class Label;
 class Sprite;
+class TweenAlpha;
 class TweenScale;
 class BoxCollider2D;
 class Collider2D;
@@ -44,9 +45,12 @@ public:
     std::array<float, BLOCK_TYPE_COUNT> blockSize = BLOCK_SIDES;
     zb::Ref<zb::Sprite> m_blockSprite;  // the damage state of solid kinds
     zb::Ref<zb::Sprite> m_markSprite;   // the state's shape in the colour-blind colours
+    zb::Ref<zb::TweenAlpha> m_flash;    // the white flash over the face at each hit
     // The count shrinks to fit these boxes (label units), clear of the face's rim.
     static constexpr int COUNT_WIDTH_SQUARE = 76, COUNT_HEIGHT_SQUARE = 50;
     static constexpr int COUNT_WIDTH_DIAMOND = 62, COUNT_HEIGHT_DIAMOND = 38;
+    static constexpr int COUNT_HEIGHT_MARKED = 40;  // a square's count over its colour-blind mark
+    static constexpr float COUNT_RAISED = 12;
 
     // Gives the block its kind and count (isHight: the look of a new row's harder blocks). Does not
     // show the block; the caller does.
@@ -77,6 +81,9 @@ protected:
 private:
     void ReturnToPool();
     void ShowCount();
+    void Flash();
+    // The break's burst at the block's place, in the colours the block showed.
+    void Burst(std::string_view look);
     static bool IsIgnoredTag(const zb::GameObject& other);
     std::string m_look = "box5";
 };

@@ -146,7 +146,7 @@ void InGame::Update()
         case GOENDPAGE:
             if (GameRecorder* recorder = GameRecorder::Instance()) recorder->OnGameFinished();
             ++m_endedGames;
-            m_lastWasNewBest = blocks->m_lastcount > m_bestAtStart && blocks->m_lastcount >= save->save.user.bestScore;
+            m_lastWasNewBest = blocks->m_lastcount > m_bestAtStart && save->save.user.bestScore >= blocks->m_lastcount;
             SetSpeed(1, "play2_icon");
             m_useOneMore = false;
             if (zb::GameObject* over = m_gameOver.get()) over->SetActive(false);

@@ -314,3 +314,44 @@ TEST(Shops, TheBallShopOpensAtTheNewestWonSkinAndALockedSceneTellsWhereItIsBough
     EXPECT_TRUE(Shown(game, BG_SHOP + "/LockedHint"));
     EXPECT_EQ(game.Find<zb::Label>(BG_SHOP + "/Name")->text(), "???");
 }
+
+TEST(BlockCounts, TheLongestCountStaysInsideItsFaceAndClearOfTheMark)
+{
+    zb::Log::SetEnabled(false);
+    for (bool marks : {false, true}) {
+        SCOPED_TRACE(marks ? "colour-blind" : "colours");
+        PlayFixture game(3);
+        game.Seconds(1.5f);
+        GameSettings::Instance()->m_colourBlind = marks;
+        ResumeKept(game, 30, 1, 0, {At(-200, 200, 9999), At(200, 200, 9999, BLOCK_TYPE::TURN), At(0, 100, 7)});
+        zb::GameObject* rows = game.Object(steps::ROWS);
+        int checked = 0;
+        for (size_t i = 0; i < rows->childCount(); ++i) {
+            zb::GameObject* block = rows->GetChild(i);
+            if (!block->activeSelf()) continue;
+            const zb::Label* count = block->FindChild("Pop/Normal/Count")->GetComponent<zb::Label>();
+            const zb::Vector2 printed = count->printedSize();
+            const float y = count->transform().localPosition().y;
+            const bool diamond = block->transform().localEulerZ() != 0;
+            SCOPED_TRACE(count->text() + (diamond ? " diamond" : " square"));
+            if (diamond) {
+                // Upright in the field at 1.3 of the block's 0.7; the face turned 45 degrees is
+                // the diamond |x| + |y| <= 48.5, its rim 4 units wide.
+                const float scale = 1.3f * 0.7f;
+                EXPECT_EQ(y, 0.0f);
+                EXPECT_LE((printed.x / 2 + printed.y / 2) * scale, 44.5f);
+            } else {
+                EXPECT_LE(printed.x / 2, 41.0f) << "clear of the face's rim";
+                EXPECT_LE(y + printed.y / 2, 41.0f);
+            }
+            const zb::GameObject* mark = block->FindChild("Pop/Normal/Mark");
+            EXPECT_EQ(mark->activeSelf(), marks);
+            if (marks && !diamond) {
+                const float markTop = mark->transform().localPosition().y + 19;
+                EXPECT_GE(y - printed.y / 2, markTop) << "the count stands above its mark";
+            }
+            ++checked;
+        }
+        EXPECT_GE(checked, 3);
+    }
+}
