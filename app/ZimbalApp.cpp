@@ -1,5 +1,6 @@
 #include "app/ZimbalApp.hpp"
 
+#include <SDL.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -27,6 +28,7 @@
 #include "engine/ui/Atlas.hpp"
 #include "scene/ZimbalScene.hpp"
 #include "src/framework/FrameWork.hpp"
+#include "src/data/GameSettings.hpp"
 #include "src/game/GameRecorder.hpp"
 
 namespace {
@@ -35,13 +37,20 @@ constexpr long long HEADLESS_FRAMES = 600;
 // The player program gives up on a game that has not ended after this long (an hour of play).
 constexpr long long AUTOPLAY_FRAME_LIMIT = 60LL * 60 * 60;
 
-// Starts this program again as "zimbal replay FILE" (no shell: the path is one argument as it stands).
+// Starts this program again as "zimbal replay FILE" (no shell: the path is one argument as it
+// stands), shown as the player sees the game: their settings, a window the size of theirs.
 bool WatchInAnotherWindow(const std::string& path)
 {
     std::error_code ec;
     const std::string self = std::filesystem::read_symlink("/proc/self/exe", ec).string();
     if (ec || self.empty()) return false;
-    std::vector<std::string> args{self, "replay", path};
+    zb::Engine& engine = zb::Engine::Current();
+    std::vector<std::string> args{self, "replay", path, "--settings-from", engine.persistentDataPath()};
+    if (auto* window = dynamic_cast<zb::SdlBackend*>(&engine.backend()); window && window->window()) {
+        int w = 0, h = 0;
+        SDL_GetWindowSize(window->window(), &w, &h);
+        if (w >= 100 && h >= 100) args.insert(args.end(), {"--window", std::to_string(w) + "x" + std::to_string(h)});
+    }
     std::vector<char*> argv;
     argv.reserve(args.size() + 1);
     for (std::string& a : args) argv.push_back(a.data());
@@ -195,9 +204,24 @@ int RunReplay(const LaunchOptions& options, std::ostream& out, std::ostream& err
     {
         LaunchOptions play = options;
         play.dataDir = folder;
+        // The player's own settings, so that the game shows in their colours with their aim guide.
+        if (!options.settingsFrom.empty()) {
+            const std::filesystem::path settings =
+                std::filesystem::path(options.settingsFrom) / GameSettings::FILE_NAME;
+            std::error_code copyError;
+            if (std::filesystem::is_regular_file(settings, copyError))
+                std::filesystem::copy_file(settings, std::filesystem::path(folder) / GameSettings::FILE_NAME,
+                                           copyError);
+        }
         zb::Engine engine(ZimbalEngineConfig(play, folder));
         if (!play.headless) {
-            auto window = zb::SdlBackend::Create(engine);
+            zb::SdlBackendOptions size;
+            if (options.windowWidth > 0) {
+                size.width = options.windowWidth;
+                size.height = options.windowHeight;
+            }
+            size.title = "Zimbal - replay";
+            auto window = zb::SdlBackend::Create(engine, size);
             if (!window) {
                 err << "zimbal: cannot open the game window (no display?); run with --headless to replay without one\n";
                 std::filesystem::remove_all(folder);

@@ -48,14 +48,33 @@ TEST(LaunchOptions, BadFlagsAreRefusedWithAMessage)
         std::vector<std::string> args;
         const char* mentions;
     } cases[] = {
-        {{"--seed", "12x"}, "--seed"},     {{"--seed"}, "--seed"},
-        {{"--seed", "-3"}, "--seed"},      {{"--frames", "0"}, "--frames"},
-        {{"--turns", "5"}, "--autoplay"},  {{"--data-dir", "--headless"}, "--data-dir"},
-        {{"--ads", "sometimes"}, "--ads"}, {{"--fullscreen"}, "--fullscreen"},
+        {{"--seed", "12x"}, "--seed"},
+        {{"--seed"}, "--seed"},
+        {{"--seed", "-3"}, "--seed"},
+        {{"--frames", "0"}, "--frames"},
+        {{"--turns", "5"}, "--autoplay"},
+        {{"--data-dir", "--headless"}, "--data-dir"},
+        {{"--ads", "sometimes"}, "--ads"},
+        {{"--fullscreen"}, "--fullscreen"},
+        {{"replay", "a.zrp", "--window", "400"}, "--window"},
+        {{"replay", "a.zrp", "--window", "40x40"}, "--window"},
+        {{"replay", "a.zrp", "--window", "400x720x"}, "--window"},
+        {{"replay", "a.zrp", "--settings-from"}, "--settings-from"},
     };
     for (const Case& c : cases) {
         ParseResult r = ParseLaunchOptions(c.args);
         EXPECT_FALSE(r.options) << c.mentions;
         EXPECT_NE(r.error.find(c.mentions), std::string::npos) << r.error;
     }
+}
+
+TEST(LaunchOptions, AReplayIsShownInThePlayersSettingsAndWindowSize)
+{
+    ParseResult r = ParseLaunchOptions({"replay", "best.zrp", "--settings-from", "/data", "--window", "1080x1920"});
+    ASSERT_TRUE(r.options) << r.error;
+    EXPECT_EQ(r.options->replayFile, "best.zrp");
+    EXPECT_EQ(r.options->settingsFrom, "/data");
+    EXPECT_EQ(r.options->windowWidth, 1080);
+    EXPECT_EQ(r.options->windowHeight, 1920);
+    EXPECT_FALSE(r.options->headless);
 }

@@ -490,3 +490,25 @@ TEST_F(PlayerWindow, ColourBlindMarksAtASmallWindow)
     Frames(60);
     Shot("colour-blind-405");
 }
+
+TEST_F(PlayerWindow, AHitABreakAndABomb)
+{
+    if (!HasDisplay()) GTEST_SKIP() << "no display";
+    Open(1080, 1920, false, [](SaveRecords::Data& save) {
+        // Straight above the launcher: a bomb, then a block two hits from breaking, with a big
+        // block beside it in the bomb's row.
+        KeptGame(save, 30, 6, 0,
+                 {At(0, -250, 1, BLOCK_TYPE::BOMB), At(100, -250, 45), At(-100, -250, 2), At(0, -50, 2),
+                  At(-200, 100, 12), At(200, 100, 30)});
+    });
+    Click(TITLE + "/PlayButton");
+    ASSERT_TRUE(FramesUntil([&] { return AimReady(); }, 300));
+    Frames(30);
+    Drag({0, -400}, {0, 200});
+    for (int i = 1; i <= 16; ++i) {
+        Frames(3);
+        char name[32];
+        std::snprintf(name, sizeof name, "feel-%02d", i);
+        Shot(name);
+    }
+}

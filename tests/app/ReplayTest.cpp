@@ -74,6 +74,18 @@ TEST(Replay, RecordedGamesEndTheSameWhenPlayedAgain)
     }
 }
 
+TEST(Replay, ShownInThePlayersColoursAndGuideItEndsTheSame)
+{
+    zb::Log::SetEnabled(false);
+    const fs::path dir = savetest::FreshDir("settings");
+    const std::string played = Autoplay(dir, 43);
+    std::ofstream(dir / "settings.json") << "{\"aimGuide\": false, \"colourBlind\": true}\n";
+    EXPECT_EQ(
+        ::Run({"replay", (dir / "replays/recent-1.zrp").string(), "--headless", "--settings-from", dir.string()}, 0),
+        played);
+    fs::remove_all(dir);
+}
+
 TEST(Replay, AGameResumedAfterARestartIsRecordedWhole)
 {
     zb::Log::SetEnabled(false);
