@@ -13,7 +13,9 @@
 #include "scene/Authoring.hpp"
 #include "scene/ZimbalScene.hpp"
 #include "src/data/SaveData.hpp"
+#include "src/game/Ball.hpp"
 #include "src/game/BallManager.hpp"
+#include "src/game/GameObjectPool.hpp"
 #include "src/game/BlockManager.hpp"
 #include "src/game/GameRecorder.hpp"
 #include "src/framework/SceneSearch.hpp"
@@ -30,6 +32,27 @@ void SpeedTo(float scale)
     InGame* game = InGame::Instance();
     for (int i = 0; i < 3 && game && zb::Time::timeScale() != scale; ++i) game->OnButtonFast();
 }
+
+// A ball in flight or sliding home.
+bool AnyBallMoving(const BallManager& balls)
+{
+    const GameObjectPool* pool = balls.m_pool.get();
+    if (!pool) return false;
+    const zb::GameObject& root = pool->gameObject();
+    for (size_t i = 0; i < root.childCount(); ++i) {
+        const zb::GameObject* child = root.GetChild(i);
+        if (!child || !child->activeSelf()) continue;
+        const Ball* ball = child->GetComponent<Ball>();
+        if (!ball) continue;
+        if (!ball->m_isStop) return true;
+        if (const zb::TweenPosition* slide = ball->m_tp.get(); slide && slide->enabled()) return true;
+    }
+    return false;
+}
+
+// Beyond the stall rule's 3 s, the time its end of the turn takes (the 0.2 s wait before the row,
+// a frame or two) before the field stands ready.
+constexpr float STANDSTILL_MARGIN_SECONDS = 0.5f;
 }  // namespace
 
 ReplayPlayer::ReplayPlayer(ShotRecord record, std::ostream& out) : m_record(std::move(record)), m_out(out) {}
@@ -71,8 +94,33 @@ void ReplayPlayer::Shoot()
         ++m_next;
     }
     m_rowsAtFire = BlockManager::Instance()->makeCount;
+    ++m_shotsFired;
     InGame::Instance()->FireAt(angle);
     m_phase = Phase::Flying;
+}
+
+void ReplayPlayer::Refuse(const std::string& why)
+{
+    m_refusal = why;
+    m_matched = false;
+    m_phase = Phase::Done;
+}
+
+void ReplayPlayer::WatchForStandstill()
+{
+    const InGame* game = InGame::Instance();
+    const BallManager* balls = BallManager::Instance();
+    const BlockManager* blocks = BlockManager::Instance();
+    const zb::TweenPosition* slide = blocks ? blocks->m_tp.get() : nullptr;
+    // Still: in play, no ball moving, no turn end or slide of the field under way, and the field not
+    // ready for the next shot. The rules end a still volley after 3 s; nothing else stands still.
+    const bool still = game && balls && game->m_mode == InGame::PLAY && !balls->m_isTurnEnding &&
+                       !(slide && slide->enabled()) && !game->FieldSettled() && !AnyBallMoving(*balls);
+    m_stillSeconds = still ? m_stillSeconds + zb::Time::deltaTime() : 0;
+    if (m_stillSeconds > BallManager::STALL_SECONDS + STANDSTILL_MARGIN_SECONDS)
+        Refuse("not a game these rules play: the game stood still for longer than a turn may (" +
+               std::to_string(static_cast<int>(BallManager::STALL_SECONDS)) + " s) after shot " +
+               std::to_string(m_shotsFired));
 }
 
 void ReplayPlayer::Finish()
@@ -81,17 +129,20 @@ void ReplayPlayer::Finish()
     const auto& got = recorder ? recorder->lastResult() : std::nullopt;
     m_phase = Phase::Done;
     if (!got) {
-        m_out << "replay: the game did not end as recorded\n";
+        m_refusal = "the game did not end as recorded";
         return;
     }
     m_lastLine = ShotRecord::Line(*got);
     m_out << m_lastLine << std::endl;
     m_matched = m_record.result && *got == *m_record.result && m_next == m_record.events.size();
     if (!m_record.result)
-        m_out << "replay: the record has no result to compare with\n";
+        m_refusal = "the record has no result to compare with";
+    else if (*got == *m_record.result && !m_matched)
+        m_refusal = "the game ended before the record did (" + std::to_string(m_record.events.size() - m_next) +
+                    " of its events were left)";
     else if (!m_matched)
-        m_out << "replay: the game ended differently from the record (recorded: " << ShotRecord::Line(*m_record.result)
-              << ", field " << (got->field == m_record.result->field ? "same" : "different") << ")\n";
+        m_refusal = "the game ended differently from the record (recorded: " + ShotRecord::Line(*m_record.result) +
+                    ", field " + (got->field == m_record.result->field ? "same" : "different") + ")";
 }
 
 void ReplayPlayer::Update(zb::Engine& engine)
@@ -136,6 +187,11 @@ void ReplayPlayer::Update(zb::Engine& engine)
         m_waitFrames = 0;
     }
 
+    if (m_phase == Phase::Aim || m_phase == Phase::Flying) {
+        WatchForStandstill();
+        if (m_phase == Phase::Done) return;
+    }
+
     switch (m_phase) {
         case Phase::Title:
             if (ScriptedPlayer::StartFromTitle(m_waitFrames)) m_phase = Phase::Aim;
@@ -146,8 +202,7 @@ void ReplayPlayer::Update(zb::Engine& engine)
             if (m_next < m_record.events.size() && m_record.events[m_next].kind == Kind::Shot) {
                 Shoot();
             } else if (++m_waitFrames > 600) {
-                m_out << "replay: the record ends before its game does\n";
-                m_phase = Phase::Done;
+                Refuse("the record ends before its game does");
             }
             break;
         case Phase::Flying:

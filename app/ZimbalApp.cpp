@@ -190,7 +190,8 @@ int RunReplay(const LaunchOptions& options, std::ostream& out, std::ostream& err
 {
     std::string error;
     std::optional<ShotRecord> record = GameRecorder::ReadFile(options.replayFile, error, true);
-    if (!record) {
+    if (record && !record->result) error = "the record holds no finished game (it has no result)";
+    if (!record || !record->result) {
         err << "zimbal: " << options.replayFile << " cannot be replayed: " << error << "\n";
         return 2;
     }
@@ -244,11 +245,19 @@ int RunReplay(const LaunchOptions& options, std::ostream& out, std::ostream& err
                 replay.Update(engine);
                 if (replay.done() && ++lingering > linger) break;
                 if (frame > AUTOPLAY_FRAME_LIMIT) {
-                    err << "zimbal: the replay stopped after " << frame << " frames\n";
+                    err << "zimbal: " << options.replayFile
+                        << " is refused: not a game these rules play: it had not ended after an hour (" << frame
+                        << " frames)\n";
+                    code = 2;
                     break;
                 }
             }
-            if (replay.done()) code = replay.matched() ? 0 : 1;
+            // Every way a record can fail to be its game again is a refusal of the record.
+            if (replay.done()) {
+                code = replay.matched() ? 0 : 2;
+                if (!replay.matched())
+                    err << "zimbal: " << options.replayFile << " is refused: " << replay.refusal() << "\n";
+            }
             engine.Quit();
             engine.Step();
         }

@@ -4,7 +4,8 @@
 #   scripts/web.sh                 build and serve
 #   scripts/web.sh --build-only    build into build/web/site/ and stop
 #   scripts/web.sh --test          build, then run the web tests (the unit suites under node,
-#                                  the five autoplay games against the desktop build, the browser test)
+#                                  the player program's seeds 1 to 200 against the desktop build
+#                                  and each build's records played on the other, the browser test)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root="$PWD"
@@ -91,12 +92,11 @@ case "$mode" in
     cmake --build "$host" -j"$JOBS" --target zimbal
     # Not for WebAssembly under node: tests that open a window, start processes or threads, hold
     # file locks (the page needs none: the browser keeps one data folder per site), look for the
-    # desktop's per-user folder, check the desktop's PNG writer (the web's writes RGBA), or pin a
-    # hash of balls launched with libstdc++'s random distribution and glibc's sin and cos (libc++
-    # and musl draw other directions; the physics itself is compared by the autoplay games).
+    # desktop's per-user folder, or check the desktop's PNG writer (the web's writes RGBA). The
+    # pinned hashes of the physics and the trigonometry run here too: the same bits on every build.
     not_on_web='^Window|^SaveSoak\.|^DataFolderTest\.(ByDefaultThePerUserFolder|ASecondGameOnAFolderInUse)'
     not_on_web+='|^SafeFile\.TwoWritersAtOnce|^SaveDataTest\.ASaveThatCannotBeOpened|^ShareTest\.OnTheDesktop'
-    not_on_web+='|^WorldDeterminismTest\.SameInputsGiveBitIdenticalResults$|^SceneLoading\.AWindowedRunDecodesAside'
+    not_on_web+='|^SceneLoading\.AWindowedRunDecodesAside'
     ctest --test-dir build/web/wasm --output-on-failure -j"$JOBS" -E "$not_on_web"
     ;;
   serve)

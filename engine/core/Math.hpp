@@ -6,6 +6,8 @@
 #include <cmath>
 #include <cstdint>
 
+#include "engine/core/Trig.hpp"
+
 namespace zb {
 
 inline constexpr float DEG2RAD = 0.017453292519943295f;
@@ -71,7 +73,8 @@ struct Vector3 {
 // Rotates v anticlockwise by degrees about the z axis.
 inline Vector2 RotateDegrees(Vector2 v, float degrees)
 {
-    float r = degrees * DEG2RAD, c = std::cos(r), s = std::sin(r);
+    float s, c;
+    Trig::SinCos(degrees * DEG2RAD, s, c);
     return {v.x * c - v.y * s, v.x * s + v.y * c};
 }
 

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/core/GameObject.hpp"
+#include "engine/core/Trig.hpp"
 
 namespace zb {
 
@@ -21,17 +22,19 @@ void Transform::SetLocalEulerAngles(Vector3 degrees)
 {
     // R = Ry * Rx * Rz, built in double so the angles read back without drift.
     const double x = double(degrees.x) * DEG2RAD, y = double(degrees.y) * DEG2RAD, z = double(degrees.z) * DEG2RAD;
-    const double cx = std::cos(x), sx = std::sin(x), cy = std::cos(y), sy = std::sin(y), cz = std::cos(z),
-                 sz = std::sin(z);
+    double sx, cx, sy, cy, sz, cz;
+    Trig::SinCos(x, sx, cx);
+    Trig::SinCos(y, sy, cy);
+    Trig::SinCos(z, sz, cz);
     const double r00 = cy * cz + sy * sx * sz, r02 = sy * cx, r10 = cx * sz, r11 = cx * cz, r12 = -sx,
                  r20 = -sy * cz + cy * sx * sz, r22 = cy * cx;
-    const double ax = std::asin(std::clamp(-r12, -1.0, 1.0));
+    const double ax = Trig::Asin(std::clamp(-r12, -1.0, 1.0));
     double ay = 0, az = 0;
-    if (std::abs(std::cos(ax)) > 1e-6) {
-        ay = std::atan2(r02, r22);
-        az = std::atan2(r10, r11);
+    if (std::abs(Trig::Cos(ax)) > 1e-6) {
+        ay = Trig::Atan2(r02, r22);
+        az = Trig::Atan2(r10, r11);
     } else {
-        ay = std::atan2(-r20, r00);  // looking straight up or down: the turn about z folds into y
+        ay = Trig::Atan2(-r20, r00);  // looking straight up or down: the turn about z folds into y
     }
     m_localEulerX = NormalizeDegrees(static_cast<float>(ax * RAD2DEG));
     m_localEulerY = NormalizeDegrees(static_cast<float>(ay * RAD2DEG));

@@ -2,10 +2,13 @@
 
 #include <cmath>
 
+#include "engine/core/Trig.hpp"
+
 namespace zb::physics {
 
 // A 2D vector in world units (100 units = 1 metre) or units per second.
-// Plain arithmetic only, so the world's results do not depend on a maths library.
+// Plain arithmetic only (and the engine's own trigonometry), so the world's results do not depend
+// on a maths library.
 struct Vec2 {
     float x = 0.0f;
     float y = 0.0f;
@@ -46,7 +49,12 @@ struct Rot {
     float c = 1.0f;
     float s = 0.0f;
 
-    static Rot FromAngle(float radians) { return {std::cos(radians), std::sin(radians)}; }
+    static Rot FromAngle(float radians)
+    {
+        Rot r;
+        Trig::SinCos(radians, r.s, r.c);
+        return r;
+    }
     constexpr Vec2 Apply(Vec2 v) const { return {c * v.x - s * v.y, s * v.x + c * v.y}; }
     constexpr Vec2 ApplyInverse(Vec2 v) const { return {c * v.x + s * v.y, -s * v.x + c * v.y}; }
     constexpr Rot operator*(Rot o) const { return {c * o.c - s * o.s, s * o.c + c * o.s}; }

@@ -168,8 +168,10 @@ bool World::TouchListHas(CircleState& state, std::uint32_t shapeIndex) const
 // x86-64-v3 (AVX2) and x86-64-v4 (AVX-512), and the loader picks the newest the machine runs:
 // each saves about 5% of a step against the one before (measured side by side in one process).
 // All give the same bits: none contracts multiplies and adds (the world's sources are built with
-// -ffp-contract=off), and they do the same arithmetic in the same order.
-#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__) && defined(__ELF__)
+// -ffp-contract=off), and they do the same arithmetic in the same order. ZIMBAL_STEP_NO_CLONES
+// builds the one the compiler's target gives (scripts/builds-agree.sh compares it with the clones).
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__) && defined(__ELF__) && \
+    !defined(ZIMBAL_STEP_NO_CLONES)
 #define ZB_STEP_CLONES [[gnu::target_clones("arch=x86-64-v4", "arch=x86-64-v3", "default")]]
 #else
 #define ZB_STEP_CLONES

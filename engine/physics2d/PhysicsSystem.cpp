@@ -7,6 +7,7 @@
 #include "engine/core/Engine.hpp"
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Time.hpp"
+#include "engine/core/Trig.hpp"
 #include "engine/physics2d/Collider2D.hpp"
 #include "engine/physics2d/Rigidbody2D.hpp"
 
@@ -51,11 +52,9 @@ struct ParentFrameCache {
             rotation = p->transform().eulerZ();
             scale = p->transform().lossyScale();
             const float turn = rotation * DEG2RAD;
-            cosTurn = std::cos(turn);
-            sinTurn = std::sin(turn);
+            Trig::SinCos(turn, sinTurn, cosTurn);
             const float unturn = -rotation * DEG2RAD;
-            cosUnturn = std::cos(unturn);
-            sinUnturn = std::sin(unturn);
+            Trig::SinCos(unturn, sinUnturn, cosUnturn);
             plain = scale.x == 1 && scale.y == 1 && scale.z == 1 && rotation == 0;
             parentMovedAt = 0;
             ancestorCount = 0;

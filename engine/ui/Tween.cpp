@@ -4,6 +4,7 @@
 
 #include "engine/core/ClickDispatcher.hpp"
 #include "engine/core/Engine.hpp"
+#include "engine/core/Trig.hpp"
 #include "engine/ui/TweenSystem.hpp"
 
 namespace zb {
@@ -16,11 +17,11 @@ float Tween::Ease(Method method, float f)
         case Method::Linear:
             return f;
         case Method::EaseIn:
-            return 1 - std::cos(f * kHalfPi);
+            return 1 - Trig::Cos(f * kHalfPi);
         case Method::EaseOut:
-            return std::sin(f * kHalfPi);
+            return Trig::Sin(f * kHalfPi);
         case Method::EaseInOut:
-            return 0.5f - 0.5f * std::cos(f * 2 * kHalfPi);
+            return 0.5f - 0.5f * Trig::Cos(f * 2 * kHalfPi);
     }
     return f;
 }

@@ -1,8 +1,7 @@
 #include "src/game/FieldFeedback.hpp"
 
-#include <cmath>
-
 #include "engine/core/Time.hpp"
+#include "engine/core/Trig.hpp"
 #include "engine/ui/Camera.hpp"
 #include "engine/ui/TweenScale.hpp"
 
@@ -43,7 +42,8 @@ void FieldFeedback::Update()
     const float fade = (1 - done) * (1 - done);
     const float phase = done * 6.2831853f * 5;
     const zb::Vector3 at =
-        m_rest + zb::Vector3{std::sin(phase) * m_strength * fade, std::cos(phase * 1.3f) * m_strength * 0.6f * fade, 0};
+        m_rest + zb::Vector3{static_cast<float>(zb::Trig::Sin(phase)) * m_strength * fade,
+                             static_cast<float>(zb::Trig::Cos(phase * 1.3f)) * m_strength * 0.6f * fade, 0};
     camera->transform().SetLocalPosition(at);
     m_moved = true;
 }

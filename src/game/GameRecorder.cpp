@@ -15,6 +15,16 @@
 #include "src/game/BallManager.hpp"
 #include "src/game/Block.hpp"
 #include "src/game/BlockManager.hpp"
+#include "src/game/InGame.hpp"
+
+// What the record reader lets a record do is what the game lets a player do.
+static_assert(ShotRecord::MAX_AIM_DEGREES == InGame::MAX_AIM_DEGREES);
+static_assert(ShotRecord::MAX_BALLS == BallManager::MAX_BALLS);
+// The recall button's first fixed step, at the engine's 0.02 s step, as BallManager::CanRecall
+// counts it.
+static_assert(ShotRecord::FIRST_RECALL_STEP ==
+              static_cast<int32_t>(BallManager::FIRE_INTERVAL / 0.02f + 0.5f) +
+                  static_cast<int32_t>(BallManager::RECALL_AFTER_SECONDS / 0.02f + 0.5f));
 
 namespace {
 
@@ -26,6 +36,21 @@ uint32_t FloatBits(float value)
     return bits;
 }
 constexpr size_t MAX_RECORD_BYTES = 4 << 20;
+
+// A best record this game cannot read (damaged, or played under other rules) is put beside it
+// under the first free name "best-unread-N.zrp" instead of being written over.
+void KeepAside(const std::string& path, const std::string& folder, const std::string& why)
+{
+    for (int n = 1; n < 1000; ++n) {
+        const std::string aside = folder + "/best-unread-" + std::to_string(n) + ".zrp";
+        if (zb::SafeFile::Exists(aside)) continue;
+        std::error_code ec;
+        std::filesystem::rename(path, aside, ec);
+        zb::Log::Error("[GameRecorder] " + path + " cannot be read (" + why + ")" +
+                       (ec ? "; it is left as it is" : "; it is kept as " + aside));
+        return;
+    }
+}
 
 uint64_t NewSeed()
 {
@@ -198,7 +223,11 @@ void GameRecorder::OnGameFinished()
     WriteFile(RecentPath(1), m_record);
     std::string error;
     std::optional<ShotRecord> best = zb::SafeFile::Exists(BestPath()) ? ReadFile(BestPath(), error) : std::nullopt;
-    if (!best || !best->result || best->result->score < m_record.result->score) WriteFile(BestPath(), m_record);
+    if (!best && zb::SafeFile::Exists(BestPath())) KeepAside(BestPath(), Folder(), error);
+    // (One that could not be moved aside is not written over either.)
+    const bool beaten =
+        best ? !best->result || best->result->score < m_record.result->score : !zb::SafeFile::Exists(BestPath());
+    if (beaten) WriteFile(BestPath(), m_record);
     std::filesystem::remove(CurrentPath(), ec);
 }
 

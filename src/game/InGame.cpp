@@ -6,6 +6,7 @@
 #include "engine/core/Log.hpp"
 #include "engine/core/OperationTable.hpp"
 #include "engine/core/Time.hpp"
+#include "engine/core/Trig.hpp"
 #include "engine/ui/Camera.hpp"
 #include "engine/ui/Label.hpp"
 #include "engine/ui/Sprite.hpp"
@@ -305,7 +306,7 @@ void InGame::HideEndingBlock()
 
 float InGame::GetRotFromVectors(zb::Vector2 posStart, zb::Vector2 posend)
 {
-    float angle = std::atan2(posend.x - posStart.x, posend.y - posStart.y) * -57.29578f;
+    float angle = zb::Trig::Atan2(posend.x - posStart.x, posend.y - posStart.y) * -57.29578f;
     if (angle > MAX_AIM_DEGREES) angle = MAX_AIM_DEGREES;
     if (angle < -MAX_AIM_DEGREES) angle = -MAX_AIM_DEGREES;
     m_angle = angle;

@@ -6,7 +6,7 @@
 //
 // Text, one item a line, ending in a check over everything before it:
 //   zimbal-replay 1
-//   rules 1
+//   rules 2
 //   seed 1234
 //   start coins 10 best 7
 //   shot -0x1.4p+5            aim in degrees, exact (hexadecimal float)
@@ -24,9 +24,20 @@
 
 struct ShotRecord {
     static constexpr int FORMAT = 1;
-    // The rules the record was played under: whenever the physics or the row maker change what a
-    // shot does, this changes, and older records are refused rather than played wrong.
-    static constexpr const char* RULES = "1";
+    // The rules the record was played under: whenever the physics, the row maker or the aim's
+    // trigonometry change what a shot does, this changes, and older records are refused rather
+    // than played wrong. 2: the aim's sine, cosine and arctangent are the game's own.
+    static constexpr const char* RULES = "2";
+
+    // What a game under these rules can do, which every record read is checked against: the aim
+    // stays within 75 degrees of straight up, the speed button offers x1, x2 and x3, the recall is
+    // offered 5 s after the volley's first ball left (fixed step 255 of the volley, at the
+    // engine's 50 steps a second), once a volley, one continue a game. A row holds at most one
+    // coin and one add item, so a game's coins and balls grow by at most one a row.
+    static constexpr float MAX_AIM_DEGREES = 75.0f;
+    static constexpr float SPEEDS[] = {1.0f, 2.0f, 3.0f};
+    static constexpr int32_t FIRST_RECALL_STEP = 255;
+    static constexpr int32_t MAX_BALLS = 1000;
 
     struct Event {
         enum class Kind { Shot, Speed, Recall, Continue, Reseed };
@@ -52,7 +63,9 @@ struct ShotRecord {
     int32_t Shots() const;
     std::string ToText() const;
     // Refuses (nullopt with a one-line reason) a text that is not a record, is damaged or edited
-    // (its check does not match), or comes from another version of the format or of the rules.
+    // (its check does not match), comes from another version of the format or of the rules, or
+    // holds what no game under these rules can do (see above). A record without a result (the
+    // game in progress) is read; one to play again must have it.
     static std::optional<ShotRecord> FromText(std::string_view text, std::string& error);
     // "turns=12 score=11 best=14 balls=9 coins=13", the player program's line.
     static std::string Line(const Result& r);

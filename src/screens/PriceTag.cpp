@@ -4,6 +4,7 @@
 
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Time.hpp"
+#include "engine/core/Trig.hpp"
 #include "engine/ui/Label.hpp"
 #include "engine/ui/Sprite.hpp"
 #include "src/screens/ScreenCalls.hpp"
@@ -51,7 +52,7 @@ void PriceTag::Update()
     if (m_shake > 0) {
         float left = m_shake / SHAKE_SECONDS;  // 1 at the start, 0 at the end
         float phase = (SHAKE_SECONDS - m_shake) * SHAKE_HZ * 6.2831853f;
-        at.x += std::sin(phase) * SHAKE_UNITS * left;
+        at.x += zb::Trig::Sin(phase) * SHAKE_UNITS * left;
     }
     coins->transform().SetLocalPosition(at);
 }

@@ -4,12 +4,14 @@
 // refused with a message.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
 #include "app/AutoPlayer.hpp"
 #include "app/LaunchOptions.hpp"
+#include "app/ReplayPlayer.hpp"
 #include "app/ZimbalApp.hpp"
 #include "engine/core/Engine.hpp"
 #include "engine/core/Log.hpp"
@@ -135,15 +137,28 @@ TEST(Replay, RecordsThatCannotBePlayedTheSameAreRefused)
     const std::string record = savetest::ReadFile(dir / "replays/recent-1.zrp");
     const std::string firstShot = record.substr(record.find("\nshot ") + 1,
                                                 record.find('\n', record.find("\nshot ") + 1) - record.find("\nshot "));
+    // The result with a score one lower (and the best with it), re-signed: a record the reader
+    // takes, whose game then ends otherwise.
+    const size_t resultAt = record.find("\nresult ") + 1;
+    const std::string result = record.substr(resultAt, record.find('\n', resultAt) - resultAt + 1);
+    int turns = 0, score = 0, best = 0;
+    ASSERT_EQ(std::sscanf(result.c_str(), "result turns %d score %d best %d", &turns, &score, &best), 3) << result;
+    const std::string lower = "score " + std::to_string(score) + " best " + std::to_string(best);
+    const std::string lowered = "score " + std::to_string(score - 1) + " best " + std::to_string(best - 1);
     struct Case {
         const char* what;
         std::string text;
         const char* message;
     };
     const Case cases[] = {
+        {"a recall before the first ball leaves, re-signed", Edited(record, firstShot, firstShot + "recall 0\n", true),
+         "a recall at step 0 of a volley"},
+        {"a score edited and re-signed", Edited(record, lower, lowered, true), "ended differently from the record"},
+        {"a result taken away, re-signed", Edited(record, result, "", true), "holds no finished game"},
         {"an aim edited by hand", Edited(record, firstShot, "shot 0x0p+0\n", false), "edited by hand"},
         {"a count edited by hand", Edited(record, "start coins 0", "start coins 500", false), "edited by hand"},
-        {"another rules version", Edited(record, "rules 1\n", "rules 0\n", true), "rules version 0"},
+        {"another rules version", Edited(record, std::string("rules ") + ShotRecord::RULES + "\n", "rules 1\n", true),
+         "rules version 1"},
         {"another format", Edited(record, "zimbal-replay 1\n", "zimbal-replay 9\n", true), "format 9"},
         {"not a record", "turns=3 score=3\n", "not a game record"},
         {"cut short", record.substr(0, record.size() / 2), "not a game record"},
@@ -152,11 +167,58 @@ TEST(Replay, RecordsThatCannotBePlayedTheSameAreRefused)
         const fs::path file = dir / "edited.zrp";
         savetest::WriteFile(file, c.text);
         std::string err;
-        EXPECT_EQ(Replay(file, 2, &err), "") << c.what;
+        Replay(file, 2, &err);
         EXPECT_NE(err.find(c.message), std::string::npos) << c.what << ": " << err;
     }
     std::string err;
     Replay(dir / "missing.zrp", 2, &err);
     EXPECT_NE(err.find("cannot be replayed"), std::string::npos) << err;
+    fs::remove_all(dir);
+}
+
+// A record the reader would refuse, handed to the replay directly: its recall before the first
+// ball has left leaves the turn with no ball to come home. The game stands still, and the replay
+// refuses it once the stall rule's time has gone by, instead of running for an hour.
+TEST(Replay, AGameThatStandsStillIsRefusedWithinTheStallRule)
+{
+    zb::Log::SetEnabled(false);
+    const fs::path dir = savetest::FreshDir("data");
+    ShotRecord record;
+    record.seed = 47;
+    ShotRecord::Event shot;
+    record.events = {shot, {ShotRecord::Event::Kind::Recall, 0, 0}, shot};
+    record.result = ShotRecord::Result{2, 2, 2, 1, 0, 0};
+    zb::EngineConfig config;
+    config.dataDir = dir.string();
+    zb::Engine engine(config);
+    zb::InstallDesktopServices(engine, zb::ServiceSettings::FromFlags("", "", "", "never-ready"));
+    RegisterZimbalScenes(engine);
+    ASSERT_TRUE(StartZimbal(engine));
+    std::ostringstream out;
+    ReplayPlayer replay(record, out);
+    int frame = 0;
+    for (; frame < 60 * 60 && !replay.done() && engine.Step(); ++frame) replay.Update(engine);
+    ASSERT_TRUE(replay.done()) << out.str();
+    EXPECT_FALSE(replay.matched());
+    EXPECT_NE(replay.refusal().find("not a game these rules play: the game stood still"), std::string::npos)
+        << replay.refusal();
+    // The title, the shot and 3.5 s of standing still: well within 10 s of frames.
+    EXPECT_LT(frame, 60 * 10);
+    engine.Quit();
+    engine.Step();
+    fs::remove_all(dir);
+}
+
+// The best game's record from an earlier version of the rules cannot be played any more, but it is
+// the player's: a game finished afterwards becomes the best record and the old one is kept beside.
+TEST(Replay, ABestRecordOfOtherRulesIsKeptAsideNotWrittenOver)
+{
+    zb::Log::SetEnabled(false);
+    const fs::path dir = savetest::FreshDir("data");
+    const std::string old = "zimbal-replay 1\nrules 1\nseed 5\nstart coins 0 best 0\nshot 0p+0\ncheck 0\n";
+    savetest::WriteFile(dir / "replays/best.zrp", old);
+    const std::string played = Autoplay(dir, 48);
+    EXPECT_EQ(savetest::ReadFile(dir / "replays/best-unread-1.zrp"), old);
+    EXPECT_EQ(Replay(dir / "replays/best.zrp"), played);
     fs::remove_all(dir);
 }

@@ -11,6 +11,7 @@
 #include "engine/core/Engine.hpp"
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Time.hpp"
+#include "engine/core/Trig.hpp"
 #include "engine/physics2d/Collider2D.hpp"
 #include "engine/physics2d/Physics2D.hpp"
 #include "engine/physics2d/Rigidbody2D.hpp"
@@ -514,7 +515,7 @@ TEST(PhysicsBridge, SameInputsGiveTheSameRunFrameForFrame)
         std::vector<GameObject*> balls;
         for (int i = 0; i < 20; ++i) {
             float a = static_cast<float>(Random::Range(0, 360)) * DEG2RAD;
-            balls.push_back(MakeBall("b", {0, -300}, {2000 * std::cos(a), 2000 * std::sin(a)}, 8));
+            balls.push_back(MakeBall("b", {0, -300}, {2000 * Trig::Cos(a), 2000 * Trig::Sin(a)}, 8));
         }
         std::vector<float> trace;
         for (int f = 0; f < 120; ++f) {

@@ -165,13 +165,16 @@ TEST_F(Window, StillPictureIsPresentedOnceAndChangesAreDrawnAtOnce)
         void* data;
         ~Unwatch() { SDL_DelEventWatch(filter, data); }
     } unwatch{countExposures, &exposures};
-    // Events that arrive while the loop rests are handled in the next frame, so they count there.
-    int exposuresSeen = 0;
+    // An event is counted when SDL queues it, which can happen late in a frame (while the loop
+    // rests, or while the frame presents) and is then handled by the next one: an exposure counted
+    // in this frame or the one before excuses a new picture.
+    int exposuresSeen = 0, exposuresSeenBefore = 0;
     bool exposedNow = false;
     const auto presented = [&] {
         EXPECT_TRUE(m_engine->Step());
         const bool fresh = m_backend->presentedNewPicture();
-        exposedNow = exposures != exposuresSeen;
+        exposedNow = exposures != exposuresSeenBefore;
+        exposuresSeenBefore = exposuresSeen;
         exposuresSeen = exposures;
         m_engine->Rest();  // returns at once after a new picture; waits a little after a still one
         return fresh;

@@ -4,8 +4,9 @@
 
 #include <cmath>
 #include <cstring>
-#include <random>
 #include <string>
+
+#include "engine/core/Trig.hpp"
 
 using namespace zb::physics;
 using namespace zb::physics::test;
@@ -15,17 +16,32 @@ namespace {
 constexpr float SPEED = 2000.0f;
 constexpr float DT = 0.02f;
 
+// Uniform in [lo, hi) from a 64-bit LCG's top 24 bits: the same values on every build (the
+// standard library's distributions are not, and neither are the C library's sin and cos).
+class Draws {
+public:
+    explicit Draws(unsigned seed) : m_state(seed * 0x9e3779b97f4a7c15ull + 1) {}
+    float Next(float lo, float hi)
+    {
+        m_state = m_state * 6364136223846793005ull + 1442695040888963407ull;
+        return lo + (hi - lo) * (static_cast<float>(m_state >> 40) * (1.0f / 16777216.0f));
+    }
+
+private:
+    std::uint64_t m_state;
+};
+
 std::vector<BodyId> LaunchBalls(World& world, int count, unsigned seed)
 {
     world.SetLayerCollision(BALL_LAYER, BALL_LAYER, false);
-    std::mt19937 random(seed);
-    std::uniform_real_distribution<float> x(-338.0f, 338.0f);
-    std::uniform_real_distribution<float> y(-488.0f, -412.0f);
-    std::uniform_real_distribution<float> angle(0.0f, 6.2831853f);
+    Draws random(seed);
     std::vector<BodyId> balls;
     for (int i = 0; i < count; ++i) {
-        const float a = angle(random);
-        balls.push_back(AddBall(world, {x(random), y(random)}, {SPEED * std::cos(a), SPEED * std::sin(a)}).body);
+        const float a = random.Next(0.0f, 6.2831853f);
+        const float x = random.Next(-338.0f, 338.0f), y = random.Next(-488.0f, -412.0f);
+        float s, c;
+        zb::Trig::SinCos(a, s, c);
+        balls.push_back(AddBall(world, {x, y}, {SPEED * c, SPEED * s}).body);
     }
     return balls;
 }
@@ -106,7 +122,7 @@ TEST(WorldDeterminismTest, SameInputsGiveBitIdenticalResults)
     const std::uint64_t first = RunAndHash(11);
     EXPECT_EQ(RunAndHash(11), first);
     EXPECT_NE(RunAndHash(12), first);
-    EXPECT_EQ(first, 0x04b7cad44b6e393dull) << std::hex << first;
+    EXPECT_EQ(first, 0xe5cb94e807e2ea7dull) << std::hex << first;
 }
 
 }  // namespace
