@@ -280,8 +280,9 @@ TEST_F(PlayerWindow, TheScreensAPlayerMeets)
     Open(1080, 1920, false, [](SaveRecords::Data& save) {
         // Resumed at the left wall, with wide counts on each kind of block.
         KeptGame(save, 30, 200, -300,
-                 {At(-300, 300, 1234), At(-200, 300, 9999), At(0, 200, 1, BLOCK_TYPE::ADD),
-                  At(200, 100, 1, BLOCK_TYPE::COIN), At(300, 300, 1, BLOCK_TYPE::BOMB), At(-100, 0, 888)});
+                 {At(-300, 300, 1234), At(-200, 300, 9999), At(100, 300, 8888, BLOCK_TYPE::TURN),
+                  At(0, 200, 1, BLOCK_TYPE::ADD), At(200, 100, 1, BLOCK_TYPE::COIN), At(300, 300, 1, BLOCK_TYPE::BOMB),
+                  At(-100, 0, 888)});
         save.user.coin = 50;
         save.user.bestScore = 12;
     });
@@ -345,6 +346,9 @@ TEST_F(PlayerWindow, TheShopsAndTheDraw)
     Frames(40);
     Click(TITLE + "/BgShopButton");
     Frames(40);
+    Shot("f06-scenes-open");
+    Click(BG_SHOP + "/Arrows/Right");
+    Frames(60);
     Shot("f06-scenes-locked");
     Click(BG_SHOP + "/BackButton");
     Frames(40);
@@ -423,6 +427,12 @@ TEST_F(PlayerWindow, TheEndOfAGame)
     ASSERT_TRUE(FramesUntil([&] { return Shown(GAME_END); }, 120));
     Frames(60);
     Shot("f07-game-end-new-best");
+    Click(GAME_END + "/GachaButton");
+    Frames(60);
+    Shot("f05-draw-short-of-coins");
+    Click(GACHA + "/BackButton");
+    ASSERT_TRUE(FramesUntil([&] { return Shown(GAME_END); }, 120));
+    Frames(60);
     Click(GAME_END + "/CoinAdButton");
     Frames(60 * 6);
     Key(SDLK_RETURN);  // collects the watched advert
@@ -430,7 +440,7 @@ TEST_F(PlayerWindow, TheEndOfAGame)
     Shot("f07-free-coins-used");
     Click(GAME_END + "/GachaButton");
     Frames(60);
-    Shot("f05-draw-short-of-coins");
+    Shot("f05-draw-enough-coins");
 }
 
 TEST_F(PlayerWindow, TheDeveloperMenuAfterAResume)
