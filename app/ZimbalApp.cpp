@@ -2,9 +2,11 @@
 
 #include <SDL.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <ctime>
 #include <filesystem>
 #include <optional>
 #include <ostream>
@@ -186,6 +188,30 @@ int RunZimbal(const LaunchOptions& options, std::ostream& out, std::ostream& err
     return 0;
 }
 
+void RemoveStaleReplayFolders()
+{
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const fs::path temp = fs::temp_directory_path(ec);
+    if (ec) return;
+    for (fs::directory_iterator it(temp, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        struct stat st {};
+        if (name.rfind(REPLAY_FOLDER_PREFIX, 0) != 0 || ::lstat(it->path().c_str(), &st) != 0 || !S_ISDIR(st.st_mode) ||
+            st.st_uid != ::geteuid())
+            continue;
+        // A running replay holds its folder's lock. A folder without a lock file is one being
+        // made just now, unless it is old: a replay killed between making it and claiming it.
+        const bool locked = fs::exists(it->path() / zb::DataFolder::LOCK_FILE);
+        if (!locked && std::time(nullptr) - st.st_mtime < 60) continue;
+        std::string error;
+        zb::DataFolder probe;
+        if (probe.Claim(it->path().string(), error) != zb::DataFolder::ClaimResult::HELD) continue;
+        std::error_code ignored;
+        fs::remove_all(it->path(), ignored);
+    }
+}
+
 int RunReplay(const LaunchOptions& options, std::ostream& out, std::ostream& err)
 {
     std::string error;
@@ -195,9 +221,14 @@ int RunReplay(const LaunchOptions& options, std::ostream& out, std::ostream& err
         err << "zimbal: " << options.replayFile << " cannot be replayed: " << error << "\n";
         return 2;
     }
-    // A folder of its own, so that the replayed game's coins and scores never reach the player's save.
-    std::string folder = (std::filesystem::temp_directory_path() / "zimbal-replay-XXXXXX").string();
-    if (!::mkdtemp(folder.data())) {
+    // A folder of its own, so that the replayed game's coins and scores never reach the player's
+    // save, claimed as a game's data folder is so that a later replay can tell it from the
+    // leftovers of a killed one.
+    RemoveStaleReplayFolders();
+    std::string folder =
+        (std::filesystem::temp_directory_path() / (std::string(REPLAY_FOLDER_PREFIX) + "XXXXXX")).string();
+    zb::DataFolder claim;
+    if (!::mkdtemp(folder.data()) || claim.Claim(folder, error) != zb::DataFolder::ClaimResult::HELD) {
         err << "zimbal: no folder for the replay could be made in " << std::filesystem::temp_directory_path() << "\n";
         return 1;
     }

@@ -17,6 +17,10 @@ int RunZimbal(const LaunchOptions& options, std::ostream& out, std::ostream& err
 // its own (the player's save is never touched). Prints the player program's line at the end.
 // 0 when the game ended as recorded, 1 when it did not, 2 when the record is refused.
 int RunReplay(const LaunchOptions& options, std::ostream& out, std::ostream& err);
+// The replays' own data folders in the system's temporary folder, "zimbal-replay-XXXXXX". A
+// replay starts by removing those of this user that no running replay holds (a killed one's).
+constexpr const char* REPLAY_FOLDER_PREFIX = "zimbal-replay-";
+void RemoveStaleReplayFolders();
 
 // The steps of RunZimbal, for a host that runs the frames itself (the browser's page).
 // The engine settings for a run with the data folder dataDir.

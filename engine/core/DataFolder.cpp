@@ -2,11 +2,13 @@
 
 #include <SDL.h>
 #include <fcntl.h>
+#include <pwd.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <system_error>
@@ -15,6 +17,29 @@ namespace zb {
 
 std::string DataFolder::DefaultPath(std::string& error)
 {
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+    // The XDG rules, which SDL follows only in part: an empty or relative XDG_DATA_HOME counts as
+    // unset (SDL would take "" for a path and put the folder at "/zimbal/"). Nothing is made here.
+    auto absolute = [](const char* value) { return value && value[0] == '/'; };
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    std::string base;
+    if (absolute(xdg)) {
+        base = xdg;
+    } else {
+        const char* home = std::getenv("HOME");
+        if (!absolute(home)) {
+            const passwd* user = ::getpwuid(::getuid());
+            home = user ? user->pw_dir : nullptr;
+        }
+        if (!absolute(home)) {
+            error = "no per-user data folder: neither XDG_DATA_HOME nor HOME names a folder";
+            return {};
+        }
+        base = std::string(home) + "/.local/share";
+    }
+    if (base.back() != '/') base += '/';
+    return base + "zimbal/";
+#else
     // No organisation: the folder is named after the game alone.
     char* path = SDL_GetPrefPath("", "zimbal");
     if (!path) {
@@ -24,6 +49,7 @@ std::string DataFolder::DefaultPath(std::string& error)
     std::string result = path;
     SDL_free(path);
     return result;
+#endif
 }
 
 DataFolder::~DataFolder()

@@ -27,8 +27,10 @@ public:
         UNUSABLE,  // not a folder, cannot be made, or cannot be written; `error` says which
     };
 
-    // The per-user folder for the game's data (SDL's pref path, "~/.local/share/zimbal/" on
-    // Linux), made when missing. Empty, with `error` set, when the system offers none.
+    // The per-user folder for the game's data: on Linux "$XDG_DATA_HOME/zimbal/" when that is an
+    // absolute path, else "$HOME/.local/share/zimbal/"; SDL's pref path elsewhere (which makes it).
+    // On Linux nothing is made: Claim makes the folder. Empty, with `error` set, when the system
+    // offers none.
     static std::string DefaultPath(std::string& error);
 
     DataFolder() = default;

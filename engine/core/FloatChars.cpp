@@ -107,17 +107,10 @@ std::optional<float> FloatChars::ParsePortable(std::string_view text, size_t& us
     auto isDigit = [&](size_t k) { return k < n && text[k] >= '0' && text[k] <= '9'; };
     if (i < n && text[i] == '-') ++i;
     size_t mantissaDigits = 0;
-    bool nonZero = false;
-    while (isDigit(i)) {
-        nonZero |= text[i] != '0';
-        ++i, ++mantissaDigits;
-    }
+    while (isDigit(i)) ++i, ++mantissaDigits;
     if (i < n && text[i] == '.') {
         ++i;
-        while (isDigit(i)) {
-            nonZero |= text[i] != '0';
-            ++i, ++mantissaDigits;
-        }
+        while (isDigit(i)) ++i, ++mantissaDigits;
     }
     if (mantissaDigits == 0) return std::nullopt;
     if (i < n && (text[i] == 'e' || text[i] == 'E')) {
@@ -128,8 +121,10 @@ std::optional<float> FloatChars::ParsePortable(std::string_view text, size_t& us
             i = k;
         }
     }
+    // strtof rounds a value below the smallest float to the nearest one there is: a subnormal or
+    // zero of the same sign.
     const float value = ReadFloat(text.substr(0, i));
-    if (value == HUGE_VALF || value == -HUGE_VALF || (value == 0 && nonZero)) return std::nullopt;
+    if (value == HUGE_VALF || value == -HUGE_VALF) return std::nullopt;
     used = i;
     return value;
 }
@@ -238,7 +233,19 @@ std::string FloatChars::Scientific(float value)
 std::optional<float> FloatChars::Parse(std::string_view text, size_t& used)
 {
 #if ZIMBAL_STD_FLOAT_CHARS
-    return Read(text, used, std::chars_format::general);
+    float value = 0;
+    auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), value, std::chars_format::general);
+    if (ec == std::errc::result_out_of_range) {
+        // from_chars refuses underflow and overflow alike; strtof tells them apart and rounds an
+        // underflow to the nearest float, as a value that is merely tiny should read.
+        const float nearest = ReadFloat(text.substr(0, static_cast<size_t>(ptr - text.data())));
+        if (nearest == HUGE_VALF || nearest == -HUGE_VALF) return std::nullopt;
+        used = static_cast<size_t>(ptr - text.data());
+        return nearest;
+    }
+    if (ec != std::errc()) return std::nullopt;
+    used = static_cast<size_t>(ptr - text.data());
+    return value;
 #else
     return ParsePortable(text, used);
 #endif

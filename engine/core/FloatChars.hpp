@@ -15,15 +15,16 @@ public:
     static std::string Scientific(float value);
     // The longest prefix of `text` in the decimal form "[-]digits[.digits][(e|E)[+|-]digits]"
     // (at least one mantissa digit; an exponent without digits is not part of the prefix), read
-    // correctly rounded. Nothing when no such prefix starts the text or the value is out of the
-    // float range (rounds to infinity, or a non-zero value underflows to zero). `used` is the
-    // prefix's length. (The standard reading also takes "inf" and "nan"; callers that want the
+    // correctly rounded. Nothing when no such prefix starts the text or the value rounds to
+    // infinity; a value too small for a float reads as the nearest one, a subnormal or zero.
+    // `used` is the prefix's length. (The standard reading also takes "inf" and "nan"; callers that want the
     // decimal form alone check the characters first.)
     static std::optional<float> Parse(std::string_view text, size_t& used);
 
     // The exact hexadecimal form of std::to_chars(..., chars_format::hex): "1.8p+0", "-0p+0",
     // subnormals as "0.000002p-126"; and its reading, "[-]hexdigits[.hexdigits][p[+|-]digits]"
-    // (no "0x"), nothing when out of range as for Parse.
+    // (no "0x"), nothing when out of range (it rounds to infinity, or a non-zero value to zero:
+    // the exact form is written only from floats, so either means a damaged text).
     static std::string Hex(float value);
     static std::optional<float> ParseHex(std::string_view text, size_t& used);
 

@@ -18,7 +18,10 @@ public:
 
     // Parses bytes (UTF-8 with or without a byte-order mark) into doc and finds its one root
     // element, which must be named rootName. False with `error` naming the line and the fault
-    // for text that is not well-formed, text outside the root, a second root or another name.
+    // for what XML itself refuses (text that is not well-formed or not UTF-8, a character XML
+    // does not allow, raw or as a reference such as "&#0;", an undeclared entity, text outside
+    // the root, a declaration of another encoding) and for a second root or another name. White
+    // space, comments and processing instructions outside the root are fine.
     static bool LoadRoot(std::string_view bytes, pugi::xml_document& doc, std::string_view rootName,
                          pugi::xml_node& root, std::string& error);
     // The line of a byte offset, counted from 1 (0 for an unknown offset).

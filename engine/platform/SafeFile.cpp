@@ -145,7 +145,7 @@ void RemoveTemporariesOf(const std::string& path, int& removed)
     while (const dirent* entry = ::readdir(dir)) {
         const std::string name = entry->d_name;
         if (name.rfind(prefix, 0) != 0) continue;
-        const std::string full = folder + "/" + name;
+        const std::string full = folder + "/" += name;
         struct stat st {};
         if (::lstat(full.c_str(), &st) == 0 && S_ISREG(st.st_mode) && ::unlink(full.c_str()) == 0) ++removed;
     }
@@ -166,6 +166,36 @@ bool SafeFile::Present(const std::string& path)
 {
     struct stat st {};
     return !path.empty() && ::lstat(path.c_str(), &st) == 0;
+}
+
+bool SafeFile::Unknown(const std::string& path)
+{
+    struct stat st {};
+    return !path.empty() && ::lstat(path.c_str(), &st) != 0 && errno != ENOENT && errno != ENOTDIR;
+}
+
+bool SafeFile::IsTemporaryName(const std::string& name)
+{
+    // "<file>.tmp-<pid>-<serial>-<8 hex digits>", as TempName makes them.
+    const size_t mark = name.rfind(TEMP_MARK);
+    if (mark == std::string::npos || mark == 0) return false;
+    const std::string_view tail = std::string_view(name).substr(mark + std::strlen(TEMP_MARK));
+    const size_t first = tail.find('-'), second = first == std::string_view::npos ? first : tail.find('-', first + 1);
+    if (second == std::string_view::npos) return false;
+    const auto all = [](std::string_view part, auto isDigit) {
+        return !part.empty() && std::all_of(part.begin(), part.end(), [&](char c) { return isDigit(c); });
+    };
+    const auto decimal = [](char c) { return c >= '0' && c <= '9'; };
+    const auto hex = [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); };
+    const std::string_view random = tail.substr(second + 1);
+    return all(tail.substr(0, first), decimal) && all(tail.substr(first + 1, second - first - 1), decimal) &&
+           random.size() == 8 && all(random, hex);
+}
+
+std::string SafeFile::MoveAsideUnlessFile(const std::string& path, std::string& error)
+{
+    if (!Present(path) || Exists(path)) return "";
+    return MoveAside(path, error);
 }
 
 bool SafeFile::Replace(const std::string& path, std::string_view bytes, std::string& error,

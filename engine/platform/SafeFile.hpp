@@ -44,10 +44,22 @@ public:
     // with `error` set on failure.
     static std::string MoveAside(const std::string& path, std::string& error);
 
+    // Renames whatever is at `path` aside, as MoveAside does, when it is there and is not a
+    // regular file (a folder, a link, a pipe), so that a write can put a file at the name. The
+    // new path, or empty when nothing had to move; `error` is set when it could not be moved.
+    static std::string MoveAsideUnlessFile(const std::string& path, std::string& error);
+
     // A regular file at `path` (a link to one does not count).
     static bool Exists(const std::string& path);
     // Anything at `path`, of any kind, a dangling link included.
     static bool Present(const std::string& path);
+    // Whether nobody can tell from here if something is at `path`: a folder on the way may not
+    // be searched (or the name is past the system's limits). A file may well be there.
+    static bool Unknown(const std::string& path);
+
+    // Whether a file name (without its folder) is one of the temporary names Replace gives, a
+    // file half-made by a writer that is running or was killed: never a file of its own.
+    static bool IsTemporaryName(const std::string& name);
 
     // Deletes the temporary files Replace leaves for `path` (and its backup) when the process is
     // killed between creating one and renaming it. Only for a caller that knows no other writer

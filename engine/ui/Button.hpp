@@ -2,8 +2,9 @@
 // A touchable UI element. The hit area is the widget on the same object, or an explicit hit size
 // centred on the object. A touch that begins on the topmost button under it presses it; ending
 // the touch releases it, and ending over the same button clicks it. Each event goes through
-// ClickDispatcher, whose hook may claim it before the bindings run. A button that is not
-// isEnabled still takes the touch (nothing below it reacts) but runs nothing.
+// ClickDispatcher, which tells the hook query first; a hook only watches, and the bindings run
+// whatever it answers. A button that is not isEnabled still takes the touch (nothing below it
+// reacts) but runs nothing.
 #include <optional>
 #include <vector>
 
@@ -35,9 +36,9 @@ public:
         VisitAll(onRelease, v);
     }
 
-    // Clicks the button on `object` through its bindings, as a tap on it would (the hook query may
-    // claim it); false when the object has no button or it is not isEnabled. For players that are
-    // programs: the player program, replays, keys.
+    // Clicks the button on `object` through its bindings, as a tap on it would (the hook query is
+    // told first and its bindings run whatever it answers); false when the object has no button
+    // or it is not isEnabled. For players that are programs: the player program, replays, keys.
     static bool ClickOn(GameObject& object);
 
     // Sent by UIEventSystem.

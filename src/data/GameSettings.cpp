@@ -5,9 +5,10 @@
 #include "engine/core/Engine.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/platform/SafeFile.hpp"
+#include "src/framework/ToastNotice.hpp"
 
 namespace {
-constexpr size_t MAX_SETTINGS_BYTES = 64 * 1024;
+constexpr size_t MAX_SETTINGS_BYTES = size_t{64} * 1024;
 
 bool ReadFlag(const nlohmann::json& j, const char* key, bool& out, std::string& error)
 {
@@ -68,22 +69,50 @@ bool GameSettings::FromJson(const std::string& text, std::string& error)
 void GameSettings::Load()
 {
     const std::string path = FilePath();
-    if (!zb::SafeFile::Exists(path)) return;
+    if (!zb::SafeFile::Present(path) && !zb::SafeFile::Unknown(path)) return;
     std::string error;
-    std::optional<std::string> text = zb::SafeFile::ReadAll(path, MAX_SETTINGS_BYTES, error);
+    zb::SafeFile::ReadProblem problem = zb::SafeFile::ReadProblem::NONE;
+    std::optional<std::string> text = zb::SafeFile::ReadAll(path, MAX_SETTINGS_BYTES, error, &problem);
     if (text && FromJson(*text, error)) return;
+    if (problem == zb::SafeFile::ReadProblem::CANNOT_OPEN || problem == zb::SafeFile::ReadProblem::READ_FAILED) {
+        // Nothing is known to be wrong with the file; writing over it would lose it for good.
+        m_writesHeld = true;
+        zb::Log::Alert("[GameSettings] " + error +
+                       "; the file is left as it is, the defaults are used and this "
+                       "run keeps changes only until it ends");
+        WriteFailed();
+        return;
+    }
     std::string asideError;
     const std::string aside = zb::SafeFile::MoveAside(path, asideError);
     zb::Log::Error("[GameSettings] " + path + " cannot be read (" + error + "); kept as " +
                    (aside.empty() ? "it is (" + asideError + ")" : aside) + ", the defaults are used");
 }
 
-bool GameSettings::Save() const
+bool GameSettings::Save(bool tellFailure)
 {
+    if (m_writesHeld) {
+        if (tellFailure) WriteFailed();
+        return false;
+    }
+    const std::string path = FilePath();
     std::string error;
-    if (zb::SafeFile::Replace(FilePath(), ToJson(), error)) return true;
+    const std::string aside = zb::SafeFile::MoveAsideUnlessFile(path, error);
+    if (!aside.empty()) zb::Log::Error("[GameSettings] " + path + " was not a file; kept as " + aside);
+    if (error.empty() && zb::SafeFile::Replace(path, ToJson(), error)) {
+        m_failing = false;
+        return true;
+    }
     zb::Log::Error("[GameSettings] not written, the previous file is kept: " + error);
+    if (tellFailure) WriteFailed();
     return false;
+}
+
+void GameSettings::WriteFailed()
+{
+    if (m_failing) return;
+    m_failing = true;
+    if (!ToastNotice::ShowUnlessBusy(SAVE_FAILED_TEXT)) m_noticeOwed = true;
 }
 
 void GameSettings::SetAimGuide(bool on)
@@ -108,7 +137,20 @@ void GameSettings::CountAimHintShot(int enough)
 {
     if (m_aimHintShots >= enough) return;
     ++m_aimHintShots;
-    Save();
+    // Bookkeeping, not a choice of the player's: a count that cannot be written only means the
+    // hint shows once more, which is not worth a notice over the game.
+    Save(false);
 }
 
-void GameSettings::Awake() { Load(); }
+void GameSettings::Awake()
+{
+    // A write cut short by a killed process leaves its temporary file; the game holding the data
+    // folder is the only writer here.
+    zb::SafeFile::RemoveStaleTemporaries(FilePath());
+    Load();
+}
+
+void GameSettings::Start()
+{
+    if (m_noticeOwed && ToastNotice::ShowUnlessBusy(SAVE_FAILED_TEXT)) m_noticeOwed = false;
+}

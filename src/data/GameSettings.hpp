@@ -2,8 +2,11 @@
 // The player's choices that are not part of the save: the aim guide, the colour-blind block
 // colours and vibration, and how far the player has come with the aiming hint. Kept in "settings.json" in the persistent data folder, beside the save and apart from
 // it so that the save file keeps its own format. Written whole and atomically (SafeFile) at every
-// change; a missing file gives the defaults, a damaged one is kept aside with a log line and the
-// defaults are used.
+// change; a missing file gives the defaults. As with the save: a file read and found wrong, or
+// anything but a regular file at the name (a folder, a link), is kept aside with a log line and
+// the defaults are used; a file that is there but cannot be opened is left as it is, and this run
+// writes nothing over it. A write that fails, or is held so, is told on screen once (and again
+// only after a write has succeeded in between).
 #include <string>
 
 #include "src/framework/Singleton.hpp"
@@ -29,9 +32,22 @@ public:
     std::string ToJson() const;
     bool FromJson(const std::string& text, std::string& error);
 
+    static constexpr const char* SAVE_FAILED_TEXT = "Settings could not be saved";
+
     static std::string FilePath();
     void Load();
-    bool Save() const;
+    // tellFailure: a failed write is told on screen (once until a write succeeds).
+    bool Save(bool tellFailure = true);
+    // This run writes nothing: the file could not be opened at start and is left alone.
+    bool writesHeld() const { return m_writesHeld; }
 
     void Awake() override;
+    void Start() override;
+
+private:
+    void WriteFailed();
+
+    bool m_writesHeld = false;
+    bool m_failing = false;     // the last write failed and the player has been told
+    bool m_noticeOwed = false;  // a failure before the screens were there to tell it
 };

@@ -88,7 +88,8 @@ public:
     ReadOutcome ReadXmlOrRecover(T& data)
     {
         bool unreadable = false;
-        if (zb::SafeFile::Present(_file_path)) {
+        // Behind a folder that cannot be searched the file may well be there: it cannot be opened.
+        if (zb::SafeFile::Present(_file_path) || zb::SafeFile::Unknown(_file_path)) {
             switch (ReadKept(_file_path, data)) {
                 case KeptRead::READ:
                     return ReadOutcome::FILE;

@@ -20,6 +20,12 @@ int RunResaveTool(std::string_view in, std::string_view out, std::ostream& err)
         err << "zimbal resave: " << inPath << ": " << error << "\n";
         return 1;
     }
+    // Only a file is replaced: a device, a pipe, a folder or a link at OUT is not ours to put a
+    // save in place of (as root, renaming over /dev/full would replace the device node).
+    if (zb::SafeFile::Present(outPath) && !zb::SafeFile::Exists(outPath)) {
+        err << "zimbal resave: " << outPath << " is there and is not a regular file; nothing is written\n";
+        return 1;
+    }
     if (!zb::SafeFile::Replace(outPath, SaveXml::Write(data), error)) {
         err << "zimbal resave: " << error << "\n";
         return 1;

@@ -5,6 +5,7 @@
 #include <ostream>
 #include <string_view>
 
-// 0 when OUT was written; 1 with one line on err naming the problem when IN cannot be read or
-// OUT cannot be written (OUT is then left as it was).
+// 0 when OUT was written; 1 with one line on err naming the problem when IN cannot be read, OUT
+// cannot be written, or something that is not a regular file is at OUT (a device, a pipe, a
+// folder, a link); OUT is then left as it was.
 int RunResaveTool(std::string_view in, std::string_view out, std::ostream& err = std::cerr);

@@ -2,6 +2,8 @@
 
 #include "engine/core/OperationTable.hpp"
 
+#include <utility>
+
 #include "engine/core/Engine.hpp"
 #include "engine/core/Log.hpp"
 #include "src/framework/GameDefine.hpp"
@@ -48,7 +50,9 @@ void SaveData::Awake()
     QvFileUtil file = MakeFile();
     // A write cut short by a killed process leaves its temporary file; nobody else writes here.
     zb::SafeFile::RemoveStaleTemporaries(file.GetFilePath());
-    if (zb::SafeFile::Present(file.GetFilePath()) || zb::SafeFile::Present(file.GetBackupPath())) {
+    // A folder that cannot be searched hides a save that may well be there: not a first run.
+    if (zb::SafeFile::Present(file.GetFilePath()) || zb::SafeFile::Present(file.GetBackupPath()) ||
+        zb::SafeFile::Unknown(file.GetFilePath())) {
         Load();
     } else {
         save = Data{};
@@ -60,7 +64,8 @@ void SaveData::Awake()
 void SaveData::Load()
 {
     QvFileUtil file = MakeFile();
-    const bool hadFile = zb::SafeFile::Present(file.GetFilePath()) || zb::SafeFile::Present(file.GetBackupPath());
+    const bool hadFile = zb::SafeFile::Present(file.GetFilePath()) || zb::SafeFile::Present(file.GetBackupPath()) ||
+                         zb::SafeFile::Unknown(file.GetFilePath());
     Data loaded;
     switch (file.ReadXmlOrRecover(loaded)) {
         case QvFileUtil::ReadOutcome::FILE:
@@ -93,6 +98,13 @@ void SaveData::Load()
 void SaveData::FixSelections()
 {
     UserData& user = save.user;
+    // Coins are only ever added to and spent down to 0, and a best score is a score.
+    for (auto [what, value] :
+         {std::pair<const char*, int32_t*>{"coins", &user.coin}, {"best score", &user.bestScore}}) {
+        if (*value >= 0) continue;
+        zb::Log::Warning("[SaveData] " + std::string(what) + " " + std::to_string(*value) + " cannot be; 0 is used");
+        *value = 0;
+    }
     if (user.selectIndex < 0 || user.selectIndex >= GameDefine::MAX_BALL_COUNT) {
         zb::Log::Warning("[SaveData] ball skin " + std::to_string(user.selectIndex) +
                          " is not in the shop; skin 0 is used");

@@ -79,7 +79,8 @@ private:
     // Writes now when a mark is pending or the last write failed.
     void WritePending();
 
-    // Item indexes outside the shops' tables fall back to 0.
+    // Values the game can never make fall back to 0: item indexes outside the shops' tables,
+    // negative coins and best scores.
     void FixSelections();
     void WriteFailed();
 

@@ -17,7 +17,9 @@ struct BlockInfo {
     float y = 0;
     int32_t count = 0;     // hits still needed
     int32_t maxCount = 0;  // hits the block started with
-    int32_t isUse = 0;     // 1 once a bomb has gone off this turn
+    // A bomb: 1 once it has gone off this turn. A solid block: 1 while it shows the look of a
+    // new row's harder blocks (it has not been hit yet), which nothing else kept tells.
+    int32_t isUse = 0;
     BLOCK_TYPE blockType = BLOCK_TYPE::NORMAL;
 
     bool operator==(const BlockInfo&) const = default;

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/platform/SafeFile.hpp"
 #include "src/devtools/QVMakeMD5.hpp"
 
 namespace fs = std::filesystem;
@@ -23,7 +24,9 @@ int RunManifestTool(std::string_view dir, std::ostream& out, std::ostream& err)
         const fs::file_status status = it->symlink_status(ec);
         if (ec) break;
         const std::string name = it->path().filename().string();
-        if (fs::is_regular_file(status) && name != QVMakeMD5::FILE_NAME) names.push_back(name);
+        // Our own half-written files (the manifest's included) are not the folder's content.
+        if (fs::is_regular_file(status) && name != QVMakeMD5::FILE_NAME && !zb::SafeFile::IsTemporaryName(name))
+            names.push_back(name);
     }
     if (ec) {
         err << "zimbal manifest: cannot list " << folder << " (" << ec.message() << ")\n";
@@ -33,7 +36,7 @@ int RunManifestTool(std::string_view dir, std::ostream& out, std::ostream& err)
     FileInfoMd5List list;
     std::string error;
     for (const std::string& name : names) {
-        std::optional<FileInfoMd5> info = QVMakeMD5::MakeInfo(folder + "/" + name, &error);
+        std::optional<FileInfoMd5> info = QVMakeMD5::MakeInfo(folder + "/" += name, &error);
         if (!info) {
             err << "zimbal manifest: " << error << "\n";
             return 1;

@@ -7,6 +7,7 @@
 #endif
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -14,6 +15,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/platform/SafeFile.hpp"
+#include "src/data/ItemRecord.hpp"
 
 namespace {
 void SetError(std::string* error, std::string text)
@@ -101,6 +103,28 @@ std::optional<FileInfoMd5> QVMakeMD5::MakeInfo(const std::string& path, std::str
 std::optional<std::string> QVMakeMD5::ToJson(const FileInfoMd5List& fl, std::string* error)
 {
     // ordered_json keeps the keys in the order they are set.
+    for (const FileInfoMd5& f : fl.m_fileList) {
+        if (ItemRecord::IsValidUtf8(f.name)) continue;
+        // Named so that the player can find it: what is text as it is, other bytes as \xNN.
+        std::string shown;
+        for (size_t i = 0; i < f.name.size();) {
+            const auto lead = static_cast<unsigned char>(f.name[i]);
+            const size_t length = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
+            const std::string_view piece = std::string_view(f.name).substr(i, length);
+            if (lead >= 0x20 && lead != 0x7F && lead != '\\' && piece.size() == length &&
+                ItemRecord::IsValidUtf8(piece)) {
+                shown += piece;
+                i += length;
+                continue;
+            }
+            char hex[8];
+            std::snprintf(hex, sizeof hex, "\\x%02X", static_cast<unsigned>(lead));
+            shown += hex;
+            ++i;
+        }
+        SetError(error, "the file name \"" + shown + "\" is not UTF-8 text");
+        return std::nullopt;
+    }
     nlohmann::ordered_json doc;
     doc["count"] = fl.count;
     doc["m_fileList"] = nlohmann::ordered_json::array();
@@ -124,7 +148,7 @@ std::string QVMakeMD5::MakeJson(const std::string& oripath, FileInfoMd5List& fl,
     fl.count = int32_t(fl.m_fileList.size());
     std::optional<std::string> json = ToJson(fl, error);
     if (!json) return {};
-    const std::string path = oripath + "/" + FILE_NAME;
+    std::string path = oripath + "/" + FILE_NAME;
     std::string why;
     if (!zb::SafeFile::Replace(path, *json, why)) {
         SetError(error, why);

@@ -27,8 +27,8 @@ public:
     static std::optional<FileInfoMd5> MakeInfo(const std::string& path, std::string* error = nullptr);
 
     // The manifest as written: one JSON object without white space, keys "count" then
-    // "m_fileList", each entry's keys "name", "md5", "size". Nothing, with `error` set, when a
-    // name is not UTF-8 text (JSON cannot hold it).
+    // "m_fileList", each entry's keys "name", "md5", "size". Nothing, with `error` naming it
+    // (bytes that are not text as \xNN), when a name is not UTF-8 text (JSON cannot hold it).
     static std::optional<std::string> ToJson(const FileInfoMd5List& fl, std::string* error = nullptr);
 
     // Sets fl.count, writes the manifest to oripath + "/admin.json" (atomically: an older

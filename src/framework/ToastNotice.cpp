@@ -35,8 +35,15 @@ ToastNotice* ToastNotice::Show(const std::string& text)
 {
     ToastNotice* notice = Current();
     if (!notice) notice = Build();
-    if (notice) notice->Start(text);
+    if (notice) notice->Begin(text);
     return notice;
+}
+
+ToastNotice* ToastNotice::ShowUnlessBusy(const std::string& text)
+{
+    ToastNotice* notice = Current();
+    if (notice && notice->showing()) return notice;
+    return Show(text);
 }
 
 ToastNotice* ToastNotice::Build()
@@ -73,7 +80,7 @@ ToastNotice* ToastNotice::Build()
     return notice;
 }
 
-void ToastNotice::Start(const std::string& text)
+void ToastNotice::Begin(const std::string& text)
 {
     m_elapsed = 0;
     gameObject().SetActive(true);

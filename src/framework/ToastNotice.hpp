@@ -27,6 +27,9 @@ public:
 
     // Shows the text (replacing any notice on screen); returns the notice, or nullptr without a UI root.
     static ToastNotice* Show(const std::string& text);
+    // Shows the text unless another notice is on screen, which stays (a failed save outranks a
+    // failed replay written in the same frame); nullptr only without a UI root.
+    static ToastNotice* ShowUnlessBusy(const std::string& text);
     // The notice of the running scene, or nullptr before the first Show.
     static ToastNotice* Current();
 
@@ -40,7 +43,7 @@ public:
 
 private:
     static ToastNotice* Build();
-    void Start(const std::string& text);
+    void Begin(const std::string& text);  // shows text from the start of its time
 
     zb::Ref<zb::Panel> m_panel;
     zb::Ref<zb::Label> m_label;

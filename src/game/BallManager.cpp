@@ -11,6 +11,7 @@
 #include "src/game/BlockManager.hpp"
 #include "src/game/GameObjectPool.hpp"
 #include "src/game/GameRecorder.hpp"
+#include "src/game/InGame.hpp"
 #include "src/sound/SoundPlayer.hpp"
 
 void BallManager::Awake()
@@ -126,6 +127,8 @@ zb::Routine BallManager::InitState()
     m_allCount = m_count;
     if (BlockManager* blocks = BlockManager::Instance()) blocks->MakeNewLine();
     m_isTurnEnding = false;
+    // The turn is over: kept now, before the next aim can start.
+    if (InGame* game = InGame::Instance()) game->SaveGame();
     co_await zb::NextFrame{};
 }
 

@@ -110,7 +110,13 @@ void BlockBase::SetCount(int32_t count, BLOCK_TYPE btype, bool isHight)
             shape(true);
             return;
     }
-    SetLook(isHight ? "box11" : "box5");
+    SetLook(isHight ? HARDER_LOOK : "box5");
+}
+
+void BlockBase::RestoreLook(bool harder)
+{
+    if (!IsSolid()) return;
+    SetLook(harder && m_count == m_countMax ? HARDER_LOOK : DamageSprite(m_count, m_countMax));
 }
 
 void BlockBase::SetLook(std::string_view sprite)

@@ -61,6 +61,11 @@ public:
     // shows the current state again (after the colour-blind switch).
     void SetLook(std::string_view sprite);
     void RefreshLook();
+    // A solid block's look as its kept values tell it: the harder blocks' look while it is
+    // unhit and was made so, else the damage state of its count.
+    static constexpr std::string_view HARDER_LOOK = "box11";
+    bool ShowsHarderLook() const { return IsSolid() && m_look == HARDER_LOOK; }
+    void RestoreLook(bool harder);
 
     bool IsSolid() const { return m_blockType == BLOCK_TYPE::NORMAL || m_blockType == BLOCK_TYPE::TURN; }
     // The damage sprite for a solid block with count hits left of countMax.

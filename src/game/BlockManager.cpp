@@ -106,7 +106,12 @@ void BlockManager::DeleteUseBlock()
 
 void BlockManager::FinishMove()
 {
-    if (InGame* game = InGame::Instance()) game->SaveGame();
+    // A turn's save was written when its row was made; a slide with no save since its row (a
+    // fresh game's first row) is saved now, unless a shot fired during the slide is flying.
+    InGame* game = InGame::Instance();
+    const BallManager* balls = BallManager::Instance();
+    if (!game || game->m_savedRows == makeCount || (balls && (balls->m_isStart || balls->m_isTurnEnding))) return;
+    game->SaveGame();
 }
 
 void BlockManager::Init()
@@ -176,7 +181,12 @@ void BlockManager::MakeSaveBlock(float x, float y, BLOCK_TYPE btype, int32_t cou
             break;
     }
     block->m_countMax = maxCount;
-    block->m_isUse = isUse;
+    // A solid block keeps its look in the kept isUse (see BlockInfo); a bomb its having gone off.
+    if (block->IsSolid()) {
+        block->RestoreLook(isUse == 1);
+    } else {
+        block->m_isUse = isUse;
+    }
     obj->SetActive(true);
     if (zb::GameObject* container = m_makePos.get()) obj->SetParent(container);
     obj->transform().SetLocalPosition({x, y, 0});

@@ -12,6 +12,7 @@
 #include "engine/core/Time.hpp"
 #include "engine/platform/SafeFile.hpp"
 #include "src/data/SaveData.hpp"
+#include "src/framework/ToastNotice.hpp"
 #include "src/game/BallManager.hpp"
 #include "src/game/Block.hpp"
 #include "src/game/BlockManager.hpp"
@@ -25,6 +26,8 @@ static_assert(ShotRecord::MAX_BALLS == BallManager::MAX_BALLS);
 static_assert(ShotRecord::FIRST_RECALL_STEP ==
               static_cast<int32_t>(BallManager::FIRE_INTERVAL / 0.02f + 0.5f) +
                   static_cast<int32_t>(BallManager::RECALL_AFTER_SECONDS / 0.02f + 0.5f));
+
+bool GameRecorder::s_failing = false;
 
 namespace {
 
@@ -73,12 +76,37 @@ std::optional<ShotRecord> GameRecorder::ReadFile(const std::string& path, std::s
 
 bool GameRecorder::WriteFile(const std::string& path, const ShotRecord& record)
 {
+    // As with the save: what is not a regular file at a kept name (a folder, a link) is set
+    // aside, never written through or left to fail every write.
+    std::string error;
+    for (const std::string& name : {Folder(), path}) {
+        const bool folder = name == Folder();
+        if (folder && (!zb::SafeFile::Present(name) || std::filesystem::is_directory(name))) continue;
+        const std::string aside =
+            folder ? zb::SafeFile::MoveAside(name, error) : zb::SafeFile::MoveAsideUnlessFile(name, error);
+        if (!aside.empty()) zb::Log::Error("[GameRecorder] " + name + " was in the way; kept as " += aside);
+    }
     std::error_code ec;
     std::filesystem::create_directories(Folder(), ec);
-    std::string error;
-    if (zb::SafeFile::Replace(path, record.ToText(), error)) return true;
+    if (error.empty() && zb::SafeFile::Replace(path, record.ToText(), error)) {
+        s_failing = false;
+        return true;
+    }
     zb::Log::Error("[GameRecorder] " + path + " not written: " + error);
+    // Told once while the writes keep failing, again after one has gone through.
+    if (!s_failing) ToastNotice::ShowUnlessBusy(SAVE_FAILED_TEXT);
+    s_failing = true;
     return false;
+}
+
+void GameRecorder::Awake()
+{
+    s_failing = false;
+    // A write cut short by a killed process leaves its temporary file; the game holding the data
+    // folder is the only writer here.
+    std::vector<std::string> kept = {CurrentPath(), BestPath()};
+    for (int n = 1; n <= RECENT_KEPT; ++n) kept.push_back(RecentPath(n));
+    for (const std::string& path : kept) zb::SafeFile::RemoveStaleTemporaries(path);
 }
 
 std::function<bool(const std::string&)>& GameRecorder::Watcher()

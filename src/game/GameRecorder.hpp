@@ -2,7 +2,10 @@
 // Keeps the record of the game being played (ShotRecord) and files it in the data folder's
 // "replays" folder when the game ends: the last five games ("recent-1.zrp" newest) and the best
 // ("best.zrp"). The game so far is also kept ("current.zrp", written with each save of the game
-// in progress) so that a game resumed after a restart is still recorded whole.
+// in progress) so that a game resumed after a restart is still recorded whole. The files are
+// written atomically (SafeFile); a temporary left by a killed game is cleared at the next start,
+// anything but a regular file at a record's name is set aside, and a write that fails is told
+// on screen.
 //
 // A new game's rows are drawn from a seed of its own, taken from the game's generator when it
 // starts and written in the record; a replay starts its game from the record's seed instead.
@@ -17,6 +20,8 @@ class GameRecorder final : public Singleton<GameRecorder> {
     ZB_COMPONENT(GameRecorder)
 public:
     static constexpr int RECENT_KEPT = 5;
+    // On screen when a record cannot be written (once, until a write goes through again).
+    static constexpr const char* SAVE_FAILED_TEXT = "The game's replay could not be saved";
 
     // A replay sets the record it plays: its game then starts from the record's seed.
     const ShotRecord* m_replay = nullptr;
@@ -51,8 +56,11 @@ public:
     // The fingerprint of the field as it stands (the rows' blocks, their kinds and counts).
     static uint64_t FieldFingerprint();
 
+    void Awake() override;
+
 private:
     static bool WriteFile(const std::string& path, const ShotRecord& record);
+    static bool s_failing;
     ShotRecord::Result Snapshot() const;
     bool m_recording = false;
     ShotRecord m_record;

@@ -1,6 +1,7 @@
 #include "src/game/InGame.hpp"
 
 #include <cmath>
+#include <optional>
 #include <string>
 
 #include "engine/core/Log.hpp"
@@ -79,6 +80,7 @@ void InGame::Update()
     switch (m_mode) {
         case INIT: {
             m_hitCount = 0;
+            m_savedRows = -1;
             if (BannerAdsManger* banner = BannerAdsManger::Instance()) banner->ShowAd();
             SetBallSprite();
             SetBgSprite();
@@ -544,6 +546,7 @@ void InGame::GoMain()
 
 void InGame::Init()
 {
+    m_savedRows = -1;
     zb::GameObject* arrow = m_arrowObj.get();
     if (arrow) arrow->transform().SetLocalPosition(HOME_ARROW_POSITION);
     if (BallManager* balls = BallManager::Instance()) balls->m_firstPos = HOME_ARROW_POSITION;
@@ -595,7 +598,21 @@ void InGame::SaveGame()
     zb::GameObject* container = blocks->m_makePos.get();
     d.score = blocks->makeCount;
     d.ballCount = balls->m_count;
-    d.boxListPosY = container ? container->transform().localPosition().y : 0.0f;
+    // Where the rows come to rest: a slide still running ends at its target.
+    const zb::TweenPosition* slide = blocks->m_tp.get();
+    d.boxListPosY = slide && slide->enabled() ? slide->to.y
+                    : container               ? container->transform().localPosition().y
+                                              : 0.0f;
+    // A block that comes to rest past the bottom line has crossed it and is gone by then (an item
+    // back in its pool; a solid block ends the game, which its game over keeps): no part of the
+    // turn. Resumed below the line, it would never meet it again.
+    std::optional<float> lineY;
+    const zb::GameObject* line = zb::GameObject::FindWithTag("endline");
+    if (line && container) {
+        const zb::Transform* field = container->transform().parent();
+        const zb::Vector3 at = line->transform().position();
+        lineY = field ? field->InverseTransformPoint(at).y : at.y;
+    }
     d.arrowX = balls->m_firstPos.x;
     d.arrowY = balls->m_firstPos.y;
     d.blockList.clear();
@@ -607,17 +624,22 @@ void InGame::SaveGame()
             if (!child || !child->activeSelf()) continue;
             const Block* block = child->GetComponent<Block>();
             if (!block) continue;
+            if (lineY && d.boxListPosY + child->transform().localPosition().y < *lineY) continue;
             SaveData::BlockInfo info;
             info.x = child->transform().localPosition().x;
             info.y = child->transform().localPosition().y;
             info.count = block->m_count;
             info.maxCount = block->m_countMax;
-            info.isUse = block->m_isUse;
+            info.isUse = block->IsSolid() ? (block->ShowsHarderLook() ? 1 : 0) : block->m_isUse;
             info.blockType = block->m_blockType;
             d.blockList.push_back(info);
         }
     }
-    SaveData::m_stime = 10;
+    // Written now rather than a few frames on: a game closed or killed right after a turn keeps
+    // that turn and its best score.
+    SaveData::m_stime = -1;
+    save->Save();
+    m_savedRows = blocks->makeCount;
     if (GameRecorder* recorder = GameRecorder::Instance()) recorder->OnGameSaved();
 }
 
@@ -641,6 +663,7 @@ void InGame::SettingSave()
             character->transform().SetLocalPosition(arrow->transform().localPosition());
     }
     m_useOneMore = d.userOnemore;
+    m_savedRows = d.score;
     for (const auto& b : d.blockList) blocks->MakeSaveBlock(b.x, b.y, b.blockType, b.count, b.maxCount, b.isUse);
     if (zb::Label* label = blocks->m_label.get()) label->SetText(std::to_string(blocks->makeCount - 1));
     // The score of the game so far, as the end of a turn would have left it: a game that ends

@@ -117,10 +117,16 @@ public:
     // Degrees about z that turn straight up towards posend as seen from posStart, within +-75.
     float GetRotFromVectors(zb::Vector2 posStart, zb::Vector2 posend);
     void OnTouchEvent(const TouchManager::TouchData& tdata) override;
+    // Keeps the game in progress in the save and writes the file at once. Called when a turn's
+    // row has been made (the field is kept as it will stand when the row's slide ends, so a shot
+    // fired during the slide is never part of it), after a continue, and when a slide ends that
+    // no save has followed yet (a fresh game's first row).
     void SaveGame();
     void SettingSave();
     // The block that touched the bottom line stays on view under the game-over panel.
     void ShowEndingBlock(const BlockBase& block);
+    // The rows made when the game was last saved; -1: not saved since it started.
+    int32_t m_savedRows = -1;
 
     // The arrow's position in screen pixels (origin lower left), as touches are given.
     zb::Vector2 ArrowScreenPosition() const;

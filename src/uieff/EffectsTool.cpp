@@ -1,13 +1,13 @@
 #include "src/uieff/EffectsTool.hpp"
 
-#include <cerrno>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
+#include <optional>
 #include <sstream>
 
+#include "engine/platform/SafeFile.hpp"
 #include "src/uieff/UIEffXml.hpp"
 
 namespace {
@@ -74,27 +74,24 @@ std::string DescribeEffects(const UIEffAllSaveData& data)
 int RunEffectsTool(std::string_view file, std::ostream& out, std::ostream& err)
 {
     const std::string path(file);
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        err << "zimbal effects: " << path << ": cannot be read (" << std::strerror(errno) << ")\n";
-        return 1;
-    }
-    std::string bytes;
-    char chunk[65536];
-    while (in.read(chunk, sizeof chunk) || in.gcount() > 0) {
-        bytes.append(chunk, static_cast<size_t>(in.gcount()));
-        if (bytes.size() > UIEffXml::MAX_FILE_BYTES) {
-            err << "zimbal effects: " << path << ": larger than " << UIEffXml::MAX_FILE_BYTES << " bytes\n";
-            return 1;
-        }
-    }
-    if (in.bad()) {
-        err << "zimbal effects: " << path << ": cannot be read\n";
+    // The save's reader: a pipe or a device at the name is refused rather than waited on, and a
+    // file past the cap is refused before it is read.
+    std::string error;
+    zb::SafeFile::ReadProblem problem = zb::SafeFile::ReadProblem::NONE;
+    std::optional<std::string> bytes =
+        zb::SafeFile::ReadAll(path, UIEffXml::MAX_FILE_BYTES, error, &problem, /*followLinks=*/true);
+    if (!bytes) {
+        err << "zimbal effects: " << path << ": ";
+        if (problem == zb::SafeFile::ReadProblem::NOT_A_FILE)
+            err << "not a regular file\n";
+        else if (problem == zb::SafeFile::ReadProblem::TOO_LARGE)
+            err << "larger than " << UIEffXml::MAX_FILE_BYTES << " bytes\n";
+        else
+            err << "cannot be read (" << error << ")\n";
         return 1;
     }
     UIEffAllSaveData data;
-    std::string error;
-    if (!UIEffXml::Read(bytes, data, error)) {
+    if (!UIEffXml::Read(*bytes, data, error)) {
         err << "zimbal effects: " << path << ": " << error << "\n";
         return 1;
     }

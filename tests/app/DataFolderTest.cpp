@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <sstream>
 
 #include "app/LaunchOptions.hpp"
@@ -83,6 +84,61 @@ TEST_F(DataFolderTest, ByDefaultThePerUserFolderWhereverTheGameIsStarted)
     EXPECT_EQ(second.out.rfind("turns=1 score=2 ", 0), 0u) << second.out;
     for (const fs::path& dir : {home, startA, startB}) fs::remove_all(dir);
 }
+
+#ifndef __EMSCRIPTEN__  // the browser keeps the folder itself
+// The XDG rules: an empty or relative XDG_DATA_HOME counts as unset. Asking where the folder is
+// (the usage text of --help) makes nothing.
+TEST_F(DataFolderTest, AnEmptyOrRelativeXdgDataHomeMeansTheHomeFolderAndAskingMakesNothing)
+{
+    const fs::path home = savetest::FreshDir("home"), xdg = savetest::FreshDir("xdg-data");
+    const fs::path cwd = savetest::FreshDir("cwd");
+    struct Saved {
+        const char* name;
+        std::optional<std::string> value;
+    };
+    std::vector<Saved> saved;
+    for (const char* name : {"HOME", "XDG_DATA_HOME"}) {
+        const char* v = std::getenv(name);
+        saved.push_back({name, v ? std::optional<std::string>(v) : std::nullopt});
+    }
+    const fs::path oldCwd = fs::current_path();
+    fs::current_path(cwd);
+    ::setenv("HOME", home.c_str(), 1);
+    struct Case {
+        const char* what;
+        std::optional<std::string> xdg;
+        fs::path folder;
+    };
+    const Case cases[] = {
+        {"unset", std::nullopt, home / ".local/share/zimbal/"},
+        {"empty", "", home / ".local/share/zimbal/"},
+        {"relative", "data", home / ".local/share/zimbal/"},
+        {"absolute", xdg.string(), xdg / "zimbal/"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.xdg)
+            ::setenv("XDG_DATA_HOME", c.xdg->c_str(), 1);
+        else
+            ::unsetenv("XDG_DATA_HOME");
+        std::string error;
+        EXPECT_EQ(zb::DataFolder::DefaultPath(error), c.folder.string()) << error;
+        EXPECT_NE(LaunchUsage().find("by default " + c.folder.string() + "\n"), std::string::npos);
+        EXPECT_FALSE(fs::exists(c.folder)) << "asking made the folder";
+    }
+    fs::current_path(oldCwd);
+    for (const Saved& v : saved) {
+        if (v.value)
+            ::setenv(v.name, v.value->c_str(), 1);
+        else
+            ::unsetenv(v.name);
+    }
+    EXPECT_TRUE(fs::is_empty(home));
+    EXPECT_TRUE(fs::is_empty(cwd));
+    EXPECT_FALSE(fs::exists("/zimbal"));
+    for (const fs::path& dir : {home, xdg, cwd}) fs::remove_all(dir);
+}
+#endif
 
 TEST_F(DataFolderTest, AFolderThatCannotBeUsedStopsTheStartWithOneLine)
 {

@@ -60,6 +60,10 @@ TEST(LaunchOptions, BadFlagsAreRefusedWithAMessage)
         {{"replay", "a.zrp", "--window", "40x40"}, "--window"},
         {{"replay", "a.zrp", "--window", "400x720x"}, "--window"},
         {{"replay", "a.zrp", "--settings-from"}, "--settings-from"},
+        // An empty name is no folder or file at all, never the default.
+        {{"--data-dir", ""}, "--data-dir"},
+        {{"--assets", ""}, "--assets"},
+        {{"--screenshot", ""}, "--screenshot"},
     };
     for (const Case& c : cases) {
         ParseResult r = ParseLaunchOptions(c.args);

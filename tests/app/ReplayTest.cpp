@@ -4,6 +4,7 @@
 // refused with a message.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -13,6 +14,7 @@
 #include "app/LaunchOptions.hpp"
 #include "app/ReplayPlayer.hpp"
 #include "app/ZimbalApp.hpp"
+#include "engine/core/DataFolder.hpp"
 #include "engine/core/Engine.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/services/DesktopServices.hpp"
@@ -87,6 +89,38 @@ TEST(Replay, ShownInThePlayersColoursAndGuideItEndsTheSame)
         played);
     fs::remove_all(dir);
 }
+
+#ifndef __EMSCRIPTEN__  // the web build holds no locks and plays no replays from the command line
+// A replay killed with its folder left behind: the next replay clears such folders, and leaves
+// those a running replay holds or one is making just now.
+TEST(Replay, FoldersOfKilledReplaysAreClearedByTheNext)
+{
+    zb::Log::SetEnabled(false);
+    const fs::path dir = savetest::FreshDir("data");
+    Autoplay(dir, 47);
+    const fs::path temp = fs::temp_directory_path();
+    auto planted = [&](const char* part, bool lockFile) {
+        fs::path folder = temp / (std::string(REPLAY_FOLDER_PREFIX) + "test-" + ProcessTag() + "-" + part);
+        fs::create_directories(folder / "lib32");
+        savetest::WriteFile((folder / "lib32/system32.dll").string(), "<Data />");
+        if (lockFile) savetest::WriteFile((folder / zb::DataFolder::LOCK_FILE).string(), "");
+        return folder;
+    };
+    const fs::path killed = planted("killed", true), running = planted("running", true);
+    const fs::path beingMade = planted("being-made", false), killedEarly = planted("killed-early", false);
+    fs::last_write_time(killedEarly, fs::file_time_type::clock::now() - std::chrono::minutes(5));
+    zb::DataFolder held;
+    std::string error;
+    ASSERT_EQ(held.Claim(running.string(), error), zb::DataFolder::ClaimResult::HELD) << error;
+
+    Replay(dir / "replays/recent-1.zrp");
+    EXPECT_FALSE(fs::exists(killed));
+    EXPECT_FALSE(fs::exists(killedEarly));
+    EXPECT_TRUE(fs::exists(running / "lib32/system32.dll"));
+    EXPECT_TRUE(fs::exists(beingMade / "lib32/system32.dll"));
+    for (const fs::path& folder : {dir, killed, running, beingMade, killedEarly}) fs::remove_all(folder);
+}
+#endif
 
 TEST(Replay, AGameResumedAfterARestartIsRecordedWhole)
 {

@@ -1,8 +1,13 @@
 // `zimbal resave IN OUT`: the game's loader and writer on a file, and a one-line refusal.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <filesystem>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "SaveTestFiles.hpp"
 #include "src/data/ResaveTool.hpp"
@@ -47,4 +52,32 @@ TEST(ResaveTool, RefusesWithOneLineNamingTheProblem)
         EXPECT_EQ(message.find('\n'), message.size() - 1) << "one line: " << message;
         EXPECT_EQ(savetest::ReadFile(dir + "/out.dll"), "kept");
     }
+}
+
+// Only a file is put in place at OUT: a pipe, a folder or a link there stays as it was (as root,
+// a rename over a device node such as /dev/full would replace the device).
+TEST(ResaveTool, AnOutThatIsNotARegularFileIsLeftAlone)
+{
+    const std::string dir = savetest::FreshDataDir();
+    savetest::WriteFile(dir + "/in.dll", SaveXml::Write(SaveRecords::Data{}));
+    savetest::WriteFile(dir + "/target.dll", "kept");
+    std::filesystem::create_directory(dir + "/folder");
+    std::filesystem::create_symlink(dir + "/target.dll", dir + "/link");
+    std::vector<std::string> names = {"folder", "link"};
+#ifndef __EMSCRIPTEN__  // the browser's file system has no pipes
+    ASSERT_EQ(::mkfifo((dir + "/pipe").c_str(), 0600), 0);
+    names.push_back("pipe");
+#endif
+    for (const std::string& name : names) {
+        const std::string out = dir + "/" += name;
+        const auto kind = std::filesystem::symlink_status(out).type();
+        std::ostringstream err;
+        EXPECT_EQ(RunResaveTool(dir + "/in.dll", out, err), 1) << name;
+        EXPECT_EQ(err.str(), "zimbal resave: " + out + " is there and is not a regular file; nothing is written\n");
+        EXPECT_EQ(std::filesystem::symlink_status(out).type(), kind) << name;
+    }
+    EXPECT_EQ(savetest::ReadFile(dir + "/target.dll"), "kept");
+    names.insert(names.end(), {"in.dll", "target.dll"});
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(savetest::FilesIn(dir), names);
 }

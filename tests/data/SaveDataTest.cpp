@@ -221,6 +221,39 @@ TEST_F(SaveDataTest, DamagedFilesAtStartUp)
     }
 }
 
+// What the game can never make reads as 0 with a warning, the rest of the file as it is.
+TEST_F(SaveDataTest, ValuesTheGameCannotMakeFallBackToZero)
+{
+    struct Case {
+        const char* what;
+        std::function<void(SaveRecords::UserData&)> plant;
+        int32_t SaveRecords::UserData::*field;
+        const char* warning;
+    };
+    const Case cases[] = {
+        {"negative coins", [](auto& u) { u.coin = -1; }, &SaveRecords::UserData::coin, "coins -1"},
+        {"the lowest best score", [](auto& u) { u.bestScore = INT32_MIN; }, &SaveRecords::UserData::bestScore,
+         "best score -2147483648"},
+        {"a skin past the shop", [](auto& u) { u.selectIndex = 23; }, &SaveRecords::UserData::selectIndex,
+         "ball skin 23"},
+        {"a negative background", [](auto& u) { u.bgSelectIndex = -3; }, &SaveRecords::UserData::bgSelectIndex,
+         "background -3"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        m_dir = savetest::FreshDataDir();
+        m_log.clear();
+        SaveData::Data planted = Progress(250);
+        c.plant(planted.user);
+        savetest::WriteFile(File(), SaveXml::Write(planted));
+        auto engine = Start();
+        SaveData::Data expected = planted;
+        expected.user.*c.field = 0;
+        EXPECT_EQ(SaveData::Get()->save, expected);
+        EXPECT_TRUE(Logged(c.warning));
+    }
+}
+
 TEST_F(SaveDataTest, AWriteThatFailsPartWayKeepsThePreviousFile)
 {
     auto engine = Start();
@@ -325,46 +358,62 @@ TEST_F(SaveDataTest, LinksPlantedAtTheTemporaryNamesAreNeverWrittenThrough)
 
 TEST_F(SaveDataTest, ASaveThatCannotBeOpenedIsLeftExactlyAsItIs)
 {
-    // The player's own folder holding a save they may not open. Root opens anything, so then
-    // the folder is given to nobody and the game runs as nobody.
-    savetest::WriteFile(File(), SaveXml::Write(Progress(29)));
-    savetest::WriteFile(Backup(), SaveXml::Write(Progress(28)));
-    const bool root = ::geteuid() == 0;
-    if (root) {
-        ASSERT_EQ(::chmod(std::filesystem::path(m_dir).parent_path().c_str(), 0755), 0);
-        for (const std::string& folder : {m_dir, Folder()}) ASSERT_EQ(::chown(folder.c_str(), 65534, 65534), 0);
-        ASSERT_EQ(::chmod(File().c_str(), 0600), 0);
-    } else {
-        ASSERT_EQ(::chmod(File().c_str(), 0), 0);
-    }
-    const std::vector<std::string> before = savetest::FilesIn(Folder());
-
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        if (root && (::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(10);
-        int status = 0;
-        {
-            auto engine = Start();
-            SaveData& data = *SaveData::Get();
-            // It plays from the last good copy and tells the player once that nothing is saved.
-            if (data.save != Progress(28)) status |= 1;
-            data.save.user.coin += 1;
-            SaveData::m_stime = 3;
-            for (int f = 0; f < 3; ++f) engine->StepFrame(FRAME);
-            engine->Quit();
-            engine->Step();
+    // The player's own folder holding a save they may not open, or a "lib32" they may not look
+    // into. Root opens anything, so then the folder is given to nobody and the game runs as nobody.
+    struct Case {
+        const char* what;
+        bool folderShut;         // "lib32" itself cannot be searched: not even the backup is read
+        SaveData::Data playing;  // what the run plays from
+    };
+    const Case cases[] = {
+        {"the file", false, Progress(28)},
+        {"its folder", true, SaveData::Data{}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        m_dir = savetest::FreshDataDir();
+        savetest::WriteFile(File(), SaveXml::Write(Progress(29)));
+        savetest::WriteFile(Backup(), SaveXml::Write(Progress(28)));
+        const std::vector<std::string> before = savetest::FilesIn(Folder());
+        const bool root = ::geteuid() == 0;
+        if (root) {
+            ASSERT_EQ(::chmod(std::filesystem::path(m_dir).parent_path().c_str(), 0755), 0);
+            for (const std::string& folder : {m_dir, Folder()}) ASSERT_EQ(::chown(folder.c_str(), 65534, 65534), 0);
         }
-        ::_exit(status);
+        const std::string shut = c.folderShut ? Folder() : File();
+        ASSERT_EQ(::chmod(shut.c_str(), 0), 0);
+
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            if (root && (::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(10);
+            int status = 0;
+            {
+                auto engine = Start();
+                SaveData& data = *SaveData::Get();
+                int told = 0;
+                SaveData::SetWriteFailureHook([&] { ++told; });
+                // It plays from what it could read, writes nothing and tells the player once.
+                if (data.save != c.playing) status |= 1;
+                if (!data.savingHeld() || told != 1) status |= 2;
+                data.save.user.coin += 1;
+                SaveData::m_stime = 3;
+                for (int f = 0; f < 3; ++f) engine->StepFrame(FRAME);
+                engine->Quit();
+                engine->Step();
+            }
+            ::_exit(status);
+        }
+        int status = -1;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status) & 1, 0) << "the run did not play from what it could read";
+        EXPECT_EQ(WEXITSTATUS(status) & 2, 0) << "the run did not hold its writes and say so once";
+        ::chmod(shut.c_str(), c.folderShut ? 0755 : 0600);
+        EXPECT_EQ(savetest::FilesIn(Folder()), before);
+        EXPECT_EQ(OnDisk(), SaveXml::Write(Progress(29)));
+        EXPECT_EQ(savetest::ReadFile(Backup()), SaveXml::Write(Progress(28)));
     }
-    int status = -1;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0) << "the run did not play from the last good copy";
-    ::chmod(File().c_str(), 0600);
-    EXPECT_EQ(savetest::FilesIn(Folder()), before);
-    EXPECT_EQ(OnDisk(), SaveXml::Write(Progress(29)));
-    EXPECT_EQ(savetest::ReadFile(Backup()), SaveXml::Write(Progress(28)));
 }
 
 TEST_F(SaveDataTest, AFailedWriteIsToldOnceAndTriedAgainAtTheNextChange)

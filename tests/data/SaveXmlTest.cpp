@@ -196,9 +196,29 @@ TEST(XmlText, NumbersAreParsedStrictly)
         std::optional<float> value;
     };
     const FloatCase floats[] = {
-        {"1.5", 1.5f}, {"-0.25", -0.25f}, {"1e5", 1e5f},    {"1E-05", 1e-05f}, {" 2 ", 2.0f}, {".5", 0.5f},
-        {"inf", {}},   {"nan", {}},       {"Infinity", {}}, {"1.5.2", {}},     {"", {}},      {"-", {}},
-        {"+-1", {}},   {"1,5", {}},       {"3.5e39", {}},   {"0x1p3", {}},     {"1e", {}},
+        {"1.5", 1.5f},
+        {"-0.25", -0.25f},
+        {"1e5", 1e5f},
+        {"1E-05", 1e-05f},
+        {" 2 ", 2.0f},
+        {".5", 0.5f},
+        {"inf", {}},
+        {"nan", {}},
+        {"Infinity", {}},
+        {"1.5.2", {}},
+        {"", {}},
+        {"-", {}},
+        {"+-1", {}},
+        {"1,5", {}},
+        {"3.5e39", {}},
+        {"0x1p3", {}},
+        {"1e", {}},
+        // Too small for a float: the nearest float, as the serialiser of the phone build reads it.
+        {"1e-46", 0.0f},
+        {"-1e-46", -0.0f},
+        {"1e-40", 1e-40f},
+        {"1e-999999", 0.0f},
+        {"-3.5e39", {}},
     };
     for (const FloatCase& c : floats) EXPECT_EQ(XmlText::ParseFloat(c.text), c.value) << '"' << c.text << '"';
 
@@ -281,6 +301,15 @@ TEST(SaveXml, ForeignAndDamagedFiles)
         {"elements where a value belongs", replaced("<coin>-2147483648</coin>", "<coin><int>3</int></coin>"), false,
          nullptr},
         {"a second root", fresh + "<Data />", false, nullptr},
+        {"comments and white space around the root",
+         replaced("<Data ", "<!-- kept by hand -->\n<Data ") + "\n<!-- end -->\n", true,
+         [&](const Data& d) { EXPECT_EQ(d, full); }},
+        {"text after the root", fresh + "\nsaved by hand", false, nullptr},
+        {"text before the root", replaced("<Data ", "x <Data "), false, nullptr},
+        {"a Latin-1 byte in a UTF-8 file", replaced("<coin>", "<coin>\xE9"), false, nullptr},
+        {"a cut UTF-8 sequence", replaced("<m_isSave>", "<!-- \xE2\x82 --><m_isSave>"), false, nullptr},
+        {"a reference to character 0", replaced("<coin>-2147483648</coin>", "<coin>5&#0;9</coin>"), false, nullptr},
+        {"a reference to character 1", replaced("<coin>-2147483648</coin>", "<coin>5&#1;</coin>"), false, nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -117,3 +117,25 @@ TEST(ManifestTool, RefusesWithOneLineAndWritesNothing)
     }
     EXPECT_FALSE(fs::exists(dir + "/admin.json"));
 }
+
+// Our own half-written files are not the folder's content; a name that is not text is named.
+TEST(ManifestTool, LeavesOutTemporariesAndNamesANameThatIsNotText)
+{
+    const std::string dir = savetest::FreshDataDir();
+    WriteFile(dir + "/a.txt", "abc");
+    WriteFile(dir + "/admin.json.tmp-4242-0-0123abcd", "{\"count\":");
+    WriteFile(dir + "/system32.dll.tmp-7-12-deadbeef", "<Data");
+    WriteFile(dir + "/b.tmp-later", "not one of ours");
+    std::ostringstream out, err;
+    EXPECT_EQ(RunManifestTool(dir, out, err), 0) << err.str();
+    EXPECT_EQ(ReadFile(dir + "/admin.json"),
+              R"({"count":2,"m_fileList":[{"name":"a.txt","md5":"900150983cd24fb0d6963f7d28e17f72","size":3},)"
+              R"({"name":"b.tmp-later","md5":"615b7bd50664ab80c647a42e4c2b7c06","size":15}]})");
+
+#ifndef __EMSCRIPTEN__  // the browser's file system holds text names only
+    WriteFile(dir + "/\xEA\xB3\xB5-\xFF.png", "x");
+    std::ostringstream out2, err2;
+    EXPECT_EQ(RunManifestTool(dir, out2, err2), 1);
+    EXPECT_EQ(err2.str(), "zimbal manifest: the file name \"\xEA\xB3\xB5-\\xFF.png\" is not UTF-8 text\n");
+#endif
+}

@@ -162,7 +162,11 @@ TEST(FloatChars, ReadingIsStrictAndCorrectlyRounded)
         {"1e39", {}, 0},
         {"1e00999999999999999999", {}, 0},
         {"8e-46", std::numeric_limits<float>::denorm_min(), 5},
-        {"7e-46", {}, 0},  // a non-zero value that underflows to zero
+        {"7e-46", 0.0f, 5},  // too small even for a subnormal: the nearest float, zero
+        {"1e-46", 0.0f, 5},
+        {"-1e-46", -0.0f, 6},
+        {"1e-00999999999999999999", 0.0f, 23},
+        {"-1e39", {}, 0},
         {"1.4e-45", std::numeric_limits<float>::denorm_min(), 7},
         // Exactly halfway between 1 and the next float: to the even one, 1.
         {"1.000000059604644775390625", 1.0f, 26},
@@ -219,8 +223,11 @@ TEST(FloatChars, PortableFormsMatchTheStandardLibrary)
             auto [ptr, ec] = std::from_chars(s.data(), s.data() + s.size(), standard);
             size_t used = 0;
             std::optional<float> portable = FloatChars::ParsePortable(s, used);
-            const bool same =
-                ec == std::errc() ? portable && *portable == standard && used == size_t(ptr - s.data()) : !portable;
+            // Out of range for from_chars is an overflow (refused) or an underflow (the nearest
+            // float), which the standard-based reading works out the same way.
+            size_t usedStd = 0;
+            const bool same = ec == std::errc() ? portable && *portable == standard && used == size_t(ptr - s.data())
+                                                : portable == FloatChars::Parse(s, usedStd);
             if (!same && ++mismatches < 10) ADD_FAILURE() << "\"" << text << "\" read differently";
         }
     }

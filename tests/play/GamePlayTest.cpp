@@ -4,6 +4,8 @@
 #include "engine/services/ScriptedServices.hpp"
 #include "engine/ui/Label.hpp"
 #include "src/data/SaveData.hpp"
+#include "src/data/SaveXml.hpp"
+#include "tests/data/SaveTestFiles.hpp"
 #include "tests/play/GameSteps.hpp"
 
 using namespace steps;
@@ -181,6 +183,45 @@ TEST(GamePlay, AGameClosedMidVolleyResumesAsItWasAfterTheLastTurn)
     EXPECT_EQ(InGame::Instance()->m_hitCount, 1);  // exempt from the idle rule
 
     ASSERT_TRUE(PlayTurn(game));  // and it plays on
+    EXPECT_EQ(BlockManager::Instance()->makeCount, rows + 1);
+}
+
+// A turn reaches the disk in the frame its row appears, as the field will stand once the row has
+// slid in; a shot fired during the slide belongs to the next turn and is no part of it.
+TEST(GamePlay, ATurnIsKeptTheMomentItsRowAppearsAndAShotDuringTheSlideIsNotInIt)
+{
+    PlayFixture game(3);
+    StartGame(game);
+    ASSERT_TRUE(PlayTurn(game, {100, 400}));
+    const auto onDisk = [&] {
+        SaveData::Data data;
+        std::string error;
+        EXPECT_TRUE(SaveXml::Read(savetest::ReadFile(game.dataDir() / "lib32" / "system32.dll"), data, error)) << error;
+        return data;
+    };
+    const int rows = BlockManager::Instance()->makeCount;
+    Fire(game, {-200, 300});
+    ASSERT_TRUE(game.FramesUntil([&] { return BlockManager::Instance()->makeCount > rows; }, 30.0f));
+    const auto field = Field(game);
+    const float restingY = RowsY(game) - 100;  // where the slide that has just begun ends
+    const SaveData::Data kept = onDisk();
+    EXPECT_TRUE(kept.m_isSave);
+    EXPECT_EQ(kept.data.score, rows + 1) << "the turn was not on disk when its row appeared";
+    EXPECT_EQ(kept.data.boxListPosY, restingY);
+    EXPECT_EQ(kept.data.blockList.size(), field.size());
+    EXPECT_EQ(kept.user.bestScore, SaveData::Instance()->save.user.bestScore);
+
+    Fire(game, {150, 400});  // during the slide
+    ASSERT_TRUE(game.FramesUntil([&] { return FlyingBalls(game) > 0; }, 1.0f));
+    game.Seconds(0.8f);  // the slide has ended with the shot's balls in flight
+    ASSERT_EQ(RowsY(game), restingY);
+    ASSERT_TRUE(BallManager::Instance()->m_isStart);
+    EXPECT_EQ(onDisk(), kept) << "the save holds the volley in flight";
+
+    game.Restart();
+    game.Frames(3);
+    EXPECT_EQ(Field(game), field);
+    EXPECT_EQ(RowsY(game), restingY);
     EXPECT_EQ(BlockManager::Instance()->makeCount, rows + 1);
 }
 

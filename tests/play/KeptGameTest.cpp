@@ -1,18 +1,23 @@
 // The save as the player meets its troubles: a write that fails is told on screen once and
 // tried again; a kept game the field cannot play is dropped at start while the coins, the best
 // score and the items stay; save files at the 32-bit limits play without a counter wrapping.
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <sstream>
+#include <tuple>
 
 #include "data/SaveTestFiles.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/platform/SafeFile.hpp"
+#include "engine/ui/Label.hpp"
+#include "engine/ui/Sprite.hpp"
 #include "src/data/SaveData.hpp"
 #include "src/data/SaveXml.hpp"
 #include "src/framework/ToastNotice.hpp"
+#include "src/game/SavedGameCheck.hpp"
 #include "tests/play/GameSteps.hpp"
 #include "tests/play/ScreenPaths.hpp"
 
@@ -153,6 +158,85 @@ TEST(KeptGame, AKeptGameTheFieldCannotPlayIsDroppedAndTheRestKept)
         StartGame(game);
         EXPECT_TRUE(PlayTurn(game));
     }
+}
+
+namespace {
+// A solid block as the player sees it.
+struct Look {
+    float x, y;
+    std::string sprite, text;
+    bool operator==(const Look&) const = default;
+};
+std::ostream& operator<<(std::ostream& out, const Look& l)
+{
+    return out << l.sprite << " \"" << l.text << "\" at " << l.x << "," << l.y;
+}
+}  // namespace
+
+// A resumed field looks as it was left: the harder blocks' look of a block not hit yet, and the
+// damage state of every hit one.
+TEST(KeptGame, AResumedFieldLooksAsItWasLeft)
+{
+    PlayFixture game(5);
+    auto looks = [&] {
+        std::vector<Look> out;
+        zb::GameObject* rows = game.Object(ROWS);
+        for (size_t i = 0; i < rows->childCount(); ++i) {
+            zb::GameObject* child = rows->GetChild(i);
+            const Block* b = child->GetComponent<Block>();
+            if (!child->activeSelf() || !b->IsSolid()) continue;
+            const zb::Vector3 p = child->transform().localPosition();
+            out.push_back({p.x, p.y, b->m_blockSprite->spriteName(), b->m_label->text()});
+        }
+        std::sort(out.begin(), out.end(),
+                  [](const Look& a, const Look& b) { return std::tie(a.y, a.x) < std::tie(b.y, b.x); });
+        return out;
+    };
+    auto shows = [](const std::vector<Look>& field, auto pick) {
+        return std::any_of(field.begin(), field.end(), pick);
+    };
+    StartGame(game);
+    std::vector<Look> left;
+    for (int turn = 0; turn < 12; ++turn) {
+        ASSERT_TRUE(PlayTurn(game, {turn % 2 ? 120.0f : -160.0f, 400}));
+        left = looks();
+        const bool harder = shows(left, [](const Look& l) { return l.sprite == "box11"; });
+        const bool damaged = shows(left, [](const Look& l) { return l.sprite != "box11" && l.sprite != "box5"; });
+        if (harder && damaged) break;
+    }
+    ASSERT_TRUE(shows(left, [](const Look& l) { return l.sprite == "box11"; })) << "no harder block in 12 turns";
+    ASSERT_TRUE(shows(left, [](const Look& l) { return l.sprite != "box11" && l.sprite != "box5"; }))
+        << "no damaged block in 12 turns";
+    game.Restart();
+    game.Frames(3);
+    EXPECT_EQ(looks(), left);
+}
+
+// A turn kept in the frame its row appears leaves out what its slide carries past the bottom
+// line: such an item is gone once the slide ends, and resumed below the line it would stay there.
+TEST(KeptGame, WhatTheSlideCarriesPastTheBottomLineIsNotKept)
+{
+    PlayFixture game;
+    SaveData::Data kept;
+    kept.m_isSave = true;
+    kept.data.score = 8;
+    kept.data.ballCount = 1;
+    kept.data.boxListPosY = -800;
+    kept.data.arrowY = -450;
+    // A coin one row above the line (at -400 on the field) and a block near the top (at 300).
+    kept.data.blockList = {{-300, 400, 1, 1, 0, BLOCK_TYPE::COIN}, {100, 1100, 3, 3, 0, BLOCK_TYPE::NORMAL}};
+    game.Restart([&] { PutSave(game, SaveXml::Write(kept)); });
+    game.Frames(3);
+    ASSERT_EQ(Field(game).size(), 2u);
+    BallsMissEverything(false);
+    Fire(game, {200, 400});
+    ASSERT_TRUE(game.FramesUntil([] { return BlockManager::Instance()->makeCount == 9; }, 30.0f));
+    game.Restart();  // closed in the frame the row appeared
+    game.Frames(3);
+    ASSERT_EQ(InGame::Instance()->m_mode, InGame::PLAY);
+    for (const SeenBlock& b : Field(game))
+        EXPECT_GE(RowsY(game) + b.y, -440) << "a block at " << b.x << ", " << b.y << " resumed past the bottom line";
+    EXPECT_EQ(SavedGameCheck::Problem(OnDisk(game).data), "");
 }
 
 TEST(KeptGame, SelectionsOutsideTheShopsFallBackToTheFirstItem)

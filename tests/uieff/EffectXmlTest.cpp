@@ -3,6 +3,7 @@
 // through the authors' tool's printout, which shows every field the reader fills.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -101,6 +102,23 @@ TEST(EffectXml, DamagedFilesAreRefusedWithTheLineAndLeaveTheDataAsItWas)
         {OneAction("<f_value1></f_value1>"), "line 1: f_value1: \"\" is not a float"},
         {OneAction("<action><x /></action>"), "line 1: action: an element where a value belongs"},
         {"<Data />", "line 1: root element is <Data>, not <UIEffAllSaveData>"},
+        // What XML itself refuses, though the parser would take it.
+        {OneAction("") + "\ntrailing words", "line 2: text outside the root element"},
+        {"words first\n" + OneAction(""), "line 1: text outside the root element"},
+        {OneAction("<funtion_name>caf\xC3</funtion_name>"), "line 1: not UTF-8 text (byte 0xC3)"},
+        {OneAction("<funtion_name>caf\xE9</funtion_name>"), "line 1: not UTF-8 text (byte 0xE9)"},
+        {"<?xml version=\"1.0\" encoding=\"utf-8\"?>\n" + OneAction("<funtion_name>\xED\xA0\x80</funtion_name>"),
+         "line 2: not UTF-8 text (byte 0xED)"},                                                      // a surrogate
+        {OneAction("<funtion_name>\xC0\xAF</funtion_name>"), "line 1: not UTF-8 text (byte 0xC0)"},  // overlong
+        {OneAction("<funtion_name>a&#0;b</funtion_name>"), "line 1: character U+0000 is not allowed in XML"},
+        {OneAction("<funtion_name>a&#1;b</funtion_name>"), "line 1: character U+0001 is not allowed in XML"},
+        {OneAction("<funtion_name>a&#xFFFE;b</funtion_name>"), "line 1: character U+FFFE is not allowed in XML"},
+        {OneAction("<funtion_name>a\x01</funtion_name>"), "line 1: character U+0001 is not allowed in XML"},
+        {OneAction("<funtion_name>a&#12x;b</funtion_name>"), "line 1: a character reference that is not well-formed"},
+        {OneAction("<funtion_name>a&nbsp;b</funtion_name>"), "line 1: a '&' that starts no known reference"},
+        {"<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>" + OneAction(""),
+         "line 1: the file declares ISO-8859-1; only UTF-8 is read"},
+        {OneAction("") + "<?xml version=\"1.0\"?>", "line 1: an XML declaration that is not at the start"},
     };
     for (const Case& c : cases) {
         UIEffAllSaveData data;
@@ -110,6 +128,21 @@ TEST(EffectXml, DamagedFilesAreRefusedWithTheLineAndLeaveTheDataAsItWas)
         EXPECT_EQ(error.substr(0, c.error.size()), c.error) << c.xml;
         EXPECT_EQ(data._Save_list.size(), 1u) << "the old data stays";
     }
+}
+
+// What XML allows around the root and inside texts reads as the same script.
+TEST(EffectXml, WhiteSpaceCommentsAndReferencesThatXmlAllowsAreRead)
+{
+    const std::string plain = Describe(OneAction("<funtion_name>\xED\x95\x9C &amp; &#x1F600;&#9;</funtion_name>"));
+    ASSERT_EQ(plain.rfind("sequences 1", 0), 0u) << plain;
+    EXPECT_NE(plain.find("text \"\xED\x95\x9C & \xF0\x9F\x98\x80\\t\""), std::string::npos) << plain;
+    const std::vector<std::string> around = {
+        "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<!-- made by hand -->\n" +
+            OneAction("<funtion_name>\xED\x95\x9C &amp; &#x1F600;&#9;</funtion_name>") + "\n<!-- end &#0; -->\n \t",
+        "<?xml version=\"1.0\"?><?editor keep?>" +
+            OneAction("<funtion_name><![CDATA[\xED\x95\x9C & ]]>&#x1F600;&#9;</funtion_name>"),
+    };
+    for (const std::string& xml : around) EXPECT_EQ(Describe(xml), plain) << xml;
 }
 
 TEST(EffectRecords, CloneSharesOnlyTheCurveAndCopyReplacesTheSharedList)
@@ -152,12 +185,13 @@ TEST(EffectsTool, PrintsTheTreeOrOneLineNamingTheFileAndTheFault)
     const auto good = dir / "good.xml", bad = dir / "bad.xml";
     std::ofstream(good) << OneAction("<action>11</action><funtion_name>Next</funtion_name>");
     std::ofstream(bad) << "<UIEffAllSaveData>\n<_Save_list>\n<UIEffSaveList><name>X</name>\n";
+
     struct Case {
         std::string file;
         int exit;
         std::string out, err;
     };
-    const std::vector<Case> cases = {
+    std::vector<Case> cases = {
         {good.string(), 0,
          "sequences 1\nsequence \"S\" objects 1\n  object \"P\" name \"이펙트 없음\" type 0 actions 1\n    action 11 "
          "values " +
@@ -165,7 +199,14 @@ TEST(EffectsTool, PrintsTheTreeOrOneLineNamingTheFileAndTheFault)
          ""},
         {bad.string(), 1, "", "zimbal effects: " + bad.string() + ": line 3: not well-formed XML"},
         {(dir / "none.xml").string(), 1, "", "zimbal effects: " + (dir / "none.xml").string() + ": cannot be read"},
+        {dir.string(), 1, "", "zimbal effects: " + dir.string() + ": not a regular file"},
     };
+#ifndef __EMSCRIPTEN__  // the browser's file system has no pipes
+    // A pipe nobody writes to: reading it would wait for ever.
+    const auto fifo = dir / "pipe.xml";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    cases.push_back({fifo.string(), 1, "", "zimbal effects: " + fifo.string() + ": not a regular file"});
+#endif
     for (const Case& c : cases) {
         std::ostringstream out, err;
         EXPECT_EQ(RunEffectsTool(c.file, out, err), c.exit) << c.file;

@@ -291,24 +291,32 @@ async function main() {
     await waitFor(page, 'the volley', (s) => s.flying, 10000);
     await new Promise((r) => setTimeout(r, 500));
     await shot(page, 'volley-phone.png');
-    // The turn's save waits a few frames after the turn; the page is hidden in that moment (as
-    // when the player leaves the tab): the game pauses and writes it before the page stops.
-    const hidden = await page.evaluate((rows) => new Promise((resolve) => {
-      const now = () => JSON.parse(UTF8ToString(Module._zimbal_state()));
+    // The turn's save is in the file in the frame its row appears, so a tab closed just after a
+    // turn keeps it; the page is hidden in that frame (as when the player leaves the tab): the
+    // game pauses with nothing left to write and the data folder is synced.
+    const hidden = await page.evaluate((rows, file) => new Promise((resolve) => {
+      const now = () => {
+        const s = JSON.parse(UTF8ToString(Module._zimbal_state()));
+        const m = FS.readFile(file, { encoding: 'utf8' }).match(/<score>(-?\d+)<\/score>/);
+        s.fileRows = m ? Number(m[1]) : null;
+        return s;
+      };
       const end = Date.now() + 60000;
       const look = () => {
         const s = now();
         if (Date.now() > end) return resolve({ before: s, after: s });
-        if (s.rows <= rows || s.saved) return requestAnimationFrame(look);
+        if (s.rows <= rows) return requestAnimationFrame(look);
         Object.defineProperty(document, 'hidden', { configurable: true, get: () => true });
         Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => 'hidden' });
         document.dispatchEvent(new Event('visibilitychange'));
         resolve({ before: s, after: now() });
       };
       look();
-    }), before.rows);
-    check(!hidden.before.saved && hidden.after.saved, 'hiding the page writes the pending save at once',
-          `saved ${hidden.before.saved} -> ${hidden.after.saved}`);
+    }), before.rows, SAVE_FILE);
+    check(hidden.before.saved && hidden.before.fileRows === hidden.before.rows && hidden.after.saved,
+          "the turn is in the save file in the frame its row appears",
+          `row ${hidden.before.rows}, in the file ${hidden.before.fileRows}, ` +
+          `pending ${!hidden.before.saved} -> ${!hidden.after.saved}`);
     await page.waitForFunction(() => Module.zimbalDataSynced(), { timeout: 10000 });
     await page.evaluate(() => {
       delete document.hidden;
