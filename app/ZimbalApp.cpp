@@ -24,6 +24,7 @@
 #include "engine/audio/MixerLibrary.hpp"
 #include "engine/media/TtfLibrary.hpp"
 #endif
+#include "engine/core/Input.hpp"
 #include "engine/platform/ScreenCapture.hpp"
 #include "engine/platform/SdlBackend.hpp"
 #include "engine/services/DesktopServices.hpp"
@@ -36,6 +37,8 @@
 namespace {
 // Headless runs without the player program stop by themselves: nobody is there to close them.
 constexpr long long HEADLESS_FRAMES = 600;
+// A replay skipped to its end reads the window's events once in this many undrawn frames.
+constexpr long long SKIP_PUMP_FRAMES = 120;
 // The player program gives up on a game that has not ended after this long (an hour of play).
 constexpr long long AUTOPLAY_FRAME_LIMIT = 60LL * 60 * 60;
 
@@ -271,9 +274,24 @@ int RunReplay(const LaunchOptions& options, std::ostream& out, std::ostream& err
             long long frame = 0, lingering = 0;
             // In a window the game-end screen stays a moment before the window closes.
             const long long linger = play.headless ? 0 : 180;
-            while (engine.Step()) {
+            bool skipping = false;
+            while (skipping ? !engine.quitting() : engine.Step()) {
                 ++frame;
+                if (skipping) {
+                    // Undrawn frames at the headless run's fixed time, the window's events now and
+                    // then (it may be closed meanwhile), until the game's end can be drawn.
+                    if (frame % SKIP_PUMP_FRAMES == 0) engine.PumpEvents();
+                    engine.StepFrame(1.0 / 60.0);
+                }
                 replay.Update(engine);
+                if (!skipping && !replay.done() && !play.headless && engine.input().keyPressed(zb::Key::Escape)) {
+                    skipping = true;
+                    engine.SetDrawing(false);
+                }
+                if (skipping && replay.done()) {
+                    skipping = false;
+                    engine.SetDrawing(true);
+                }
                 if (replay.done() && ++lingering > linger) break;
                 if (frame > AUTOPLAY_FRAME_LIMIT) {
                     err << "zimbal: " << options.replayFile
