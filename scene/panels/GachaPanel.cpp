@@ -75,7 +75,8 @@ zb::AnimationClip IdleClip()
     zb::AnimationClip clip;
     clip.name = "Idle";
     clip.length = 2.4f;
-    clip.loop = true;
+    // One bob as the machine comes up, then it rests: a draw screen left alone is not redrawn.
+    clip.loop = false;
     clip.tracks = {
         Track("Body", AnimProperty::LocalPosition, {Vec(0, 0, 0), Vec(1.2f, 0, 6), Vec(2.4f, 0, 0)}),
         Track("Handle", AnimProperty::RotationZ, {Num(0, 0)}),

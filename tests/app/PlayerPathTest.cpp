@@ -406,6 +406,24 @@ TEST_F(PlayerWindow, StillScreensCostNextToNothing)
     Click(GAME + "/SystemMenu/PauseButton");
     Frames(60);
     still("pause before the first shot", 5);
+    Click(GAME + "/SystemMenu/Menu/Card/ResumeButton");
+    Frames(10);
+    InGame::Instance()->SetGameOver();
+    Frames(60);
+    still("game-over panel", 5);
+    Click(GAME + "/GameOver/EndButton");
+    // Its glow turns into place, for a few seconds.
+    for (const Uint64 start = SDL_GetTicks64(); SDL_GetTicks64() - start < 12000;) {
+        ASSERT_TRUE(m_engine->Step());
+        m_engine->Rest();
+    }
+    still("game end", 5);
+    Click(GAME_END + "/GachaButton");
+    for (const Uint64 start = SDL_GetTicks64(); SDL_GetTicks64() - start < 5000;) {
+        ASSERT_TRUE(m_engine->Step());
+        m_engine->Rest();
+    }
+    still("draw", 5);
 }
 
 TEST_F(PlayerWindow, TheEndOfAGame)
