@@ -26,7 +26,7 @@ std::string LaunchUsage()
     return "usage: zimbal [--headless] [--data-dir DIR] [--assets DIR] [--seed N] [--frames N]\n"
            "              [--autoplay [--turns T]] [--screenshot FILE [--screenshot-frame N]]\n"
            "              [--ads-game-id ID] [--leaderboard-id ID] [--store-url URL] [--ads never-ready|fail]\n"
-           "              [--log] [--dev]\n"
+           "              [--leaderboard-url URL] [--log] [--dev]\n"
            "       zimbal resave IN OUT\n"
            "       zimbal effects FILE\n"
            "       zimbal replay FILE [--headless] [--settings-from DIR] [--window WxH]\n"
@@ -157,6 +157,7 @@ const Flag FLAGS[] = {
     {"--ads-game-id", "a value", [](LaunchOptions& o, const std::string& v) { return o.adsGameId = v, true; }},
     {"--leaderboard-id", "a value", [](LaunchOptions& o, const std::string& v) { return o.leaderboardId = v, true; }},
     {"--store-url", "a value", [](LaunchOptions& o, const std::string& v) { return o.storeUrl = v, true; }},
+    {"--leaderboard-url", "a value", [](LaunchOptions& o, const std::string& v) { return o.leaderboardUrl = v, true; }},
     {"--ads", "never-ready or fail",
      [](LaunchOptions& o, const std::string& v) {
          o.adsMode = v;

@@ -4,7 +4,7 @@
 //
 //   zimbal [--headless] [--data-dir DIR] [--assets DIR] [--seed N] [--frames N]
 //          [--autoplay [--turns T]] [--screenshot FILE --screenshot-frame N]
-//          [--ads-game-id ID] [--leaderboard-id ID] [--store-url URL]
+//          [--ads-game-id ID] [--leaderboard-id ID] [--store-url URL] [--leaderboard-url URL]
 //          [--ads never-ready|fail] [--log] [--dev]
 //   zimbal resave IN OUT
 //   zimbal effects FILE
@@ -36,7 +36,8 @@ struct LaunchOptions {
     std::string adsGameId;
     std::string leaderboardId;
     std::string storeUrl;
-    std::string adsMode;  // "", "never-ready" or "fail": desktop advert testing
+    std::string leaderboardUrl;  // the online board's server; empty: ZIMBAL_LEADERBOARD_URL or none
+    std::string adsMode;         // "", "never-ready" or "fail": desktop advert testing
 
     std::string resaveIn, resaveOut;
     std::string effectsFile;

@@ -109,8 +109,10 @@ bool OpenZimbal(zb::Engine& engine, const LaunchOptions& options, const zb::SdlB
         }
         engine.SetBackend(std::move(backend));
     }
-    zb::InstallDesktopServices(engine, zb::ServiceSettings::FromFlags(options.adsGameId, options.leaderboardId,
-                                                                      options.storeUrl, options.adsMode));
+    zb::ServiceSettings settings =
+        zb::ServiceSettings::FromFlags(options.adsGameId, options.leaderboardId, options.storeUrl, options.adsMode);
+    if (!options.leaderboardUrl.empty()) settings.leaderboardUrl = options.leaderboardUrl;
+    zb::InstallDesktopServices(engine, settings);
     FrameWork::SetKeepLog(options.log);
     return true;
 }
@@ -265,7 +267,10 @@ int RunReplay(const LaunchOptions& options, std::ostream& out, std::ostream& err
             engine.SetBackend(std::move(window));
         }
         // The continue was earned when the game was played; the replay takes it without an advert.
-        zb::InstallDesktopServices(engine, zb::ServiceSettings::FromFlags("", "", "", "never-ready"));
+        // A replay's game end reports nowhere but its own folder: the game was reported when played.
+        zb::ServiceSettings settings = zb::ServiceSettings::FromFlags("", "", "", "never-ready");
+        settings.leaderboardUrl.clear();
+        zb::InstallDesktopServices(engine, settings);
         RegisterZimbalScenes(engine);
         if (!StartZimbal(engine)) {
             err << "zimbal: the game's first scene could not be loaded\n";

@@ -14,19 +14,25 @@
 //
 // game_bench [--renderer software|hardware] [BALLS [SCALE]]
 // Prints one line per case and picture size:
-//   balls=1000 scale=3 frame_us=581.1 physics_us=550.9 draw_us=4674.6 peak_mb=112.2 allocs_per_frame=0.0 size=1080x1920 renderer=software device=software
+//   balls=1000 scale=3 frame_us=2:410.2,3:598.7 physics_us=2:380.1,3:566.0 step_us=188.9 world_us=160.3 glue=1.18 draw_us=4674.6 peak_mb=96.2 allocs_per_frame=0.0 size=1080x1920 renderer=software device=software
+// At x2 and x3 a 1/60 s frame runs two or three fixed steps (x3: two and three in turn), so the
+// frame figures are given per cluster, as STEPS:MEDIAN for each number of fixed steps seen.
 // frame_us:   median of whole frames without drawing (input, fixed steps with physics and contacts,
 //             every-frame work, coroutines, tweens, the immediate GUI pass).
 // physics_us: median, over the same frames, of the time in the physics system's fixed steps
 //             (transforms into the world, the world's step, positions back, contacts handed to
 //             the game's handlers).
+// step_us:    median of the physics system's single fixed steps over the timed frames.
+// world_us:   median of the bare world's step on the same volley, right after the timed frames
+//             (the world alone: no transforms in, no positions back, no contacts handed on).
+// glue:       step_us / world_us, what the game's side of a fixed step adds to the world's.
 // draw_us:    median of drawing the frame at the line's size, the widgets and the GUI pass,
 //             until the renderer has finished them (no copy of the picture out of it).
-// peak_mb:    the peak resident memory (VmHWM) of the case's process, drawing included; each case
-//             runs in a process of its own, forked before anything of the game is loaded.
+// peak_mb:    the peak resident memory (VmHWM) of the line's process, drawing at its size
+//             included; each case and size runs in a process of its own, forked before anything
+//             of the game is loaded, that makes only the renderer of its size.
 // allocs_per_frame: global operator new calls per timed frame (drawing not included).
-// size:       the picture drawn, in pixels: a 720 x 1280 phone and a 1080 x 1920 one, from the
-//             same frames (frame_us, physics_us, peak_mb and allocs_per_frame are the case's).
+// size:       the picture drawn, in pixels: a 720 x 1280 phone and a 1080 x 1920 one.
 // renderer:   software (SDL's software renderer on a surface, the headless pictures' way: the
 //             renderer is given the surface and blends small pictures straight into it) or
 //             hardware (an accelerated renderer on a hidden window of the picture's size: needs
@@ -35,7 +41,6 @@
 // ball that left the field is taken back by the game, so it counts as missing). The game's own
 // log lines are kept out of the output.
 
-#include "engine/core/ClickDispatcher.hpp"
 #include "engine/core/Engine.hpp"
 #include "engine/core/EngineSystem.hpp"
 #include "engine/core/GameObject.hpp"
@@ -44,13 +49,8 @@
 #include "engine/render/Renderer.hpp"
 #include "engine/ui/GUI.hpp"
 #include "engine/services/DesktopServices.hpp"
-#include "engine/ui/Button.hpp"
+#include "bench/FullVolley.hpp"
 #include "scene/ZimbalScene.hpp"
-#include "src/data/SaveData.hpp"
-#include "src/game/Ball.hpp"
-#include "src/game/BallManager.hpp"
-#include "src/game/BlockManager.hpp"
-#include "src/game/CheckDown.hpp"
 #include "src/game/InGame.hpp"
 
 #include <SDL.h>
@@ -144,27 +144,20 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-constexpr double FRAME_SECONDS = 1.0 / 60.0;
 constexpr std::uint64_t SEED = 20261223u;
-constexpr int ROWS = 7;                   // one more row and the oldest reaches the bottom line
-constexpr int32_t BLOCK_COUNT = 9999999;  // hits a block takes; no run of the bench wears it down
 constexpr int WARM_FRAMES = 60;
 constexpr int TIMED_FRAMES = 600;
 constexpr int DRAW_EVERY = 10;  // one timed draw after every tenth timed frame
+constexpr int WORLD_STEPS = 200;
 
 struct PictureSize {
     int width;
     int height;
 };
 constexpr PictureSize SIZES[] = {{720, 1280}, {1080, 1920}};
-constexpr int SIZE_COUNT = 2;
 
 // Where the case's own messages go: the game's log lines on stderr are sent to /dev/null.
 FILE* g_report = stderr;
-
-const char* const FAST_BUTTON = "UI Root/Game/Hud/FastButton";
-const char* const FLOOR = "UI Root/Game/Field/Floor";
-const char* const BALL_POOL = "UI Root/Game/Field/BallPool";
 
 double Micros(Clock::duration d) { return std::chrono::duration<double, std::micro>(d).count(); }
 
@@ -180,24 +173,51 @@ double Median(std::vector<double> values)
 // engine's list, so the fixed steps run exactly as before.
 class TimedPhysics final : public zb::EngineSystem {
 public:
-    explicit TimedPhysics(zb::PhysicsSystem& physics) : m_physics(physics) {}
+    explicit TimedPhysics(zb::PhysicsSystem& physics) : m_physics(physics) { m_steps.reserve(4 * 1024); }
     void FixedStep(float dt) override
     {
         const auto start = Clock::now();
         m_physics.FixedStep(dt);
-        m_spent += Clock::now() - start;
+        const auto spent = Clock::now() - start;
+        m_spent += spent;
+        ++m_count;
+        if (m_keep && m_steps.size() < m_steps.capacity()) m_steps.push_back(Micros(spent));
     }
-    double TakeMicros()
+    // The time spent and the fixed steps run since the last call.
+    double TakeMicros(int& steps)
     {
         const double us = Micros(m_spent);
         m_spent = {};
+        steps = m_count;
+        m_count = 0;
         return us;
     }
+    void KeepSteps(bool keep) { m_keep = keep; }
+    const std::vector<double>& steps() const { return m_steps; }
 
 private:
     zb::PhysicsSystem& m_physics;
     Clock::duration m_spent{};
+    int m_count = 0;
+    bool m_keep = false;
+    std::vector<double> m_steps;
 };
+
+// Medians of the frames by the number of fixed steps each ran, as STEPS:MEDIAN,...
+std::string ByCluster(const std::vector<double>& values, const std::vector<int>& steps)
+{
+    std::string out;
+    for (int n = 0; n <= 8; ++n) {
+        std::vector<double> cluster;
+        for (std::size_t i = 0; i < values.size(); ++i)
+            if (steps[i] == n) cluster.push_back(values[i]);
+        if (cluster.empty()) continue;
+        char part[48];
+        std::snprintf(part, sizeof part, "%s%d:%.1f", out.empty() ? "" : ",", n, Median(cluster));
+        out += part;
+    }
+    return out;
+}
 
 // A renderer of one picture size: SDL's software renderer on a surface, or an accelerated one on
 // a hidden window. Each keeps its own uploaded textures and prepared copies, as a window would.
@@ -288,111 +308,10 @@ double PeakMegabytes()
     return 0.0;
 }
 
-zb::GameObject* ObjectAt(zb::Engine& engine, const std::string& path)
-{
-    const std::string rootName = path.substr(0, path.find('/'));
-    for (auto& root : engine.activeScene().roots())
-        if (root->name() == rootName)
-            return rootName.size() == path.size() ? root.get() : root->FindChild(path.substr(rootName.size() + 1));
-    return nullptr;
-}
-
-bool Press(zb::Engine& engine, const char* path)
-{
-    zb::GameObject* object = ObjectAt(engine, path);
-    zb::Button* button = object ? object->GetComponent<zb::Button>() : nullptr;
-    if (!button) return false;
-    zb::ClickDispatcher::Dispatch(*object, zb::ClickKind::Click, button->onClick);
-    return true;
-}
-
-int FlyingBalls(zb::Engine& engine)
-{
-    zb::GameObject* pool = ObjectAt(engine, BALL_POOL);
-    int flying = 0;
-    for (std::size_t i = 0; pool && i < pool->childCount(); ++i) {
-        const zb::GameObject* child = pool->GetChild(i);
-        const Ball* ball = child->GetComponent<Ball>();
-        if (child->activeSelf() && ball && !ball->m_isStop) ++flying;
-    }
-    return flying;
-}
-
-// The fullest row the row maker can make: the pattern of its table with the most blocks.
-const std::array<int, BlockManager::COLUMNS>& FullestRow()
-{
-    const auto blocks = [](const std::array<int, BlockManager::COLUMNS>& row) {
-        return std::count(row.begin(), row.end(), 1);
-    };
-    const auto* fullest = &BlockManager::ROW_PATTERNS[0];
-    for (const auto& row : BlockManager::ROW_PATTERNS)
-        if (blocks(row) > blocks(*fullest)) fullest = &row;
-    return *fullest;
-}
-
-// The kept game the case resumes: seven of the fullest rows, laid out as the row maker places
-// them, all of normal blocks with a count that outlasts the run.
-void WriteFullField(SaveData& save, const BlockManager& rows, int balls)
-{
-    auto& game = save.save.data;
-    game = {};
-    game.score = ROWS;
-    game.ballCount = balls;
-    game.boxListPosY = -BlockManager::CELL * ROWS;
-    game.arrowX = 0;
-    game.arrowY = Ball::REST_Y;
-    const auto& pattern = FullestRow();
-    for (int row = 0; row < ROWS; ++row) {
-        for (int col = 0; col < BlockManager::COLUMNS; ++col) {
-            if (pattern[static_cast<std::size_t>(col)] != 1) continue;
-            SaveData::BlockInfo block;
-            block.x = rows.m_startPos.x + BlockManager::CELL * static_cast<float>(col);
-            block.y = rows.m_startPos.y + BlockManager::CELL * static_cast<float>(row);
-            block.count = block.maxCount = BLOCK_COUNT;
-            block.blockType = BLOCK_TYPE::NORMAL;
-            game.blockList.push_back(block);
-        }
-    }
-    save.save.m_isSave = true;
-}
-
-template <class Condition>
-bool FramesUntil(zb::Engine& engine, Condition condition, int maxFrames)
-{
-    for (int i = 0; i < maxFrames; ++i) {
-        if (condition()) return true;
-        engine.StepFrame(FRAME_SECONDS);
-    }
-    return condition();
-}
-
-void Frames(zb::Engine& engine, int count)
-{
-    for (int i = 0; i < count; ++i) engine.StepFrame(FRAME_SECONDS);
-}
-
-// A finger put down just above the arrow, moved up and to the left over six frames, lifted.
-void FireVolley(zb::Engine& engine)
-{
-    InGame* game = InGame::Instance();
-    const zb::Vector2 arrow = game->ArrowScreenPosition();
-    const zb::Vector2 from{arrow.x, arrow.y + 40};
-    const zb::Vector2 to{arrow.x - 230, arrow.y + 500};
-    engine.input().Queue({zb::PointerEventKind::Down, from});
-    Frames(engine, 1);
-    for (int i = 1; i <= 6; ++i) {
-        const float t = static_cast<float>(i) / 6.0f;
-        engine.input().Queue({zb::PointerEventKind::Move, from + (to - from) * t});
-        Frames(engine, 1);
-    }
-    engine.input().Queue({zb::PointerEventKind::Up, to});
-    Frames(engine, 1);
-}
-
 struct CaseResult {
     bool ok = false;
-    double frameUs = 0, physicsUs = 0, peakMb = 0, allocsPerFrame = 0;
-    double drawUs[SIZE_COUNT] = {};
+    std::string frameUs, physicsUs;
+    double stepUs = 0, worldUs = 0, peakMb = 0, allocsPerFrame = 0, drawUs = 0;
     std::string device;
 };
 
@@ -403,7 +322,7 @@ bool Fail(std::string_view what, int balls, float scale)
     return false;
 }
 
-CaseResult RunCase(int balls, float scale, bool hardware, int serial)
+CaseResult RunCase(int balls, float scale, bool hardware, PictureSize size, int serial)
 {
     CaseResult result;
     const std::filesystem::path dataDir =
@@ -434,83 +353,64 @@ CaseResult RunCase(int balls, float scale, bool hardware, int serial)
         engine->RemoveSystem(&physics);
         engine->AddSystem(&timer);
 
-        SaveData* save = SaveData::Instance();
-        BlockManager* rows = BlockManager::Instance();
-        if (!save || !rows) return (void)Fail("no save data or no row maker", balls, scale);
-        WriteFullField(*save, *rows, balls);
+        if (const std::string why = fullvolley::Start(*engine, balls, scale, WARM_FRAMES); !why.empty())
+            return (void)Fail(why, balls, scale);
 
-        // The kept game resumes by itself on the first frame, as when the app starts again; the
-        // title (and its play button) never shows.
-        if (!FramesUntil(
-                *engine, [] { return InGame::Instance()->m_mode == InGame::PLAY; }, 180))
-            return (void)Fail("the kept game did not resume", balls, scale);
-        Frames(*engine, 30);
+        std::string error;
+        const std::unique_ptr<Canvas> canvas = Canvas::Make(hardware, size, error);
+        if (!canvas) return (void)Fail(error, balls, scale);
+        canvas->Draw(*engine);  // untimed: uploads the atlas and the texts once
+        result.device = canvas->device();
 
-        // The volley is fired at x3 so a thousand balls are out in half a minute of game time.
-        Press(*engine, FAST_BUTTON);
-        Press(*engine, FAST_BUTTON);
-        if (zb::Time::timeScale() != 3.0f) return (void)Fail("the speed button did not reach x3", balls, scale);
-
-        zb::GameObject* floor = ObjectAt(*engine, FLOOR);
-        CheckDown* stop = floor ? floor->GetComponent<CheckDown>() : nullptr;
-        if (!stop) return (void)Fail("no floor stop", balls, scale);
-        stop->SetEnabled(false);
-
-        FireVolley(*engine);
-        BallManager* manager = BallManager::Instance();
-        if (!manager->m_isStart) return (void)Fail("the drag did not fire a volley", balls, scale);
-        const int launchFrames = static_cast<int>(balls * BallManager::FIRE_INTERVAL / (3 * FRAME_SECONDS)) + 120;
-        if (!FramesUntil(
-                *engine, [&] { return manager->m_allCount == 0; }, launchFrames))
-            return (void)Fail("the volley did not get all its balls out", balls, scale);
-
-        while (zb::Time::timeScale() != scale) {
-            if (!Press(*engine, FAST_BUTTON)) return (void)Fail("no speed button", balls, scale);
-        }
-        Frames(*engine, WARM_FRAMES);
-        if (FlyingBalls(*engine) != balls) return (void)Fail("not all balls are in flight", balls, scale);
-
-        std::unique_ptr<Canvas> canvases[SIZE_COUNT];
-        for (int k = 0; k < SIZE_COUNT; ++k) {
-            std::string error;
-            canvases[k] = Canvas::Make(hardware, SIZES[k], error);
-            if (!canvases[k]) return (void)Fail(error, balls, scale);
-            canvases[k]->Draw(*engine);  // untimed: uploads the atlas and the texts once
-        }
-        result.device = canvases[0]->device();
-
-        std::vector<double> frames, physicsSteps, draws[SIZE_COUNT];
+        std::vector<double> frames, physicsTimes, draws;
+        std::vector<int> stepCounts;
         frames.reserve(TIMED_FRAMES);
-        physicsSteps.reserve(TIMED_FRAMES);
-        for (auto& d : draws) d.reserve(TIMED_FRAMES / DRAW_EVERY);
+        physicsTimes.reserve(TIMED_FRAMES);
+        stepCounts.reserve(TIMED_FRAMES);
+        draws.reserve(TIMED_FRAMES / DRAW_EVERY);
         std::uint64_t allocations = 0;
-        timer.TakeMicros();
+        int steps = 0;
+        timer.TakeMicros(steps);
+        timer.KeepSteps(true);
         for (int i = 1; i <= TIMED_FRAMES; ++i) {
             const std::uint64_t before = g_allocations.load(std::memory_order_relaxed);
             const auto start = Clock::now();
-            engine->StepFrame(FRAME_SECONDS);
+            engine->StepFrame(fullvolley::FRAME_SECONDS);
             const auto stop = Clock::now();
             allocations += g_allocations.load(std::memory_order_relaxed) - before;
             frames.push_back(Micros(stop - start));
-            physicsSteps.push_back(timer.TakeMicros());
+            physicsTimes.push_back(timer.TakeMicros(steps));
+            stepCounts.push_back(steps);
             if (i % DRAW_EVERY == 0) {
-                for (int k = 0; k < SIZE_COUNT; ++k) {
-                    const auto drawStart = Clock::now();
-                    canvases[k]->Draw(*engine);
-                    draws[k].push_back(Micros(Clock::now() - drawStart));
-                }
+                const auto drawStart = Clock::now();
+                canvas->Draw(*engine);
+                draws.push_back(Micros(Clock::now() - drawStart));
             }
         }
+        timer.KeepSteps(false);
 
         if (InGame::Instance()->m_mode != InGame::PLAY) return (void)Fail("the game left play", balls, scale);
-        if (const int flying = FlyingBalls(*engine); flying != balls) {
+        if (const int flying = fullvolley::FlyingBalls(*engine); flying != balls) {
             return (void)Fail(std::to_string(flying) + " balls in flight at the end", balls, scale);
         }
-        result.frameUs = Median(frames);
-        result.physicsUs = Median(physicsSteps);
-        for (int k = 0; k < SIZE_COUNT; ++k) result.drawUs[k] = Median(draws[k]);
+        result.frameUs = ByCluster(frames, stepCounts);
+        result.physicsUs = ByCluster(physicsTimes, stepCounts);
+        result.stepUs = Median(timer.steps());
+        result.drawUs = Median(draws);
         result.peakMb = PeakMegabytes();
         result.allocsPerFrame = static_cast<double>(allocations) / TIMED_FRAMES;
+
+        // The bare world on the same volley, last: its steps leave the game's transforms behind.
+        zb::physics::World& world = physics.world();
+        std::vector<double> worldSteps;
+        worldSteps.reserve(WORLD_STEPS);
+        const float fixed = zb::Time::fixedDeltaTime();
+        for (int i = 0; i < WORLD_STEPS; ++i) {
+            const auto start = Clock::now();
+            world.Step(fixed);
+            worldSteps.push_back(Micros(Clock::now() - start));
+        }
+        result.worldUs = Median(worldSteps);
         result.ok = true;
     }();
 
@@ -545,43 +445,46 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: game_bench [--renderer software|hardware] [BALLS [1|2|3]]\n");
         return 2;
     }
-    // Every case runs in a process of its own, so its peak memory and its allocations are its
-    // own and no case inherits caches or pools from an earlier one.
+    // Every case and size runs in a process of its own, so its peak memory and its allocations
+    // are its own and no case inherits caches or pools from an earlier one.
     int failures = 0;
     int serial = 0;
     for (const int balls : ballCounts) {
         for (const float scale : scales) {
-            std::fflush(stdout);
-            std::fflush(stderr);
-            const pid_t child = ::fork();
-            if (child < 0) {
-                std::perror("game_bench: fork");
-                return 1;
-            }
-            if (child == 0) {
-                // The game's log lines go nowhere; the case's own messages keep stderr.
-                g_report = ::fdopen(::dup(2), "w");
-                if (!g_report) g_report = stderr;
-                if (const int quiet = ::open("/dev/null", O_WRONLY); quiet >= 0) ::dup2(quiet, 2);
-                const CaseResult r = RunCase(balls, scale, hardware, serial);
-                for (int k = 0; r.ok && k < SIZE_COUNT; ++k)
-                    std::printf("balls=%d scale=%g frame_us=%.1f physics_us=%.1f draw_us=%.1f peak_mb=%.1f "
-                                "allocs_per_frame=%.1f size=%dx%d renderer=%s device=%s\n",
-                                balls, static_cast<double>(scale), r.frameUs, r.physicsUs, r.drawUs[k], r.peakMb,
-                                r.allocsPerFrame, SIZES[k].width, SIZES[k].height, hardware ? "hardware" : "software",
-                                r.device.c_str());
+            for (const PictureSize& size : SIZES) {
                 std::fflush(stdout);
-                std::fflush(g_report);
-                ::_exit(r.ok ? 0 : 1);
+                std::fflush(stderr);
+                const pid_t child = ::fork();
+                if (child < 0) {
+                    std::perror("game_bench: fork");
+                    return 1;
+                }
+                if (child == 0) {
+                    // The game's log lines go nowhere; the case's own messages keep stderr.
+                    g_report = ::fdopen(::dup(2), "w");
+                    if (!g_report) g_report = stderr;
+                    if (const int quiet = ::open("/dev/null", O_WRONLY); quiet >= 0) ::dup2(quiet, 2);
+                    const CaseResult r = RunCase(balls, scale, hardware, size, serial);
+                    if (r.ok)
+                        std::printf(
+                            "balls=%d scale=%g frame_us=%s physics_us=%s step_us=%.1f world_us=%.1f glue=%.2f "
+                            "draw_us=%.1f peak_mb=%.1f allocs_per_frame=%.1f size=%dx%d renderer=%s device=%s\n",
+                            balls, static_cast<double>(scale), r.frameUs.c_str(), r.physicsUs.c_str(), r.stepUs,
+                            r.worldUs, r.worldUs > 0 ? r.stepUs / r.worldUs : 0.0, r.drawUs, r.peakMb, r.allocsPerFrame,
+                            size.width, size.height, hardware ? "hardware" : "software", r.device.c_str());
+                    std::fflush(stdout);
+                    std::fflush(g_report);
+                    ::_exit(r.ok ? 0 : 1);
+                }
+                int status = 0;
+                if (::waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+                    if (WIFSIGNALED(status))
+                        std::fprintf(stderr, "game_bench: balls=%d scale=%g: the case died of signal %d\n", balls,
+                                     static_cast<double>(scale), WTERMSIG(status));
+                    ++failures;
+                }
+                ++serial;
             }
-            int status = 0;
-            if (::waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-                if (WIFSIGNALED(status))
-                    std::fprintf(stderr, "game_bench: balls=%d scale=%g: the case died of signal %d\n", balls,
-                                 static_cast<double>(scale), WTERMSIG(status));
-                ++failures;
-            }
-            ++serial;
         }
     }
     return failures > 0 ? 1 : 0;

@@ -1,35 +1,62 @@
-// The cost of one physics step of a volley: our world against Box2D 2.4.1 on the same field.
+// The cost of one physics step of a volley: our world against Box2D 2.4.1 and against the floor, a
+// plain exact sweep of the same circles against the same boxes, all on the same fields.
 //
-// The scene is the play field at its fullest: 700 x 1000 units, four walls, 60 blocks of 98 units
-// on the 100-unit grid (nine rows of seven with three cells open), N balls of radius 12 flying at
-// 2,000 units per second in random directions from random places all over the free part of the
-// field, no ball-ball collisions, 0.02 s steps. Box2D gets the same bodies at 100 units per
-// metre, with continuous collision on and every ball a bullet, which is what keeps its balls
-// inside the walls.
+// Two fields of 700 x 1000 units inside four walls, with blocks of 98 units on the 100-unit grid:
+//   packed  nine rows of seven with three cells open (60 blocks): the balls live in the strip
+//           below and in the three open cells;
+//   rows    the game's own: seven rows from the top, each a pattern of the row maker's table drawn
+//           at random, the bottom three rows of the field open as in play.
+// N balls of radius 12 fly at 2,000 units per second in random directions from random places all
+// over the free part of the field, no ball-ball collisions, 0.02 s steps.
 //
-// Prints one line per N:
-//   balls=1000 ours_us_per_step=119.8 box2d_us_per_step=20889.8 ratio=174.4 ours_ns_per_ball_step=119.8 ours_hash=925733f35ccef3a5 ours_escaped=0 box2d_escaped=2
-// Each figure is the median of the timed steps, after the same few untimed steps for both
-// engines. ours_ns_per_ball_step is our median step divided by N; ours_hash is a hash of every
+// Box2D gets the same bodies at 100 units per metre, in its fastest setting that loses no ball:
+// each step split into 1, 2, 4, ... 64 sub-steps without continuous collision (which only matters
+// between dynamic bodies here, and balls never collide with each other), with its solver at one
+// velocity and one position iteration or at its usual eight and three; for each iteration count
+// the fewest sub-steps whose run loses no ball, and one step with continuous collision and every
+// ball a bullet, are timed, and the fastest is taken. The floor is what the sweep alone costs: each
+// 100-unit cell lists the boxes a step from it can reach, each ball is swept to its first time of
+// impact, reflected and swept on with the time left, exactly as our world moves it, without
+// events, layers, contacts or bodies.
+//
+// Every engine's balls are checked after every step, outside the timed part: a ball outside the
+// field, or more than a unit deep inside a block, is lost (counted once). All three run the same
+// untimed and timed steps.
+//
+// Prints one line per field and N:
+//   field=rows balls=1000 ours_ns=43.1 floor_ns=38.6 box2d_ns=6957.1 ours_lost=0 box2d_lost=0 floor_lost=0 ratio_floor=1.12 ratio_box2d=161.4 box2d_substeps=0 box2d_iterations=8/3 ours_hash=2c1a362ef0262344
+// ours_ns, floor_ns, box2d_ns: the median step divided by N (ns per ball-step); ratio_floor is
+// ours over the floor, ratio_box2d Box2D over ours; box2d_substeps and box2d_iterations are the
+// setting taken (0 sub-steps: one step with continuous collision); ours_hash is a hash of every
 // ball's position and velocity after the run (bit-identical results give the same hash on every
-// machine). Box2D is slow enough at 10,000 balls that it runs fewer steps there.
-// Both engines' balls are checked after the run: ours_escaped and box2d_escaped count the balls
-// outside the walls. One of ours outside makes the run fail (speed that loses exactness is no
-// result); Box2D 2.4.1 loses a few even with every ball a bullet, which its count shows.
-// --ours-only leaves Box2D out (its 10,000-ball case takes most of a run) and prints zeros in its
-// fields, for quick before-and-after runs of our world.
+// machine and build). The launch places and directions come from our own draws, so they are the
+// same on every build too. A Box2D trial stops at its first lost ball, or once it is slower than
+// the best setting so far; the trials stopped go to stderr.
+// One of ours or of the floor's balls lost makes the run fail (speed that loses exactness is no
+// result).
+// --ours-only leaves Box2D out and prints zeros in its fields; --balls N runs one count. The web
+// build (under node) has no Box2D: it runs as --ours-only, to set its world against the floor and
+// the desktop's hashes.
 
 #include "engine/physics/World.hpp"
+#include "src/game/BlockManager.hpp"
 
+#if __has_include(<box2d/box2d.h>)
 #include <box2d/box2d.h>
+#define ZB_BENCH_BOX2D 1
+#else
+#define ZB_BENCH_BOX2D 0
+#endif
 
 #include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <random>
+#include <string>
 #include <vector>
 
 namespace {
@@ -44,7 +71,9 @@ constexpr float BALL_RADIUS = 12.0f;
 constexpr float SPEED = 2000.0f;
 constexpr float DT = 0.02f;
 constexpr std::uint32_t BALL_LAYER = 8;
-constexpr float UNITS_PER_METRE = 100.0f;
+// Deeper than this inside a block, a ball is lost.
+constexpr float LOST_DEPTH = 1.0f;
+constexpr int MAX_IMPACTS = 16;
 
 struct Launch {
     float x;
@@ -60,235 +89,602 @@ struct WallBox {
     float halfY;
 };
 
+struct Field {
+    const char* name;
+    std::vector<WallBox> boxes;  // the four walls first, then the blocks
+};
+
 // The four walls sit just outside the field, overlapping at the corners so no gap is left.
-std::vector<WallBox> FieldBoxes()
+std::vector<WallBox> Walls()
 {
-    std::vector<WallBox> boxes = {
+    return {
         {-HALF_WIDTH - WALL_HALF, 0.0f, WALL_HALF, HALF_HEIGHT + 2 * WALL_HALF},
         {HALF_WIDTH + WALL_HALF, 0.0f, WALL_HALF, HALF_HEIGHT + 2 * WALL_HALF},
         {0.0f, HALF_HEIGHT + WALL_HALF, HALF_WIDTH + 2 * WALL_HALF, WALL_HALF},
         {0.0f, -HALF_HEIGHT - WALL_HALF, HALF_WIDTH + 2 * WALL_HALF, WALL_HALF},
     };
+}
+
+WallBox BlockAt(int col, int row) { return {-300.0f + 100.0f * col, -350.0f + 100.0f * row, BLOCK_HALF, BLOCK_HALF}; }
+
+Field PackedField()
+{
+    Field field{"packed", Walls()};
     for (int row = 0; row < 9; ++row) {
         for (int col = 0; col < 7; ++col) {
             const bool open = (col == 3 && row <= 1) || (col == 5 && row == 0);
             if (!open) {
-                boxes.push_back({-300.0f + 100.0f * col, -350.0f + 100.0f * row, BLOCK_HALF, BLOCK_HALF});
+                field.boxes.push_back(BlockAt(col, row));
             }
         }
     }
-    return boxes;
+    return field;
 }
 
-// Places all over the field where a ball lies clear of every block, in random directions.
+Field RowsField()
+{
+    Field field{"rows", Walls()};
+    std::mt19937 random(20270103u);
+    for (int row = 8; row >= 2; --row) {
+        const auto& pattern = BlockManager::ROW_PATTERNS[random() % BlockManager::PATTERNS];
+        for (int col = 0; col < BlockManager::COLUMNS; ++col) {
+            if (pattern[static_cast<std::size_t>(col)] == 1) {
+                field.boxes.push_back(BlockAt(col, row));
+            }
+        }
+    }
+    return field;
+}
+
+// A float in [0, 1) from the generator's 32 bits: the same on every standard library.
+float Unit(std::mt19937& random) { return static_cast<float>(random() >> 8) * (1.0f / 16777216.0f); }
+
+// How far the circle at (x, y) is inside the box: positive when it overlaps it.
+float Depth(float x, float y, const WallBox& b)
+{
+    const float dx = std::max(std::fabs(x - b.x) - b.halfX, 0.0f);
+    const float dy = std::max(std::fabs(y - b.y) - b.halfY, 0.0f);
+    return BALL_RADIUS - std::sqrt(dx * dx + dy * dy);
+}
+
+// Places all over the field where a ball lies clear of every block, in random directions (a point
+// drawn in the unit disc and scaled: no sine or cosine of the library's).
 std::vector<Launch> Launches(int count, const std::vector<WallBox>& boxes)
 {
     std::mt19937 random(20261223u);
-    std::uniform_real_distribution<float> x(-HALF_WIDTH + BALL_RADIUS, HALF_WIDTH - BALL_RADIUS);
-    std::uniform_real_distribution<float> y(-HALF_HEIGHT + BALL_RADIUS, HALF_HEIGHT - BALL_RADIUS);
-    std::uniform_real_distribution<float> angle(0.0f, 6.2831853f);
-    const auto clear = [&boxes](float px, float py) {
-        for (const WallBox& b : boxes) {
-            const float dx = std::max(std::fabs(px - b.x) - b.halfX, 0.0f);
-            const float dy = std::max(std::fabs(py - b.y) - b.halfY, 0.0f);
-            if (dx * dx + dy * dy < (BALL_RADIUS + 1.0f) * (BALL_RADIUS + 1.0f)) {
-                return false;
-            }
-        }
-        return true;
-    };
     std::vector<Launch> launches;
     launches.reserve(static_cast<std::size_t>(count));
     while (launches.size() < static_cast<std::size_t>(count)) {
-        const float px = x(random);
-        const float py = y(random);
-        const float a = angle(random);
-        if (clear(px, py)) {
-            launches.push_back({px, py, SPEED * std::cos(a), SPEED * std::sin(a)});
+        const float px = (2.0f * Unit(random) - 1.0f) * (HALF_WIDTH - BALL_RADIUS);
+        const float py = (2.0f * Unit(random) - 1.0f) * (HALF_HEIGHT - BALL_RADIUS);
+        const float dx = 2.0f * Unit(random) - 1.0f;
+        const float dy = 2.0f * Unit(random) - 1.0f;
+        const float length = std::sqrt(dx * dx + dy * dy);
+        const bool clear =
+            std::all_of(boxes.begin(), boxes.end(), [&](const WallBox& b) { return Depth(px, py, b) < -1.0f; });
+        if (clear && length > 0.1f && length <= 1.0f) {
+            launches.push_back({px, py, SPEED * dx / length, SPEED * dy / length});
         }
     }
     return launches;
 }
 
-bool InField(float x, float y)
+bool Lost(float x, float y, const std::vector<WallBox>& boxes)
 {
-    return std::fabs(x) <= HALF_WIDTH - BALL_RADIUS + 1e-2f && std::fabs(y) <= HALF_HEIGHT - BALL_RADIUS + 1e-2f;
+    if (!(std::fabs(x) <= HALF_WIDTH && std::fabs(y) <= HALF_HEIGHT)) {
+        return true;
+    }
+    return std::any_of(boxes.begin(), boxes.end(), [&](const WallBox& b) { return Depth(x, y, b) > LOST_DEPTH; });
 }
 
-template <typename StepOnce>
-double MedianMicroseconds(int warmSteps, int timedSteps, StepOnce&& stepOnce)
-{
-    for (int i = 0; i < warmSteps; ++i) {
-        stepOnce();
-    }
-    std::vector<double> costs;
-    costs.reserve(static_cast<std::size_t>(timedSteps));
-    for (int i = 0; i < timedSteps; ++i) {
-        const auto start = std::chrono::steady_clock::now();
-        stepOnce();
-        const auto stop = std::chrono::steady_clock::now();
-        costs.push_back(std::chrono::duration<double, std::micro>(stop - start).count());
-    }
-    std::sort(costs.begin(), costs.end());
-    const std::size_t mid = costs.size() / 2;
-    return costs.size() % 2 == 1 ? costs[mid] : 0.5 * (costs[mid - 1] + costs[mid]);
-}
+// The same steps for every engine: each timed alone, every ball checked after each.
+struct Samples {
+    int warm;
+    int timed;
+};
 
 struct Result {
-    double microseconds = 0.0;
-    int escaped = 0;
+    double nanosecondsPerBall = 0.0;
+    int lost = 0;
+    bool gaveUp = false;  // stopped early: a ball lost, or slower than a setting already found
     std::uint64_t hash = 0;
 };
 
-Result RunOurs(const std::vector<WallBox>& boxes, const std::vector<Launch>& launches, int warmSteps, int timedSteps)
+// quitEarly: a Box2D setting on trial stops at its first lost ball, or once its steps so far
+// have taken longer than slowerThan nanoseconds per ball-step each.
+template <typename Engine>
+Result Measure(Engine& engine, const std::vector<WallBox>& boxes, int balls, Samples samples, bool quitEarly = false,
+               double slowerThan = 0.0)
 {
-    ph::World world({{0.0f, 0.0f}, 100.0f});
-    world.SetLayerCollision(BALL_LAYER, BALL_LAYER, false);
-    ph::ShapeDef solid;
-    solid.restitution = 1.0f;
-    for (const WallBox& b : boxes) {
-        ph::BodyDef def;
-        def.type = ph::BodyType::STATIC;
-        def.position = {b.x, b.y};
-        world.CreateBoxShape(world.CreateBody(def), solid, ph::Box{{}, {b.halfX, b.halfY}, 0.0f});
+    std::vector<char> lost(static_cast<std::size_t>(balls), 0);
+    std::vector<double> costs;
+    costs.reserve(static_cast<std::size_t>(samples.timed));
+    Result result;
+    double total = 0.0;
+    for (int i = 0; i < samples.warm + samples.timed; ++i) {
+        const auto start = std::chrono::steady_clock::now();
+        engine.Step();
+        const auto stop = std::chrono::steady_clock::now();
+        const double cost = std::chrono::duration<double, std::nano>(stop - start).count();
+        total += cost;
+        if (i >= samples.warm) {
+            costs.push_back(cost);
+        }
+        for (int b = 0; b < balls; ++b) {
+            float x;
+            float y;
+            engine.Position(b, x, y);
+            if (!lost[static_cast<std::size_t>(b)] && Lost(x, y, boxes)) {
+                lost[static_cast<std::size_t>(b)] = 1;
+                ++result.lost;
+            }
+        }
+        if (quitEarly && (result.lost > 0 || (slowerThan > 0.0 && total > slowerThan * balls * (i + 1)))) {
+            result.gaveUp = true;
+            return result;
+        }
     }
-    ph::ShapeDef ball;
-    ball.layer = BALL_LAYER;
-    ball.restitution = 1.0f;
-    std::vector<ph::BodyId> balls;
-    balls.reserve(launches.size());
-    for (const Launch& l : launches) {
-        ph::BodyDef def;
-        def.type = ph::BodyType::DYNAMIC;
-        def.position = {l.x, l.y};
-        def.linearVelocity = {l.vx, l.vy};
-        def.gravityScale = 0.0f;
-        const ph::BodyId body = world.CreateBody(def);
-        world.CreateCircleShape(body, ball, ph::Circle{{}, BALL_RADIUS});
-        balls.push_back(body);
+    std::sort(costs.begin(), costs.end());
+    const std::size_t mid = costs.size() / 2;
+    const double median = costs.size() % 2 == 1 ? costs[mid] : 0.5 * (costs[mid - 1] + costs[mid]);
+    result.nanosecondsPerBall = median / balls;
+    return result;
+}
+
+class Ours {
+public:
+    Ours(const std::vector<WallBox>& boxes, const std::vector<Launch>& launches) : m_world({{0.0f, 0.0f}, 100.0f})
+    {
+        m_world.SetLayerCollision(BALL_LAYER, BALL_LAYER, false);
+        ph::ShapeDef solid;
+        solid.restitution = 1.0f;
+        for (const WallBox& b : boxes) {
+            ph::BodyDef def;
+            def.type = ph::BodyType::STATIC;
+            def.position = {b.x, b.y};
+            m_world.CreateBoxShape(m_world.CreateBody(def), solid, ph::Box{{}, {b.halfX, b.halfY}, 0.0f});
+        }
+        ph::ShapeDef ball;
+        ball.layer = BALL_LAYER;
+        ball.restitution = 1.0f;
+        m_balls.reserve(launches.size());
+        for (const Launch& l : launches) {
+            ph::BodyDef def;
+            def.type = ph::BodyType::DYNAMIC;
+            def.position = {l.x, l.y};
+            def.linearVelocity = {l.vx, l.vy};
+            def.gravityScale = 0.0f;
+            const ph::BodyId body = m_world.CreateBody(def);
+            m_world.CreateCircleShape(body, ball, ph::Circle{{}, BALL_RADIUS});
+            m_balls.push_back(body);
+        }
+    }
+    void Step() { m_world.Step(DT); }
+    void Position(int i, float& x, float& y) const
+    {
+        const ph::Vec2 p = m_world.GetPosition(m_balls[static_cast<std::size_t>(i)]);
+        x = p.x;
+        y = p.y;
+    }
+    std::uint64_t Hash() const
+    {
+        std::uint64_t hash = 1469598103934665603ull;  // FNV-1a over the bits of the final state
+        const auto mix = [&hash](float v) {
+            std::uint32_t bits;
+            std::memcpy(&bits, &v, sizeof bits);
+            hash = (hash ^ bits) * 1099511628211ull;
+        };
+        for (const ph::BodyId b : m_balls) {
+            const ph::Vec2 p = m_world.GetPosition(b);
+            const ph::Vec2 v = m_world.GetLinearVelocity(b);
+            mix(p.x);
+            mix(p.y);
+            mix(v.x);
+            mix(v.y);
+        }
+        return hash;
     }
 
-    Result result;
-    result.microseconds = MedianMicroseconds(warmSteps, timedSteps, [&world] { world.Step(DT); });
-    std::uint64_t hash = 1469598103934665603ull;  // FNV-1a over the bits of the final state
-    const auto mix = [&hash](float v) {
-        std::uint32_t bits;
-        std::memcpy(&bits, &v, sizeof bits);
-        hash = (hash ^ bits) * 1099511628211ull;
+private:
+    ph::World m_world;
+    std::vector<ph::BodyId> m_balls;
+};
+
+#if ZB_BENCH_BOX2D
+constexpr float UNITS_PER_METRE = 100.0f;
+
+// How Box2D steps: sub-steps without continuous collision, or (0) one step with it and bullets.
+class Box2d {
+public:
+    Box2d(const std::vector<WallBox>& boxes, const std::vector<Launch>& launches, int substeps, int velocityIterations,
+          int positionIterations)
+        : m_world(b2Vec2(0.0f, 0.0f)), m_substeps(substeps), m_velocityIterations(velocityIterations),
+          m_positionIterations(positionIterations)
+    {
+        constexpr float m = 1.0f / UNITS_PER_METRE;
+        constexpr std::uint16_t SOLID_BITS = 0x0001;
+        constexpr std::uint16_t BALL_BITS = 0x0002;
+        m_world.SetContinuousPhysics(substeps == 0);
+        for (const WallBox& b : boxes) {
+            b2BodyDef def;
+            def.type = b2_staticBody;
+            def.position.Set(b.x * m, b.y * m);
+            b2Body* body = m_world.CreateBody(&def);
+            b2PolygonShape shape;
+            shape.SetAsBox(b.halfX * m, b.halfY * m);
+            b2FixtureDef fixture;
+            fixture.shape = &shape;
+            fixture.friction = 0.0f;
+            fixture.restitution = 1.0f;
+            fixture.filter.categoryBits = SOLID_BITS;
+            fixture.filter.maskBits = BALL_BITS;
+            body->CreateFixture(&fixture);
+        }
+        m_balls.reserve(launches.size());
+        for (const Launch& l : launches) {
+            b2BodyDef def;
+            def.type = b2_dynamicBody;
+            def.bullet = substeps == 0;
+            def.position.Set(l.x * m, l.y * m);
+            def.linearVelocity.Set(l.vx * m, l.vy * m);
+            b2Body* body = m_world.CreateBody(&def);
+            b2CircleShape shape;
+            shape.m_radius = BALL_RADIUS * m;
+            b2FixtureDef fixture;
+            fixture.shape = &shape;
+            fixture.density = 1.0f;
+            fixture.friction = 0.0f;
+            fixture.restitution = 1.0f;
+            fixture.filter.categoryBits = BALL_BITS;
+            fixture.filter.maskBits = SOLID_BITS;  // balls pass through each other, as in the game
+            body->CreateFixture(&fixture);
+            m_balls.push_back(body);
+        }
+    }
+    void Step()
+    {
+        const int parts = std::max(m_substeps, 1);
+        for (int i = 0; i < parts; ++i) {
+            m_world.Step(DT / static_cast<float>(parts), m_velocityIterations, m_positionIterations);
+        }
+    }
+    void Position(int i, float& x, float& y) const
+    {
+        const b2Vec2 p = m_balls[static_cast<std::size_t>(i)]->GetPosition();
+        x = p.x * UNITS_PER_METRE;
+        y = p.y * UNITS_PER_METRE;
+    }
+
+private:
+    b2World m_world;
+    int m_substeps;
+    int m_velocityIterations;
+    int m_positionIterations;
+    std::vector<b2Body*> m_balls;
+};
+
+#else
+class Box2d {
+public:
+    Box2d(const std::vector<WallBox>&, const std::vector<Launch>&, int, int, int) {}
+    void Step() {}
+    void Position(int, float& x, float& y) const { x = y = 0.0f; }
+};
+#endif
+
+// The floor: circles swept against the axis-aligned boxes, each 100-unit cell listing once, in one
+// array, every box within a step's reach of it (the reach is known here: all balls fly at the same
+// speed), so a ball reads the list of the cell its centre is in and nothing else.
+class Floor {
+public:
+    Floor(const std::vector<WallBox>& boxes, const std::vector<Launch>& launches)
+    {
+        float fastest = 0.0f;
+        for (const Launch& l : launches) {
+            m_balls.push_back({l.x, l.y, l.vx, l.vy});
+            fastest = std::max(fastest, std::sqrt(l.vx * l.vx + l.vy * l.vy));
+        }
+        const float reach = BALL_RADIUS + 1.0f + fastest * DT;
+        for (int y = 0; y < ROWS; ++y) {
+            for (int x = 0; x < COLUMNS; ++x) {
+                m_first[y * COLUMNS + x] = static_cast<std::uint32_t>(m_listed.size());
+                const float x0 = ORIGIN_X + CELL * static_cast<float>(x) - reach;
+                const float y0 = ORIGIN_Y + CELL * static_cast<float>(y) - reach;
+                const float x1 = x0 + CELL + 2.0f * reach;
+                const float y1 = y0 + CELL + 2.0f * reach;
+                for (const WallBox& b : boxes) {
+                    if (b.x - b.halfX <= x1 && x0 <= b.x + b.halfX && b.y - b.halfY <= y1 && y0 <= b.y + b.halfY) {
+                        m_listed.push_back({b.x, b.y, b.halfX, b.halfY});
+                    }
+                }
+            }
+        }
+        m_first[COLUMNS * ROWS] = static_cast<std::uint32_t>(m_listed.size());
+    }
+    void Step()
+    {
+        for (Ball& ball : m_balls) {
+            Sweep(ball);
+        }
+    }
+    void Position(int i, float& x, float& y) const
+    {
+        x = m_balls[static_cast<std::size_t>(i)].x;
+        y = m_balls[static_cast<std::size_t>(i)].y;
+    }
+
+private:
+    struct Box {
+        float x, y, halfX, halfY;
     };
-    for (const ph::BodyId b : balls) {
-        const ph::Vec2 p = world.GetPosition(b);
-        const ph::Vec2 v = world.GetLinearVelocity(b);
-        mix(p.x);
-        mix(p.y);
-        mix(v.x);
-        mix(v.y);
-        if (!InField(p.x, p.y)) {
-            ++result.escaped;
+    struct Ball {
+        float x, y, vx, vy;
+    };
+    static constexpr float CELL = 100.0f;
+    static constexpr float ORIGIN_X = -HALF_WIDTH;
+    static constexpr float ORIGIN_Y = -HALF_HEIGHT;
+    static constexpr int COLUMNS = 7;
+    static constexpr int ROWS = 10;
+
+    static int Cell(float v, float origin, int count)
+    {
+        return std::clamp(static_cast<int>((v - origin) * (1.0f / CELL)), 0, count - 1);
+    }
+
+    // The first time in 0..1 at which the circle at (px, py) moving by (dx, dy) meets the box
+    // moving into it, with the normal there; one already touching it meets it at once if it moves
+    // into it and never if it moves away.
+    static bool Hit(const Box& b, float px, float py, float dx, float dy, float& t, float& nx, float& ny)
+    {
+        constexpr float r = BALL_RADIUS;
+        const float lx = px - b.x;
+        const float ly = py - b.y;
+        const float gx = std::max(std::fabs(lx) - b.halfX, 0.0f);
+        const float gy = std::max(std::fabs(ly) - b.halfY, 0.0f);
+        const float touch = r + ph::CONTACT_SKIN;
+        if (gx * gx + gy * gy <= touch * touch) {
+            float mx;
+            float my;
+            if (gx > 0.0f || gy > 0.0f) {
+                const float g = std::sqrt(gx * gx + gy * gy);
+                mx = std::copysign(gx, lx) / g;
+                my = std::copysign(gy, ly) / g;
+            } else if (b.halfX - std::fabs(lx) < b.halfY - std::fabs(ly)) {
+                mx = std::copysign(1.0f, lx);
+                my = 0.0f;
+            } else {
+                mx = 0.0f;
+                my = std::copysign(1.0f, ly);
+            }
+            if (dx * mx + dy * my >= 0.0f) {
+                return false;
+            }
+            t = 0.0f;
+            nx = mx;
+            ny = my;
+            return true;
+        }
+        // A ray against the box grown by r, then the corner circle where it enters beyond both faces.
+        const float ex = b.halfX + r;
+        const float ey = b.halfY + r;
+        float tMin = 0.0f;
+        float tMax = 1.0f;
+        int axis = -1;
+        const float pos[2] = {lx, ly};
+        const float dir[2] = {dx, dy};
+        const float ext[2] = {ex, ey};
+        for (int i = 0; i < 2; ++i) {
+            if (dir[i] == 0.0f) {
+                if (std::fabs(pos[i]) > ext[i]) {
+                    return false;
+                }
+                continue;
+            }
+            const float inv = 1.0f / dir[i];
+            float t1 = (-ext[i] - pos[i]) * inv;
+            float t2 = (ext[i] - pos[i]) * inv;
+            if (t1 > t2) {
+                std::swap(t1, t2);
+            }
+            if (t1 > tMin) {
+                tMin = t1;
+                axis = i;
+            }
+            tMax = std::min(tMax, t2);
+            if (tMin > tMax) {
+                return false;
+            }
+        }
+        const float qx = lx + dx * tMin;
+        const float qy = ly + dy * tMin;
+        if (axis == 0 && std::fabs(qy) <= b.halfY) {
+            t = tMin;
+            nx = std::copysign(1.0f, qx);
+            ny = 0.0f;
+            return true;
+        }
+        if (axis == 1 && std::fabs(qx) <= b.halfX) {
+            t = tMin;
+            nx = 0.0f;
+            ny = std::copysign(1.0f, qy);
+            return true;
+        }
+        const float mx = lx - std::copysign(b.halfX, qx);
+        const float my = ly - std::copysign(b.halfY, qy);
+        const float bq = mx * dx + my * dy;
+        const float c = mx * mx + my * my - r * r;
+        const float a = dx * dx + dy * dy;
+        const float disc = bq * bq - a * c;
+        if ((c > 0.0f && bq >= 0.0f) || a <= 0.0f || disc < 0.0f) {
+            return false;
+        }
+        const float root = (-bq - std::sqrt(disc)) / a;
+        if (root > 1.0f) {
+            return false;
+        }
+        t = std::max(root, 0.0f);
+        const float hx = mx + dx * t;
+        const float hy = my + dy * t;
+        const float h = std::sqrt(hx * hx + hy * hy);
+        nx = hx / h;
+        ny = hy / h;
+        return true;
+    }
+
+    void Sweep(Ball& ball)
+    {
+        // The cell's list holds every box the whole step can reach, bounces included.
+        const int cell = Cell(ball.y, ORIGIN_Y, ROWS) * COLUMNS + Cell(ball.x, ORIGIN_X, COLUMNS);
+        const Box* const first = m_listed.data() + m_first[cell];
+        const Box* const last = m_listed.data() + m_first[cell + 1];
+        float timeLeft = DT;
+        for (int impact = 0; impact < MAX_IMPACTS && timeLeft > 0.0f; ++impact) {
+            const float dx = ball.vx * timeLeft;
+            const float dy = ball.vy * timeLeft;
+            // The box around the path: a box clear of it cannot be met.
+            const float grow = BALL_RADIUS + 0.5f;
+            const float lowX = std::min(ball.x, ball.x + dx) - grow;
+            const float lowY = std::min(ball.y, ball.y + dy) - grow;
+            const float highX = std::max(ball.x, ball.x + dx) + grow;
+            const float highY = std::max(ball.y, ball.y + dy) + grow;
+            float soonest = 1.0f;
+            float nx = 0.0f;
+            float ny = 0.0f;
+            bool met = false;
+            for (const Box* b = first; b != last; ++b) {
+                if (b->x - b->halfX > highX || lowX > b->x + b->halfX || b->y - b->halfY > highY ||
+                    lowY > b->y + b->halfY) {
+                    continue;
+                }
+                float t;
+                float hx;
+                float hy;
+                if (Hit(*b, ball.x, ball.y, dx, dy, t, hx, hy) && t < soonest) {
+                    soonest = t;
+                    nx = hx;
+                    ny = hy;
+                    met = true;
+                }
+            }
+            ball.x += dx * soonest;
+            ball.y += dy * soonest;
+            if (!met) {
+                break;
+            }
+            const float vn = ball.vx * nx + ball.vy * ny;
+            ball.vx -= 2.0f * vn * nx;
+            ball.vy -= 2.0f * vn * ny;
+            ball.x += nx * ph::PLACE_OFFSET;
+            ball.y += ny * ph::PLACE_OFFSET;
+            timeLeft *= 1.0f - soonest;
         }
     }
-    result.hash = hash;
-    return result;
-}
 
-Result RunBox2d(const std::vector<WallBox>& boxes, const std::vector<Launch>& launches, int warmSteps, int timedSteps)
-{
-    constexpr float m = 1.0f / UNITS_PER_METRE;
-    constexpr std::uint16_t SOLID_BITS = 0x0001;
-    constexpr std::uint16_t BALL_BITS = 0x0002;
-
-    b2World world(b2Vec2(0.0f, 0.0f));
-    world.SetContinuousPhysics(true);
-    for (const WallBox& b : boxes) {
-        b2BodyDef def;
-        def.type = b2_staticBody;
-        def.position.Set(b.x * m, b.y * m);
-        b2Body* body = world.CreateBody(&def);
-        b2PolygonShape shape;
-        shape.SetAsBox(b.halfX * m, b.halfY * m);
-        b2FixtureDef fixture;
-        fixture.shape = &shape;
-        fixture.friction = 0.0f;
-        fixture.restitution = 1.0f;
-        fixture.filter.categoryBits = SOLID_BITS;
-        fixture.filter.maskBits = BALL_BITS;
-        body->CreateFixture(&fixture);
-    }
-    std::vector<b2Body*> balls;
-    balls.reserve(launches.size());
-    for (const Launch& l : launches) {
-        b2BodyDef def;
-        def.type = b2_dynamicBody;
-        def.bullet = true;
-        def.position.Set(l.x * m, l.y * m);
-        def.linearVelocity.Set(l.vx * m, l.vy * m);
-        b2Body* body = world.CreateBody(&def);
-        b2CircleShape shape;
-        shape.m_radius = BALL_RADIUS * m;
-        b2FixtureDef fixture;
-        fixture.shape = &shape;
-        fixture.density = 1.0f;
-        fixture.friction = 0.0f;
-        fixture.restitution = 1.0f;
-        fixture.filter.categoryBits = BALL_BITS;
-        fixture.filter.maskBits = SOLID_BITS;  // balls pass through each other, as in the game
-        body->CreateFixture(&fixture);
-        balls.push_back(body);
-    }
-
-    // Box2D's usual iteration counts (8 velocity, 3 position).
-    Result result;
-    result.microseconds = MedianMicroseconds(warmSteps, timedSteps, [&world] { world.Step(DT, 8, 3); });
-    for (const b2Body* ball : balls) {
-        const b2Vec2 p = ball->GetPosition();
-        if (!InField(p.x * UNITS_PER_METRE, p.y * UNITS_PER_METRE)) {
-            ++result.escaped;
-        }
-    }
-    return result;
-}
+    std::vector<Box> m_listed;                  // the cells' lists, one after another
+    std::uint32_t m_first[COLUMNS * ROWS + 1];  // where each cell's list starts
+    std::vector<Ball> m_balls;
+};
 
 struct Run {
     int balls;
-    int warm;  // untimed steps, the same for both engines
-    int oursTimed;
-    int box2dTimed;
+    Samples samples;
+};
+
+// How Box2D is stepped: sub-steps a step (0: one step with continuous collision and every ball a
+// bullet) and the solver's velocity and position iterations in each.
+struct Setting {
+    int substeps;
+    int velocityIterations;
+    int positionIterations;
+    std::string Name() const
+    {
+        return (substeps > 0 ? std::to_string(substeps) + " sub-steps" : std::string("continuous")) + " at " +
+               std::to_string(velocityIterations) + "/" + std::to_string(positionIterations) + " iterations";
+    }
 };
 
 }  // namespace
 
 int main(int argc, char** argv)
 {
-    bool oursOnly = false;
+    bool oursOnly = !ZB_BENCH_BOX2D;
+    int onlyBalls = 0;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--ours-only") == 0) {
             oursOnly = true;
+        } else if (std::strcmp(argv[i], "--balls") == 0 && i + 1 < argc && std::atoi(argv[i + 1]) > 0) {
+            onlyBalls = std::atoi(argv[++i]);
         } else {
-            std::fprintf(stderr, "physics_bench: unknown argument '%s' (known: --ours-only)\n", argv[i]);
+            std::fprintf(stderr, "physics_bench: unknown argument '%s' (known: --ours-only, --balls N)\n", argv[i]);
             return 2;
         }
     }
-    const std::vector<WallBox> boxes = FieldBoxes();
     // The balls start spread over the field, so a few untimed steps only settle the caches.
-    const Run runs[] = {
-        {100, 3, 2000, 200},
-        {1000, 3, 1000, 30},
-        {10000, 3, 1000, 3},
-    };
+    std::vector<Run> runs = {{100, {3, 400}}, {1000, {3, 200}}, {10000, {3, 40}}};
+    if (onlyBalls > 0) {
+        runs = {{onlyBalls, {3, 200}}};
+    }
+    const Field fields[] = {PackedField(), RowsField()};
     int failures = 0;
-    for (const Run& run : runs) {
-        const std::vector<Launch> launches = Launches(run.balls, boxes);
-        const Result ours = RunOurs(boxes, launches, run.warm, run.oursTimed);
-        const Result box2d = oursOnly ? Result{} : RunBox2d(boxes, launches, run.warm, run.box2dTimed);
-        std::printf("balls=%d ours_us_per_step=%.1f box2d_us_per_step=%.1f ratio=%.1f ours_ns_per_ball_step=%.1f "
-                    "ours_hash=%016llx ours_escaped=%d box2d_escaped=%d\n",
-                    run.balls, ours.microseconds, box2d.microseconds,
-                    oursOnly ? 0.0 : box2d.microseconds / ours.microseconds, ours.microseconds * 1000.0 / run.balls,
-                    static_cast<unsigned long long>(ours.hash), ours.escaped, box2d.escaped);
-        std::fflush(stdout);
-        if (ours.escaped > 0) {
-            std::fprintf(stderr, "physics_bench: %d of our %d balls left the field\n", ours.escaped, run.balls);
-            ++failures;
+    for (const Field& field : fields) {
+        for (const Run& run : runs) {
+            const std::vector<Launch> launches = Launches(run.balls, field.boxes);
+            Ours ours(field.boxes, launches);
+            const Result oursResult = Measure(ours, field.boxes, run.balls, run.samples);
+            Floor floor(field.boxes, launches);
+            const Result floorResult = Measure(floor, field.boxes, run.balls, run.samples);
+            Result box2dResult;
+            Setting best{oursOnly ? 0 : -1, 0, 0};
+            if (!oursOnly) {
+                const auto trial = [&](const Setting& setting) {
+                    Box2d box2d(field.boxes, launches, setting.substeps, setting.velocityIterations,
+                                setting.positionIterations);
+                    const Result r = Measure(box2d, field.boxes, run.balls, run.samples, true,
+                                             best.substeps >= 0 ? box2dResult.nanosecondsPerBall : 0.0);
+                    if (r.gaveUp) {
+                        std::fprintf(stderr, "physics_bench: field=%s balls=%d box2d %s: %s\n", field.name, run.balls,
+                                     setting.Name().c_str(), r.lost > 0 ? "loses a ball" : "slower");
+                    } else if (best.substeps < 0 || r.nanosecondsPerBall < box2dResult.nanosecondsPerBall) {
+                        box2dResult = r;
+                        best = setting;
+                    }
+                    return r.lost == 0;
+                };
+                // Without continuous collision the cost grows with the sub-steps, so for each
+                // iteration count the first that loses no ball is the fastest of them; continuous
+                // collision (one step, Box2D's usual iterations) has to beat the best.
+                for (const int iterations : {1, 0}) {
+                    const int velocity = iterations == 1 ? 1 : 8;
+                    const int position = iterations == 1 ? 1 : 3;
+                    for (const int parts : {1, 2, 4, 8, 16, 32, 64}) {
+                        if (trial({parts, velocity, position})) {
+                            break;
+                        }
+                    }
+                }
+                trial({0, 8, 3});
+                if (best.substeps < 0) {
+                    std::fprintf(stderr, "physics_bench: field=%s balls=%d: no Box2D setting keeps every ball\n",
+                                 field.name, run.balls);
+                    Box2d continuous(field.boxes, launches, 0, 8, 3);
+                    box2dResult = Measure(continuous, field.boxes, run.balls, run.samples);
+                    best = {0, 8, 3};
+                }
+            }
+            std::printf("field=%s balls=%d ours_ns=%.1f floor_ns=%.1f box2d_ns=%.1f ours_lost=%d box2d_lost=%d "
+                        "floor_lost=%d ratio_floor=%.2f ratio_box2d=%.1f box2d_substeps=%d box2d_iterations=%d/%d "
+                        "ours_hash=%016llx\n",
+                        field.name, run.balls, oursResult.nanosecondsPerBall, floorResult.nanosecondsPerBall,
+                        box2dResult.nanosecondsPerBall, oursResult.lost, box2dResult.lost, floorResult.lost,
+                        oursResult.nanosecondsPerBall / floorResult.nanosecondsPerBall,
+                        oursOnly ? 0.0 : box2dResult.nanosecondsPerBall / oursResult.nanosecondsPerBall, best.substeps,
+                        best.velocityIterations, best.positionIterations, static_cast<unsigned long long>(ours.Hash()));
+            std::fflush(stdout);
+            if (oursResult.lost > 0 || floorResult.lost > 0) {
+                std::fprintf(stderr, "physics_bench: field=%s balls=%d: ours lost %d, the floor lost %d\n", field.name,
+                             run.balls, oursResult.lost, floorResult.lost);
+                ++failures;
+            }
         }
     }
     return failures > 0 ? 1 : 0;

@@ -16,10 +16,19 @@ list(PREPEND CMAKE_PREFIX_PATH "${ZIMBAL_WEB_PREFIX}")
 # Exceptions unwind through wasm's own instructions (no JavaScript round trip per call). The
 # coroutines are the experimental ones of LLVM 14 (see engine/core/Coroutine.hpp).
 add_compile_options(-fwasm-exceptions -Wno-deprecated-experimental-coroutine)
+# WebAssembly's 128-bit SIMD, with emscripten's SSE headers mapping the engine's SSE code onto it
+# (their min, max and comparisons give SSE's results, not-a-number included, so the physics keeps
+# the desktop's bits).
+option(ZIMBAL_WEB_SIMD "Build with WebAssembly SIMD" ON)
+if(ZIMBAL_WEB_SIMD)
+  add_compile_options(-msimd128 -msse2)
+  add_link_options(-msimd128)
+endif()
 # SDL's JavaScript calls helpers of emscripten's without asking for them (named in a file: their
 # names start with a $ that the build tool would take for its own); the page's tests read the
 # game's state text with UTF8ToString.
-add_link_options(-fwasm-exceptions -sALLOW_MEMORY_GROWTH=1 -sUSE_SDL=0
+# The online leaderboard's requests are the page's fetches (-sFETCH).
+add_link_options(-fwasm-exceptions -sALLOW_MEMORY_GROWTH=1 -sUSE_SDL=0 -sFETCH=1
   "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_CURRENT_LIST_DIR}/web-library-funcs.json"
   "-sEXPORTED_RUNTIME_METHODS=['UTF8ToString']")
 

@@ -10,6 +10,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-nanum fonts-dejavu-core librsvg2-bin libstb-dev
   clang-14 xvfb xauth x11-apps imagemagick
+  libcpp-httplib-dev libsqlite3-dev redis-server libhiredis-dev
 )
 # Skip apt entirely when everything is already there (a developer's second run).
 missing=()

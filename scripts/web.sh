@@ -6,6 +6,8 @@
 #   scripts/web.sh --test          build, then run the web tests (the unit suites under node,
 #                                  the player program's seeds 1 to 200 against the desktop build
 #                                  and each build's records played on the other, the browser test)
+#   scripts/web.sh --with-server   build and serve, with the leaderboard server (zimbal-server on its
+#                                  embedded store, ZIMBAL_SERVER_PORT or 8413) behind the site's /api/
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root="$PWD"
@@ -14,8 +16,9 @@ case "${1:-}" in
   "") ;;
   --build-only) mode=build ;;
   --test) mode=test ;;
+  --with-server) mode=serve-api ;;
   *)
-    echo "usage: scripts/web.sh [--build-only | --test]" >&2
+    echo "usage: scripts/web.sh [--build-only | --test | --with-server]" >&2
     exit 2
     ;;
 esac
@@ -62,7 +65,7 @@ echo "web: the game as WebAssembly"
 emcmake cmake -S . -B build/web/wasm -G Ninja -DCMAKE_BUILD_TYPE=Release -DZIMBAL_BENCH=OFF \
   -DZIMBAL_WEB_PREFIX="$ZIMBAL_WEB_PREFIX" -DZIMBAL_HOST_ASSETS_DIR="$host/assets" \
   -DZIMBAL_WEB_SITE_DIR="$root/build/web/site" -DZIMBAL_WEB_NODE_MODULES="$ZIMBAL_WEB_CACHE/node/node_modules" \
-  -DZIMBAL_NATIVE_GAME="$host/app/zimbal" >/dev/null
+  -DZIMBAL_NATIVE_GAME="$host/app/zimbal" -DZIMBAL_NATIVE_SERVER="$host/server/zimbal-server" >/dev/null
 cmake --build build/web/wasm -j"$JOBS"
 
 # Served compressed: brotli where the browser takes it, else gzip, each made once per change.
@@ -88,8 +91,8 @@ case "$mode" in
     if [ "$have" != "$want" ]; then
       npm install --prefix "$ZIMBAL_WEB_CACHE/node" --no-save --no-package-lock --no-audit --no-fund "puppeteer-core@$want"
     fi
-    # The autoplay comparison plays the desktop game too.
-    cmake --build "$host" -j"$JOBS" --target zimbal
+    # The autoplay comparison plays the desktop game too; the page's online board is its server.
+    cmake --build "$host" -j"$JOBS" --target zimbal zimbal-server
     # Not for WebAssembly under node: tests that open a window, start processes or threads, hold
     # file locks (the page needs none: the browser keeps one data folder per site), look for the
     # desktop's per-user folder, or check the desktop's PNG writer (the web's writes RGBA). The
@@ -101,5 +104,14 @@ case "$mode" in
     ;;
   serve)
     exec node scripts/web/serve.mjs build/web/site "${ZIMBAL_WEB_PORT:-8412}"
+    ;;
+  serve-api)
+    api_port="${ZIMBAL_SERVER_PORT:-8413}"
+    cmake --preset release >/dev/null
+    cmake --build --preset release --target zimbal-server
+    build/release/server/zimbal-server --port "$api_port" &
+    api_pid=$!
+    trap 'kill "$api_pid" 2>/dev/null; wait "$api_pid" 2>/dev/null' EXIT
+    node scripts/web/serve.mjs build/web/site "${ZIMBAL_WEB_PORT:-8412}" "http://127.0.0.1:$api_port"
     ;;
 esac

@@ -15,6 +15,7 @@
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/services/DesktopAndroidBridge.hpp"
+#include "engine/services/LocalGameServicesClient.hpp"
 #include "engine/ui/Camera.hpp"
 #include "src/data/SaveData.hpp"
 #include "src/framework/SceneSearch.hpp"
@@ -61,8 +62,8 @@ T* Existing()
 }  // namespace
 
 // What the page's tests look at: frames run, touches begun, the game's mode and numbers, whether
-// a change waits to be saved, and where the title's play and share buttons and the launcher are
-// on the page.
+// a change waits to be saved, whether the leaderboard view is open, and where the title's play,
+// share and ranking buttons, the game over's end button and the launcher are on the page.
 extern "C" EMSCRIPTEN_KEEPALIVE const char* zimbal_state()
 {
     std::ostringstream out;
@@ -77,7 +78,9 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* zimbal_state()
                                            ? game->m_uicamera.get()
                                            : zb::Camera::FindCameraForLayer(title ? title->layer() : 5);
             for (const auto& [name, path] :
-                 {std::pair{"play", "UI Root/Title/PlayButton"}, std::pair{"share", "UI Root/Title/ShareButton"}}) {
+                 {std::pair{"play", "UI Root/Title/PlayButton"}, std::pair{"share", "UI Root/Title/ShareButton"},
+                  std::pair{"ranking", "UI Root/Title/LeaderboardButton"},
+                  std::pair{"end", "UI Root/Game/GameOver/EndButton"}}) {
                 const zb::GameObject* button = zb::GameObject::Find(path);
                 if (!button || !button->activeInHierarchy() || !camera) continue;
                 const zb::Vector3 s = camera->WorldToScreenPoint(button->transform().position());
@@ -90,6 +93,9 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* zimbal_state()
         if (const BallManager* balls = Existing<BallManager>())
             out << ",\"balls\":" << balls->m_count << ",\"flying\":" << (balls->m_isStart ? "true" : "false");
         out << ",\"saved\":" << (SaveData::m_stime <= 0 ? "true" : "false");
+        if (const auto* board =
+                dynamic_cast<const zb::LocalGameServicesClient*>(g_engine->GetService<zb::GameServicesClient>()))
+            out << ",\"boardOpen\":" << (board->leaderboardShowing() ? "true" : "false");
         if (const SaveData* save = SaveData::Get())
             out << ",\"best\":" << save->save.user.bestScore << ",\"coins\":" << save->save.user.coin;
     }
@@ -103,6 +109,9 @@ int main()
     LaunchOptions options;
     options.dataDir = DATA_DIR;
     options.assetsDir = ASSETS_DIR;
+    // The online board is the page's own site's /api/ (scripts/web.sh --with-server serves it
+    // there); where nothing answers, the RANKING panel says "offline" and shows the local board.
+    options.leaderboardUrl = std::string(emscripten_run_script_string("location.origin")) + "/api";
     zb::SdlBackendOptions window;
     window.width = EM_ASM_INT({ return window.innerWidth; });
     window.height = EM_ASM_INT({ return window.innerHeight; });

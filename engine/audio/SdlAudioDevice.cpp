@@ -64,6 +64,12 @@ SoundId SdlAudioDevice::LoadSound(std::string_view name, const std::vector<uint8
         Log::Warning("[Audio] cannot load sound '" + std::string(name) + "': " + Mix_GetError());
         return 0;
     }
+    // The mixer keeps the buffer it converted the sound in, which is several times the converted
+    // sound (11 MB for a 16 s music track of 22 kHz mono played at 44.1 kHz stereo, 2.8 MB of
+    // samples): only the samples are kept.
+    if (chunk->allocated && chunk->alen > 0) {
+        if (auto* fitted = static_cast<Uint8*>(SDL_realloc(chunk->abuf, chunk->alen))) chunk->abuf = fitted;
+    }
     m_sounds.push_back({std::string(name), chunk});
     return static_cast<SoundId>(m_sounds.size());
 }

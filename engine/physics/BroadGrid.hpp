@@ -77,7 +77,7 @@ public:
     // Every proxy listed in a cell that box touches, once, in the order Query first visits them
     // (cells row by row from the lowest, each cell in its own order), with its box and tag. Valid
     // until the grid next changes or is asked again.
-    Entries QueryOnce(const Aabb& box) const { return Answer(ClampedRangeOf(box)); }
+    ZB_STEP_INLINE Entries QueryOnce(const Aabb& box) const { return Answer(ClampedRangeOf(box)); }
     // The same in two halves: the cells of the grid a box lies in, which a caller can work out for
     // many boxes ahead of their queries, and then their answer.
     struct CellRange {
@@ -86,15 +86,17 @@ public:
         int x1 = -1;
         int y1 = -1;
     };
-    CellRange RangeToQuery(const Aabb& box) const { return ClampedRangeOf(box); }
-    Entries QueryOnce(const CellRange& range) const { return Answer(range); }
+    ZB_STEP_INLINE CellRange RangeToQuery(const Aabb& box) const { return ClampedRangeOf(box); }
+    ZB_STEP_INLINE Entries QueryOnce(const CellRange& range) const { return Answer(range); }
     // The same, for a box that most likely lies in the same cells as the one last asked about
     // (a ball's path after a bounce, within its step): then the last answer is given again.
-    Entries QueryOnceAgain(const Aabb& box) const
+    ZB_STEP_INLINE Entries QueryOnceAgain(const Aabb& box) const
     {
-        // The box's corners in cells, before rounding down: each within its cell of the last range
-        // (at or above its number, below the next) is the same range, and the rounding and
-        // clamping are saved.
+        // Divided by the cell size, each corner of the box is a cell number plus a fraction. When
+        // every corner lies in the same cell as the matching corner of the last range (at least
+        // that cell's number and less than the next one's), the box covers the same cells, so the
+        // last answer is given again without rounding or clamping anything. A corner the last
+        // range clamped to the grid's edge still passes only when it lies in that edge cell.
 #if defined(__SSE2__)
         const __m128 cells = _mm_mul_ps(_mm_loadu_ps(&box.lower.x), _mm_set1_ps(m_invCellSize));
         const __m128 low = _mm_loadu_ps(m_lastCells);
@@ -144,11 +146,11 @@ private:
         }
     }
     // The slot of the kept list of the block of w + 1 by h + 1 cells from the range's first cell.
-    std::size_t KeptSlot(const CellRange& range, unsigned w, unsigned h) const
+    ZB_STEP_INLINE std::size_t KeptSlot(const CellRange& range, unsigned w, unsigned h) const
     {
         return CellIndex(range.x0, range.y0) * (KEPT_SPAN * KEPT_SPAN) + std::size_t{w} * KEPT_SPAN + h;
     }
-    Entries Answer(const CellRange& range) const
+    ZB_STEP_INLINE Entries Answer(const CellRange& range) const
     {
         // The common case inline: a block of cells whose kept list is current.
         Remember(range);
@@ -172,7 +174,7 @@ private:
         ++m_version;
         ForgetLastRange();
     }
-    void Remember(const CellRange& range) const
+    ZB_STEP_INLINE void Remember(const CellRange& range) const
     {
         m_lastCells[0] = static_cast<float>(range.x0);
         m_lastCells[1] = static_cast<float>(range.y0);
@@ -198,7 +200,7 @@ private:
     // is there the four corners of a box go through the same steps side by side (its max and min
     // pick exactly as the comparisons below do, not-a-number included).
     static constexpr float ROUNDING_MAGIC = 12582912.0f;
-    static int CellCoord(float v, float inv)
+    ZB_STEP_INLINE static int CellCoord(float v, float inv)
     {
         float c = v * inv;
         c = c > -static_cast<float>(MAX_CELL) ? c : -static_cast<float>(MAX_CELL);
@@ -212,7 +214,7 @@ private:
         return (sumBits - magicBits) - static_cast<int>(nearest > c);
     }
 #if defined(__SSE2__)
-    __m128i CellsOf(const Aabb& box) const
+    ZB_STEP_INLINE __m128i CellsOf(const Aabb& box) const
     {
         static_assert(sizeof box == 4 * sizeof(float));
         const __m128 magic = _mm_set1_ps(ROUNDING_MAGIC);
@@ -224,7 +226,7 @@ private:
         return _mm_add_epi32(_mm_sub_epi32(_mm_castps_si128(sum), _mm_castps_si128(magic)),
                              _mm_castps_si128(_mm_cmpgt_ps(nearest, c)));
     }
-    static CellRange RangeFrom(__m128i cells)
+    ZB_STEP_INLINE static CellRange RangeFrom(__m128i cells)
     {
         CellRange range;
         static_assert(sizeof range == sizeof cells);
@@ -232,7 +234,7 @@ private:
         return range;
     }
 #endif
-    CellRange RangeOf(const Aabb& box) const
+    ZB_STEP_INLINE CellRange RangeOf(const Aabb& box) const
     {
 #if defined(__SSE2__)
         return RangeFrom(CellsOf(box));
@@ -243,7 +245,7 @@ private:
     }
     // The cells of box that lie in the grid: its lower corner raised to the grid's first cell and
     // its upper corner lowered to the last (an empty range where they cross).
-    CellRange ClampedRangeOf(const Aabb& box) const
+    ZB_STEP_INLINE CellRange ClampedRangeOf(const Aabb& box) const
     {
 #if defined(__SSE2__)
         const __m128i cells = CellsOf(box);
@@ -268,7 +270,7 @@ private:
     std::vector<std::uint32_t>& Cell(int x, int y);
     // The slot of cell (x, y), which lies inside the grid; worked out in size_t, so a large grid
     // cannot overflow an int product.
-    std::size_t CellIndex(int x, int y) const
+    ZB_STEP_INLINE std::size_t CellIndex(int x, int y) const
     {
         return static_cast<std::size_t>(y - m_originY) * static_cast<std::size_t>(m_width) +
                static_cast<std::size_t>(x - m_originX);

@@ -6,6 +6,16 @@
 
 #include "engine/physics/Vec2.hpp"
 
+// GCC's flatten inlines the whole call tree of the ball step; clang's (14, and emscripten's) only
+// the calls written in the flattened function itself, leaving the sweeps, the grid's answer and
+// the contact bookkeeping as calls (a third more time per ball-step). The functions of the step
+// are marked for clang to inline as well; GCC keeps its own choices.
+#if defined(__clang__)
+#define ZB_STEP_INLINE [[gnu::always_inline]]
+#else
+#define ZB_STEP_INLINE
+#endif
+
 namespace zb::physics {
 
 // A moving circle within this distance of a surface counts as touching it: it is not swept again

@@ -12,9 +12,9 @@
 
 namespace zb::physics::detail {
 
-inline float Sign(float v) { return v < 0.0f ? -1.0f : 1.0f; }
+ZB_STEP_INLINE inline float Sign(float v) { return v < 0.0f ? -1.0f : 1.0f; }
 
-inline Vec2 Normalize(Vec2 v)
+ZB_STEP_INLINE inline Vec2 Normalize(Vec2 v)
 {
     const float len = Length(v);
     return len > 0.0f ? v * (1.0f / len) : Vec2{0.0f, 1.0f};
@@ -22,7 +22,7 @@ inline Vec2 Normalize(Vec2 v)
 
 // First t in 0..1 at which a point moving from m by d reaches distance r from the origin, for a
 // point that starts at or outside that distance.
-inline bool RayOriginCircle(Vec2 m, Vec2 d, float r, float& t)
+ZB_STEP_INLINE inline bool RayOriginCircle(Vec2 m, Vec2 d, float r, float& t)
 {
     const float b = Dot(m, d);
     const float c = Dot(m, m) - r * r;
@@ -50,7 +50,7 @@ inline bool RayOriginCircle(Vec2 m, Vec2 d, float r, float& t)
 // test against the grown rectangle, then the corner circle when the entry point lies beyond both
 // faces (the corner square's inner edges lie inside the corner circle, so no other corner or face
 // can be met first).
-inline bool SweepOutside(Vec2 lp, Vec2 ld, Vec2 h, float r, float& t, Vec2& localNormal)
+ZB_STEP_INLINE inline bool SweepOutside(Vec2 lp, Vec2 ld, Vec2 h, float r, float& t, Vec2& localNormal)
 {
     const float ext[2] = {h.x + r, h.y + r};
     const float pos[2] = {lp.x, lp.y};
@@ -104,7 +104,7 @@ inline bool SweepOutside(Vec2 lp, Vec2 ld, Vec2 h, float r, float& t, Vec2& loca
 }
 
 // Local closest-point data of a point against a box of half extents h.
-inline float LocalSignedDistance(Vec2 lp, Vec2 h, Vec2& localNormal)
+ZB_STEP_INLINE inline float LocalSignedDistance(Vec2 lp, Vec2 h, Vec2& localNormal)
 {
     const Vec2 clamped{std::clamp(lp.x, -h.x, h.x), std::clamp(lp.y, -h.y, h.y)};
     const Vec2 diff = lp - clamped;
@@ -125,7 +125,7 @@ inline float LocalSignedDistance(Vec2 lp, Vec2 h, Vec2& localNormal)
     return -py;
 }
 
-inline float BoxSignedDistance(Vec2 p, const WorldBox& box, Vec2& normal)
+ZB_STEP_INLINE inline float BoxSignedDistance(Vec2 p, const WorldBox& box, Vec2& normal)
 {
     Vec2 localNormal;
     const float d = LocalSignedDistance(box.rot.ApplyInverse(p - box.center), box.half, localNormal);
@@ -133,7 +133,7 @@ inline float BoxSignedDistance(Vec2 p, const WorldBox& box, Vec2& normal)
     return d;
 }
 
-inline bool SweepCircleBox(Vec2 p, float r, Vec2 d, const WorldBox& box, SweepHit& hit)
+ZB_STEP_INLINE inline bool SweepCircleBox(Vec2 p, float r, Vec2 d, const WorldBox& box, SweepHit& hit)
 {
     const Vec2 lp = box.rot.ApplyInverse(p - box.center);
     const Vec2 ld = box.rot.ApplyInverse(d);
@@ -158,7 +158,7 @@ inline bool SweepCircleBox(Vec2 p, float r, Vec2 d, const WorldBox& box, SweepHi
     return true;
 }
 
-inline bool SweepCircleCircle(Vec2 p, float r, Vec2 d, Vec2 center, float radius, SweepHit& hit)
+ZB_STEP_INLINE inline bool SweepCircleCircle(Vec2 p, float r, Vec2 d, Vec2 center, float radius, SweepHit& hit)
 {
     const Vec2 m = p - center;
     const float reach = r + radius;
@@ -181,7 +181,7 @@ inline bool SweepCircleCircle(Vec2 p, float r, Vec2 d, Vec2 center, float radius
     return true;
 }
 
-inline bool SegmentTouchesBox(Vec2 p, float r, Vec2 d, const WorldBox& box)
+ZB_STEP_INLINE inline bool SegmentTouchesBox(Vec2 p, float r, Vec2 d, const WorldBox& box)
 {
     const Vec2 lp = box.rot.ApplyInverse(p - box.center);
     Vec2 localNormal;
@@ -192,7 +192,7 @@ inline bool SegmentTouchesBox(Vec2 p, float r, Vec2 d, const WorldBox& box)
     return SweepOutside(lp, box.rot.ApplyInverse(d), box.half, r, t, localNormal);
 }
 
-inline bool SegmentTouchesCircle(Vec2 p, float r, Vec2 d, Vec2 center, float radius)
+ZB_STEP_INLINE inline bool SegmentTouchesCircle(Vec2 p, float r, Vec2 d, Vec2 center, float radius)
 {
     const Vec2 m = p - center;
     const float reach = r + radius;

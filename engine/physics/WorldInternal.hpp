@@ -12,33 +12,33 @@ namespace zb::physics {
 inline bool Finite(float v) { return std::isfinite(v); }
 inline bool Finite(Vec2 v) { return std::isfinite(v.x) && std::isfinite(v.y); }
 
-inline bool AabbOverlap(const Aabb& a, const Aabb& b)
+ZB_STEP_INLINE inline bool AabbOverlap(const Aabb& a, const Aabb& b)
 {
     return a.lower.x <= b.upper.x && b.lower.x <= a.upper.x && a.lower.y <= b.upper.y && b.lower.y <= a.upper.y;
 }
 
-inline Aabb CircleAabb(Vec2 c, float r) { return {{c.x - r, c.y - r}, {c.x + r, c.y + r}}; }
+ZB_STEP_INLINE inline Aabb CircleAabb(Vec2 c, float r) { return {{c.x - r, c.y - r}, {c.x + r, c.y + r}}; }
 
 // Called for every ball every step, so inline in each of the world's sources.
 
-inline ShapeId World::ShapeIdOf(std::uint32_t shapeIndex) const
+ZB_STEP_INLINE inline ShapeId World::ShapeIdOf(std::uint32_t shapeIndex) const
 {
     return {shapeIndex + 1, m_shapes[shapeIndex].generation};
 }
 
-inline World::ShapeRef World::RefOf(std::uint32_t shapeIndex) const
+ZB_STEP_INLINE inline World::ShapeRef World::RefOf(std::uint32_t shapeIndex) const
 {
     return {shapeIndex, m_shapes[shapeIndex].serial};
 }
 
-inline bool World::RefValid(const ShapeRef& ref) const
+ZB_STEP_INLINE inline bool World::RefValid(const ShapeRef& ref) const
 {
     // The serial changes on every create, destroy, enable and disable, so equality means the
     // shape is the same, alive and enabled since the reference was taken.
     return ref.index < m_shapes.size() && m_shapes[ref.index].alive && m_shapes[ref.index].serial == ref.serial;
 }
 
-inline float World::SeparationOf(Vec2 center, float radius, const ShapeSlot& other) const
+ZB_STEP_INLINE inline float World::SeparationOf(Vec2 center, float radius, const ShapeSlot& other) const
 {
     if (other.isBox) {
         Vec2 normal;
@@ -47,7 +47,7 @@ inline float World::SeparationOf(Vec2 center, float radius, const ShapeSlot& oth
     return Length(center - other.world.center) - other.radius - radius;
 }
 
-inline void World::UpdateShapeGeometry(std::uint32_t index)
+ZB_STEP_INLINE inline void World::UpdateShapeGeometry(std::uint32_t index)
 {
     ShapeSlot& shape = m_shapes[index];
     const BodySlot& body = m_bodies[shape.body];

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cassert>
 #include <cmath>
 #include <limits>
 
@@ -52,7 +53,7 @@ constexpr std::array<LanePlaces, 16> LANE_PLACES = LanePlacesTable();
 // the contact margin. It starts as a box that holds nothing.
 constexpr Aabb NO_REACH{{INFINITE_DISTANCE, INFINITE_DISTANCE}, {-INFINITE_DISTANCE, -INFINITE_DISTANCE}};
 
-void GrowReach(Aabb& reach, Vec2 center, float radius, Vec2 move)
+ZB_STEP_INLINE void GrowReach(Aabb& reach, Vec2 center, float radius, Vec2 move)
 {
     const float grow = radius + CONTACT_MARGIN;
     reach.lower.x = std::min(reach.lower.x, std::min(center.x, center.x + move.x) - grow);
@@ -153,7 +154,7 @@ void World::UpdateStaticOverlaps()
     }
 }
 
-bool World::TouchListHas(CircleState& state, std::uint32_t shapeIndex) const
+ZB_STEP_INLINE bool World::TouchListHas(CircleState& state, std::uint32_t shapeIndex) const
 {
     for (int i = 0; i < state.touchCount; ++i) {
         if (state.touching[i].index == shapeIndex && RefValid(state.touching[i])) {
@@ -170,8 +171,10 @@ bool World::TouchListHas(CircleState& state, std::uint32_t shapeIndex) const
 // All give the same bits: none contracts multiplies and adds (the world's sources are built with
 // -ffp-contract=off), and they do the same arithmetic in the same order. ZIMBAL_STEP_NO_CLONES
 // builds the one the compiler's target gives (scripts/builds-agree.sh compares it with the clones).
-#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__) && defined(__ELF__) && \
-    !defined(ZIMBAL_STEP_NO_CLONES)
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__) && defined(__ELF__)
+#define ZB_STEP_CAN_CLONE
+#endif
+#if defined(ZB_STEP_CAN_CLONE) && !defined(ZIMBAL_STEP_NO_CLONES)
 #define ZB_STEP_CLONES [[gnu::target_clones("arch=x86-64-v4", "arch=x86-64-v3", "default")]]
 #else
 #define ZB_STEP_CLONES
@@ -253,6 +256,16 @@ ZB_STEP_CLONES [[gnu::flatten]] void World::StepDynamicBody(std::uint32_t bodyIn
             m_sweptSensors = sensors;
             body.position = SweepCircles(bodyMask, body.position, v, dt);
             settle = true;
+#ifndef NDEBUG
+            // The last candidates cover where the sweep stopped: no solid one may hold a circle.
+            for (const SweptCircle& c : m_sweptCircles) {
+                for (const std::uint32_t k : Candidates()) {
+                    const ShapeSlot& t = shapes[k];
+                    assert(c.sensor || t.sensor || !Collide(c.layer, t.layer) ||
+                           SeparationOf(body.position + c.offset, c.radius, t) >= -CONTACT_SKIN);
+                }
+            }
+#endif
         }
     }
     body.velocity = v;
@@ -266,7 +279,7 @@ ZB_STEP_CLONES [[gnu::flatten]] void World::StepDynamicBody(std::uint32_t bodyIn
     }
 }
 
-Vec2 World::NextVelocity(BodySlot& body, float dt)
+ZB_STEP_INLINE Vec2 World::NextVelocity(BodySlot& body, float dt)
 {
     // Gravity, forces, impulses, then drag (Box2D's order and damping formula).
     const float invMass = body.invMass;
@@ -281,7 +294,7 @@ Vec2 World::NextVelocity(BodySlot& body, float dt)
     return v;
 }
 
-Vec2 World::SweepCircles(std::uint32_t bodyMask, Vec2 position, Vec2& v, float dt)
+ZB_STEP_INLINE Vec2 World::SweepCircles(std::uint32_t bodyMask, Vec2 position, Vec2& v, float dt)
 {
     const bool pushed = PushOutOfShapes(position);
     float timeLeft = dt;
@@ -298,6 +311,8 @@ Vec2 World::SweepCircles(std::uint32_t bodyMask, Vec2 position, Vec2& v, float d
         if (first.shape == NONE) {
             first.t = 1.0f;
         }
+        assert(first.t >= 0.0f && first.t <= 1.0f);
+        assert(first.shape == NONE || std::fabs(LengthSquared(first.normal) - 1.0f) < 1e-4f);
         // Overlap-only shapes met on the way to the impact (or along the whole move); none can be
         // met when neither the circles nor the candidates are overlap-only.
         const Vec2 part = d * first.t;
@@ -315,7 +330,7 @@ Vec2 World::SweepCircles(std::uint32_t bodyMask, Vec2 position, Vec2& v, float d
     return position;
 }
 
-void World::GatherCandidates(std::uint32_t bodyMask, Vec2 from, Vec2 move, bool again)
+ZB_STEP_INLINE void World::GatherCandidates(std::uint32_t bodyMask, Vec2 from, Vec2 move, bool again)
 {
     // The grid shapes within reach of the straight path the circles have left. They are gathered
     // again after each impact for the reflected path: a ball bounces in about one step of three,
@@ -326,7 +341,7 @@ void World::GatherCandidates(std::uint32_t bodyMask, Vec2 from, Vec2 move, bool 
     FilterCandidates(bodyMask, reach, again ? m_grid.QueryOnceAgain(reach) : m_grid.QueryOnce(reach));
 }
 
-Aabb World::ReachOf(Vec2 from, Vec2 move) const
+ZB_STEP_INLINE Aabb World::ReachOf(Vec2 from, Vec2 move) const
 {
     Aabb reach = NO_REACH;
     for (const SweptCircle& c : m_sweptCircles) {
@@ -335,7 +350,8 @@ Aabb World::ReachOf(Vec2 from, Vec2 move) const
     return reach;
 }
 
-void World::FilterCandidates(std::uint32_t bodyMask, const Aabb& reach, const BroadGrid::Entries& entries)
+ZB_STEP_INLINE void World::FilterCandidates(std::uint32_t bodyMask, const Aabb& reach,
+                                            const BroadGrid::Entries& entries)
 {
     // Every entry is written and only those that pass are kept: whether a block passes is as good
     // as random to the branch predictor. Four entries are compared with the reach at once.
@@ -383,7 +399,7 @@ void World::FilterCandidates(std::uint32_t bodyMask, const Aabb& reach, const Br
     m_candidateCount = count;
 }
 
-bool World::PushOutOfShapes(Vec2& position) const
+ZB_STEP_INLINE bool World::PushOutOfShapes(Vec2& position) const
 {
     // A shape teleported onto the circle: the circle is pushed out before it moves.
     bool pushed = false;
@@ -419,7 +435,7 @@ bool World::PushOutOfShapes(Vec2& position) const
     return pushed;
 }
 
-World::Impact World::FirstImpact(Vec2 position, Vec2 move) const
+ZB_STEP_INLINE World::Impact World::FirstImpact(Vec2 position, Vec2 move) const
 {
     Impact first;
     bool sensorsNear = false;
@@ -451,7 +467,7 @@ World::Impact World::FirstImpact(Vec2 position, Vec2 move) const
     return first;
 }
 
-void World::NoteShapesPassed(Vec2 position, Vec2 move)
+ZB_STEP_INLINE void World::NoteShapesPassed(Vec2 position, Vec2 move)
 {
     const ShapeSlot* const shapes = m_shapes.data();
     for (const SweptCircle& c : m_sweptCircles) {
@@ -476,7 +492,7 @@ void World::NoteShapesPassed(Vec2 position, Vec2 move)
     }
 }
 
-void World::Bounce(const Impact& impact, Vec2 position, Vec2& v)
+ZB_STEP_INLINE void World::Bounce(const Impact& impact, Vec2 position, Vec2& v)
 {
     // Reflected by the pair's restitution, the sliding reduced by friction.
     const SweptCircle& swept = m_sweptCircles[impact.circle];
@@ -523,12 +539,13 @@ void World::Bounce(const Impact& impact, Vec2 position, Vec2& v)
             --state.touchCount;
         }
         state.touching[state.touchCount++] = RefOf(impact.shape);
+        assert(state.touchCount <= MAX_TOUCHING);
         m_contactBegins.push_back(
             {ShapeIdOf(circle), ShapeIdOf(impact.shape), center - n * c.radius, n, before - otherVelocity});
     }
 }
 
-void World::FinishCircleContacts(std::uint32_t circleIndex)
+ZB_STEP_INLINE void World::FinishCircleContacts(std::uint32_t circleIndex)
 {
     const ShapeSlot& c = m_shapes[circleIndex];
     CircleState& state = m_circleStates[circleIndex];
@@ -593,6 +610,7 @@ void World::FinishCircleContacts(std::uint32_t circleIndex)
         }
     }
     state.overlapCount = static_cast<std::uint8_t>(count);
+    assert(state.touchCount <= MAX_TOUCHING && state.overlapCount <= MAX_OVERLAPPING);
 }
 
 void World::FindOverlapsOfPlacedShapes()

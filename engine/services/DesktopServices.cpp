@@ -63,6 +63,7 @@ ServiceSettings ServiceSettings::FromFlags(const std::string& adsGameId, const s
     s.leaderboardId = pick(leaderboardId, "ZIMBAL_LEADERBOARD_ID", FAKE_LEADERBOARD_ID);
     s.storeUrl = pick(storeUrl, "ZIMBAL_STORE_URL", FAKE_STORE_URL);
     s.adsMode = adsMode;
+    s.leaderboardUrl = Environment("ZIMBAL_LEADERBOARD_URL");
     return s;
 }
 
@@ -83,6 +84,13 @@ int ServiceSettings::Sanitize()
           "leaderboard identifier (18 characters)", FAKE_LEADERBOARD_ID);
     check(storeUrl, (storeUrl.rfind("https://", 0) == 0 || storeUrl.rfind("http://", 0) == 0) && Printable(storeUrl),
           "store page address (an http or https address)", FAKE_STORE_URL);
+    const bool web = leaderboardUrl.rfind("http://", 0) == 0 || leaderboardUrl.rfind("https://", 0) == 0;
+    if (!leaderboardUrl.empty() && (!web || !Printable(leaderboardUrl))) {
+        Log::Error(
+            "Services: the leaderboard server address must be an http or https address; the local board is used");
+        leaderboardUrl.clear();
+        ++replaced;
+    }
     if (adsMode != "" && adsMode != "never-ready" && adsMode != "fail") {
         Log::Error("Services: the advert mode '" + adsMode + "' is unknown; adverts behave normally");
         adsMode.clear();
@@ -108,10 +116,12 @@ void InstallDesktopServices(Engine& engine, const ServiceSettings& settings)
     if (checked->adsMode == "never-ready") ads.behaviour = DesktopAdvertisingOptions::Behaviour::NEVER_READY;
     if (checked->adsMode == "fail") ads.behaviour = DesktopAdvertisingOptions::Behaviour::ALWAYS_FAIL;
 
+    const std::string url = checked->leaderboardUrl;
     engine.SetService<ServiceSettings>(std::move(checked));
     engine.SetService<AdvertisingService>(std::make_unique<DesktopAdvertisingService>(engine, ads));
-    engine.SetService<GameServicesClient>(
-        std::make_unique<LocalGameServicesClient>(engine, engine.persistentDataPath(), LocalPlayerName()));
+    auto board = std::make_unique<LocalGameServicesClient>(engine, engine.persistentDataPath(), LocalPlayerName());
+    if (!url.empty()) board->GoOnline(std::make_unique<OnlineBoard>(url, engine.persistentDataPath()));
+    engine.SetService<GameServicesClient>(std::move(board));
     engine.SetService<AndroidBridge>(std::make_unique<DesktopAndroidBridge>([](const SharedIntent& share) {
         // The desktop's nearest thing to a share sheet: the text lands on the clipboard, ready to
         // paste; a screenshot share's picture stays where the game wrote it.

@@ -20,6 +20,9 @@ struct ServiceSettings {
     std::string leaderboardId;  // leaderboard identifier issued by the game-services platform: 18 characters
     std::string storeUrl;       // the game's store page, put into share texts
     std::string adsMode;        // desktop adverts: "" (normal), "never-ready" or "fail"
+    // The online leaderboard server ("http://host:port", with an optional path); empty: the local
+    // board alone. From ZIMBAL_LEADERBOARD_URL unless a flag sets it.
+    std::string leaderboardUrl = {};
 
     // Obviously fake values, so that a build that was never given real ones cannot be mistaken
     // for a configured one (and never talks to a real account).

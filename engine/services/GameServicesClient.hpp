@@ -31,6 +31,17 @@ public:
 
     // Scores go in whether or not the player is signed in; the platform decides what it keeps.
     virtual void ReportScore(int64_t score, const std::string& leaderboardId, ResultHandler handler) = 0;
+    // A score with the record of the game that made it, for a leaderboard that ranks only games
+    // it has replayed itself; a client without one reports the score alone.
+    virtual void ReportGame(int64_t score, const std::string& leaderboardId, const std::string& record,
+                            ResultHandler handler)
+    {
+        (void)record;
+        ReportScore(score, leaderboardId, std::move(handler));
+    }
+    // Whether scores also go to an online board, and the name the player is shown by there.
+    virtual bool HasOnlineBoard() const { return false; }
+    virtual void SetDisplayName(const std::string& name) { (void)name; }
     virtual void ShowLeaderboardUI() = 0;
 };
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <ctime>
 #include <filesystem>
 #include <optional>
 #include <sstream>
@@ -36,7 +37,26 @@ void SortBestFirst(std::vector<LocalGameServicesClient::Entry>& entries)
     });
 }
 
+// "YYYY-MM-DD".
+bool IsDay(const std::string& s)
+{
+    if (s.size() != 10 || s[4] != '-' || s[7] != '-') return false;
+    for (size_t i : {0, 1, 2, 3, 5, 6, 8, 9})
+        if (s[i] < '0' || s[i] > '9') return false;
+    return true;
+}
+
 }  // namespace
+
+std::string LocalGameServicesClient::Today()
+{
+    const std::time_t now = std::time(nullptr);
+    std::tm utc{};
+    gmtime_r(&now, &utc);
+    char day[16];
+    std::strftime(day, sizeof day, "%Y-%m-%d", &utc);
+    return day;
+}
 
 LocalGameServicesClient::LocalGameServicesClient(Engine& engine, std::string dataDir, std::string playerName)
     : m_engine(engine), m_dataDir(std::move(dataDir)), m_playerName(OneLine(std::move(playerName)))
@@ -98,18 +118,50 @@ bool LocalGameServicesClient::Record(int64_t score, const std::string& leaderboa
                            [&](const Entry& e) { return e.leaderboardId == id && e.player == m_playerName; });
     if (it != m_entries.end() && it->score >= score) return true;  // the board keeps the best
     std::vector<Entry> before = m_entries;
-    if (it != m_entries.end())
+    if (it != m_entries.end()) {
         it->score = score;
-    else
-        m_entries.push_back({id, m_playerName, score});
+        it->day = Today();
+    } else {
+        m_entries.push_back({id, m_playerName, score, Today()});
+    }
     SortBestFirst(m_entries);
     if (Store()) return true;
     m_entries = std::move(before);  // what the board shows is what the file holds
     return false;
 }
 
+void LocalGameServicesClient::ReportGame(int64_t score, const std::string& leaderboardId, const std::string& record,
+                                         ResultHandler handler)
+{
+    if (!m_online || record.empty()) return ReportScore(score, leaderboardId, std::move(handler));
+    // The local file keeps the score as always; the answer the game gets is the server's.
+    ReportScore(score, leaderboardId, {});
+    if (!m_initialized || !m_activated || !m_signedIn) {
+        m_pending.push_back({std::move(handler), false});
+        return;
+    }
+    m_online->Submit(record, [this, handler = std::move(handler)](bool verified, const std::string& message) {
+        Debug("the online board answered: " + message);
+        if (verified && m_viewOpen) m_online->Fetch();
+        if (handler) handler(verified);
+    });
+}
+
+void LocalGameServicesClient::SetDisplayName(const std::string& name)
+{
+    if (m_online) m_online->SetName(name);
+}
+
+void LocalGameServicesClient::ShowLeaderboardUI()
+{
+    m_viewOpen = true;
+    m_page = 0;
+    if (m_online) m_online->Fetch();
+}
+
 void LocalGameServicesClient::Update()
 {
+    if (m_online) m_online->Poll();
     std::vector<Pending> due;
     due.swap(m_pending);
     for (auto& p : due)
@@ -131,13 +183,33 @@ void LocalGameServicesClient::DrawOverlay()
     GUI::DrawSprite(ribbon, look.ribbon, look.heading);
     look.Text({ribbon.x, ribbon.y + 24, ribbon.width, 56}, "LEADERBOARD", 40, Color::White(), TextAlign::Center, true);
 
-    // Columns: rank, player, score. Best first within each board, as entries() keeps them; the
-    // rank starts again on each board.
-    constexpr float rankX = 80, nameX = 180, scoreRight = 640, rowH = 58, top = 300;
-    constexpr int maxRows = 12;  // what fits between the heading and the close button
-    look.Text({rankX, 250, 90, 36}, "RANK", 24, faint, TextAlign::Left, true);
-    look.Text({nameX, 250, 300, 36}, "PLAYER", 24, faint, TextAlign::Left, true);
-    look.Text({420, 250, scoreRight - 420, 36}, "SCORE", 24, faint, TextAlign::Right, true);
+    if (m_online)
+        DrawOnline();
+    else
+        DrawLocalRows(300, 12);
+
+    GUI::SetFont(look.font);
+    GUI::SetFontSize(40);
+    GUI::SetContentColor(Color::White());
+    GUI::SetButtonSprite(look.button);
+    if (GUI::Button({210, 1020, 300, 100}, "CLOSE")) m_viewOpen = false;
+    GUI::SetFontSize(24);
+    GUI::SetAlignment(TextAlign::Left);
+    GUI::SetButtonSprite("");
+    GUI::SetFont("");
+}
+
+void LocalGameServicesClient::DrawLocalRows(float top, int maxRows) const
+{
+    const ServiceOverlayLook& look = ServiceOverlayLook::Current();
+    const Color faint{look.ink.r, look.ink.g, look.ink.b, 0.55f};
+    // Columns: rank, player, the day the score was set, score. Best first within each board, as
+    // entries() keeps them; the rank starts again on each board.
+    constexpr float rankX = 80, nameX = 178, dayX = 400, scoreRight = 640, rowH = 58;
+    look.Text({rankX, top - 50, 90, 36}, "RANK", 24, faint, TextAlign::Left, true);
+    look.Text({nameX, top - 50, 210, 36}, "PLAYER", 24, faint, TextAlign::Left, true);
+    look.Text({dayX, top - 50, 150, 36}, "DATE", 24, faint, TextAlign::Left, true);
+    look.Text({540, top - 50, scoreRight - 540, 36}, "SCORE", 24, faint, TextAlign::Right, true);
     int shown = 0, rank = 0;
     const std::string* board = nullptr;
     for (const Entry& e : m_entries) {
@@ -155,24 +227,86 @@ void LocalGameServicesClient::DrawOverlay()
             GUI::DrawRect({64, y, 592, rowH - 6}, Color{look.ink.r, look.ink.g, look.ink.b, 0.06f});
         const float textY = y + 8;
         look.Text({rankX, textY, 90, 44}, std::to_string(rank), 32, look.ink, TextAlign::Left, true);
-        look.Text({nameX, textY, 300, 44}, you ? e.player + "  (you)" : e.player, 30, look.ink, TextAlign::Left, you);
-        look.Text({420, textY, scoreRight - 420, 44}, std::to_string(e.score), 32, look.ink, TextAlign::Right, true);
+        look.Text({nameX, textY, 220, 44}, you ? e.player + "  (you)" : e.player, 28, look.ink, TextAlign::Left, you);
+        look.Text({dayX, textY + 6, 150, 36}, e.day.empty() ? "-" : e.day, 22, faint, TextAlign::Left, false);
+        look.Text({540, textY, scoreRight - 540, 44}, std::to_string(e.score), 32, look.ink, TextAlign::Right, true);
         ++shown;
     }
     if (m_entries.empty()) {
-        look.Text({60, 520, 600, 60}, "No scores yet", 44, look.ink, TextAlign::Center, true);
-        look.Text({60, 600, 600, 44}, "Finish a game to set the first one", 28, faint, TextAlign::Center, false);
+        look.Text({60, top + 220, 600, 60}, "No scores yet", 44, look.ink, TextAlign::Center, true);
+        look.Text({60, top + 300, 600, 44}, "Finish a game to set the first one", 28, faint, TextAlign::Center, false);
+    }
+}
+
+void LocalGameServicesClient::DrawOnline()
+{
+    const ServiceOverlayLook& look = ServiceOverlayLook::Current();
+    const Color faint{look.ink.r, look.ink.g, look.ink.b, 0.55f};
+    const OnlineBoard::FetchState state = m_online->fetchState();
+    if (state == OnlineBoard::FetchState::LOADING) {
+        look.Text({60, 520, 600, 60}, "Loading the board", 44, look.ink, TextAlign::Center, true);
+        return;
+    }
+    if (state != OnlineBoard::FetchState::READY) {
+        // The server cannot be reached: this device's own board, under a note saying so.
+        const Rect note{64, 236, 592, 64};
+        GUI::DrawRect(note, Color{look.heading.r, look.heading.g, look.heading.b, 0.25f});
+        look.Text({note.x, note.y + 8, note.width, 48}, "offline", 34, look.ink, TextAlign::Center, true);
+        look.Text({note.x, note.y + 70, note.width, 32}, "No connection to the online board: this device's scores", 20,
+                  faint, TextAlign::Center, false);
+        DrawLocalRows(420, 10);
+        return;
     }
 
+    const OnlineBoard::Standing standing = m_online->standing();
+    constexpr float rankX = 80, nameX = 180, scoreRight = 640, rowH = 56, top = 300;
+    const int pages = std::max<int>(1, (static_cast<int>(standing.top.size()) + ROWS_PER_PAGE - 1) / ROWS_PER_PAGE);
+    m_page = std::clamp(m_page, 0, pages - 1);
+    look.Text({64, 236, 592, 30}, "ONLINE  TOP " + std::to_string(OnlineBoard::TOP_ROWS), 22, faint, TextAlign::Center,
+              true);
+    look.Text({rankX, 266, 90, 30}, "RANK", 22, faint, TextAlign::Left, true);
+    look.Text({nameX, 266, 300, 30}, "PLAYER", 22, faint, TextAlign::Left, true);
+    look.Text({420, 266, scoreRight - 420, 30}, "SCORE", 22, faint, TextAlign::Right, true);
+    auto row = [&](float y, const OnlineBoard::Row& r, bool you, bool shade) {
+        if (you)
+            GUI::DrawRect({64, y, 592, rowH - 6}, Color{look.accent.r, look.accent.g, look.accent.b, 0.45f});
+        else if (shade)
+            GUI::DrawRect({64, y, 592, rowH - 6}, Color{look.ink.r, look.ink.g, look.ink.b, 0.06f});
+        look.Text({rankX, y + 7, 90, 42}, std::to_string(r.rank), 30, look.ink, TextAlign::Left, true);
+        look.Text({nameX, y + 7, 300, 42}, r.name, 28, look.ink, TextAlign::Left, you);
+        look.Text({420, y + 7, scoreRight - 420, 42}, std::to_string(r.score), 30, look.ink, TextAlign::Right, true);
+    };
+    const size_t first = static_cast<size_t>(m_page) * ROWS_PER_PAGE;
+    for (size_t i = first; i < standing.top.size() && i < first + ROWS_PER_PAGE; ++i) {
+        const OnlineBoard::Row& r = standing.top[i];
+        const bool you = standing.self && standing.self->rank == r.rank && standing.self->name == r.name &&
+                         standing.self->score == r.score;
+        row(top + rowH * float(i - first), r, you, (i - first) % 2 == 1);
+    }
+    if (standing.top.empty()) look.Text({60, 480, 600, 60}, "No scores yet", 44, look.ink, TextAlign::Center, true);
+
+    // Pages of the top, then the player's own row, wherever they stand.
+    const float pagerY = top + rowH * ROWS_PER_PAGE + 6;
+    look.Text({200, pagerY + 14, 320, 40},
+              standing.top.empty() ? std::string()
+                                   : std::to_string(first + 1) + "-" +
+                                         std::to_string(std::min(standing.top.size(), first + ROWS_PER_PAGE)) + " of " +
+                                         std::to_string(standing.top.size()),
+              24, faint, TextAlign::Center, false);
     GUI::SetFont(look.font);
-    GUI::SetFontSize(40);
+    GUI::SetFontSize(32);
     GUI::SetContentColor(Color::White());
     GUI::SetButtonSprite(look.button);
-    if (GUI::Button({210, 1020, 300, 100}, "CLOSE")) m_viewOpen = false;
-    GUI::SetFontSize(24);
-    GUI::SetAlignment(TextAlign::Left);
+    if (m_page > 0 && GUI::Button({80, pagerY, 110, 64}, "<")) --m_page;
+    if (m_page + 1 < pages && GUI::Button({530, pagerY, 110, 64}, ">")) ++m_page;
     GUI::SetButtonSprite("");
-    GUI::SetFont("");
+    const float selfY = pagerY + 76;
+    if (standing.self) {
+        look.Text({64, selfY - 26, 592, 26}, "YOU", 20, faint, TextAlign::Left, true);
+        row(selfY, *standing.self, true, false);
+    } else {
+        look.Text({64, selfY + 8, 592, 40}, "Finish a game to get on the board", 26, faint, TextAlign::Center, false);
+    }
 }
 
 std::vector<LocalGameServicesClient::Entry> LocalGameServicesClient::Parse(const std::string& text, int& damaged)
@@ -196,20 +330,27 @@ std::vector<LocalGameServicesClient::Entry> LocalGameServicesClient::Parse(const
         if (line.empty()) continue;
         size_t t1 = line.find('\t');
         size_t t2 = t1 == std::string::npos ? t1 : line.find('\t', t1 + 1);
-        bool ok = t2 != std::string::npos && t1 > 0 && t2 > t1 + 1 && line.find('\t', t2 + 1) == std::string::npos;
+        const size_t t3 = t2 == std::string::npos ? t2 : line.find('\t', t2 + 1);
+        bool ok = t2 != std::string::npos && t1 > 0 && t2 > t1 + 1 &&
+                  (t3 == std::string::npos || line.find('\t', t3 + 1) == std::string::npos);
         int64_t score = 0;
+        std::string day;
         if (ok) {
             const char* first = line.data() + t2 + 1;
-            const char* last = line.data() + line.size();
+            const char* last = line.data() + (t3 == std::string::npos ? line.size() : t3);
             auto [end, ec] = std::from_chars(first, last, score);
             ok = ec == std::errc() && end == last && first != last && score >= 0;
+            if (t3 != std::string::npos) {
+                day = line.substr(t3 + 1);
+                ok = ok && IsDay(day);
+            }
         }
         if (!ok) {
             Log::Warning("Game services: leaderboard file line " + std::to_string(number) + " is damaged and skipped");
             ++damaged;
             continue;
         }
-        entries.push_back({line.substr(0, t1), line.substr(t1 + 1, t2 - t1 - 1), score});
+        entries.push_back({line.substr(0, t1), line.substr(t1 + 1, t2 - t1 - 1), score, day});
     }
     SortBestFirst(entries);
     return entries;
@@ -219,7 +360,8 @@ std::string LocalGameServicesClient::Format(const std::vector<Entry>& entries)
 {
     std::string out = std::string(HEADER) + "\n";
     for (const Entry& e : entries)
-        out += OneLine(e.leaderboardId) + "\t" + OneLine(e.player) + "\t" + std::to_string(e.score) + "\n";
+        out += OneLine(e.leaderboardId) + "\t" + OneLine(e.player) + "\t" + std::to_string(e.score) +
+               (IsDay(e.day) ? "\t" + e.day : std::string()) + "\n";
     return out;
 }
 

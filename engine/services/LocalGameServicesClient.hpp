@@ -6,15 +6,18 @@
 // from inside the call.
 //
 // The file ("leaderboard.tsv"): a first line "zimbal-leaderboard 1", then one line per entry,
-// "<leaderboard id> TAB <player> TAB <score>". It is replaced whole through SafeFile, so it is
+// "<leaderboard id> TAB <player> TAB <score>", with "TAB <YYYY-MM-DD>" after it for the day (UTC) the
+// score was set (lines without it are older files' and still read). It is replaced whole through SafeFile, so it is
 // never left half-written nor written through a planted link. A damaged line is logged and
 // skipped; the damaged file is copied beside it ("leaderboard.tsv.damaged") before it is next
 // written, so nothing is lost. A file that cannot be opened is left alone and never written over.
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/core/EngineSystem.hpp"
+#include "engine/services/OnlineBoard.hpp"
 #include "engine/services/GameServicesClient.hpp"
 #include "engine/services/ServiceOverlay.hpp"
 
@@ -25,6 +28,7 @@ class Engine;
 class LocalGameServicesClient final : public GameServicesClient, public EngineSystem, public ServiceOverlay {
 public:
     static constexpr const char* FILE_NAME = "leaderboard.tsv";
+    static constexpr int ROWS_PER_PAGE = 10;  // of the online top in the view
 
     // dataDir: where the leaderboard file lives; playerName: the local player's display name
     // (tabs and line breaks are turned into spaces so the file stays one entry per line).
@@ -42,7 +46,19 @@ public:
     // Fails when not activated, not signed in, for a negative score or an empty identifier, or
     // when the file cannot be written.
     void ReportScore(int64_t score, const std::string& leaderboardId, ResultHandler handler) override;
-    void ShowLeaderboardUI() override { m_viewOpen = true; }
+    // With an online board: the record goes to the server as well (the handler then tells
+    // whether the server verified it); the local file keeps the score either way.
+    void ReportGame(int64_t score, const std::string& leaderboardId, const std::string& record,
+                    ResultHandler handler) override;
+    bool HasOnlineBoard() const override { return m_online != nullptr; }
+    void SetDisplayName(const std::string& name) override;
+    // Opens the view; with an online board it shows the online top and the player's own row,
+    // and the local board under an "offline" note while the server cannot be reached.
+    void ShowLeaderboardUI() override;
+
+    // Scores also go to this online board (scene-independent: it survives scene loads with us).
+    void GoOnline(std::unique_ptr<OnlineBoard> board) { m_online = std::move(board); }
+    OnlineBoard* online() const { return m_online.get(); }
 
     void Update() override;       // answers the requests of the last frame
     void DrawOverlay() override;  // the leaderboard view while open
@@ -59,8 +75,15 @@ public:
         std::string leaderboardId;
         std::string player;
         int64_t score = 0;
-        bool operator==(const Entry&) const = default;
+        std::string day = {};  // "YYYY-MM-DD" the score was set; empty when the file did not say
+        // The same score whatever day it is shown with.
+        bool operator==(const Entry& o) const
+        {
+            return leaderboardId == o.leaderboardId && player == o.player && score == o.score;
+        }
     };
+    // Today in UTC, as entries keep it.
+    static std::string Today();
     // Best first within each leaderboard.
     const std::vector<Entry>& entries() const { return m_entries; }
     std::string filePath() const;
@@ -80,6 +103,8 @@ private:
     bool Store();
     bool Record(int64_t score, const std::string& leaderboardId);
     void Debug(const std::string& line) const;
+    void DrawLocalRows(float top, int maxRows) const;
+    void DrawOnline();
 
     Engine& m_engine;
     std::string m_dataDir;
@@ -97,6 +122,8 @@ private:
     bool m_viewOpen = false;
     std::vector<Entry> m_entries;
     std::vector<Pending> m_pending;
+    std::unique_ptr<OnlineBoard> m_online;
+    int m_page = 0;  // of the online top, ROWS_PER_PAGE rows each
 };
 
 }  // namespace zb

@@ -1,13 +1,14 @@
 // Serves the web game's folder on 127.0.0.1: the precompressed copy (.br, else .gz) of a file
 // when the browser accepts it, the right types for wasm and the data file, and nothing outside
-// the folder.
-//   node scripts/web/serve.mjs SITE_DIR [PORT]      (PORT 0: any free port; the URL is printed)
-import { createServer } from 'node:http';
+// the folder. Given a leaderboard server's address, /api/... is passed on to it as /...
+//   node scripts/web/serve.mjs SITE_DIR [PORT [API_URL]]   (PORT 0: any free port; the URL is printed)
+import { createServer, request } from 'node:http';
 import { createReadStream, statSync } from 'node:fs';
 import { extname, join, normalize, resolve, sep } from 'node:path';
 
 const root = resolve(process.argv[2] || 'build/web/site');
 const port = Number(process.argv[3] ?? 8412);
+const api = process.argv[4] ? new URL(process.argv[4]) : null;
 const TYPES = {
   '.html': 'text/html; charset=utf-8',
   '.js': 'text/javascript; charset=utf-8',
@@ -25,7 +26,32 @@ function fileOf(path) {
   }
 }
 
+// /api/v1/... to the leaderboard server's /v1/..., the request's body and the answer as they are.
+function passOn(req, res) {
+  const headers = { 'content-type': req.headers['content-type'] || 'application/json' };
+  if (req.headers['content-length']) headers['content-length'] = req.headers['content-length'];
+  const out = request(
+    { host: api.hostname, port: api.port || 80, method: req.method, path: req.url.slice(4), headers },
+    (answer) => {
+      res.writeHead(answer.statusCode, {
+        'Content-Type': answer.headers['content-type'] || 'application/json',
+        'Cache-Control': 'no-store',
+      });
+      answer.pipe(res);
+    },
+  );
+  out.on('error', () => {
+    if (!res.headersSent) res.writeHead(502, { 'Content-Type': 'application/json' });
+    res.end(JSON.stringify({ error: 'the leaderboard server cannot be reached' }));
+  });
+  req.pipe(out);
+}
+
 const server = createServer((req, res) => {
+  if (api && req.url.startsWith('/api/')) {
+    passOn(req, res);
+    return;
+  }
   let url;
   try {
     url = decodeURIComponent(new URL(req.url, 'http://localhost').pathname);

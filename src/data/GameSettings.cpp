@@ -1,6 +1,7 @@
 #include "src/data/GameSettings.hpp"
 
 #include <nlohmann/json.hpp>
+#include <random>
 
 #include "engine/core/Engine.hpp"
 #include "engine/core/Log.hpp"
@@ -44,6 +45,7 @@ std::string GameSettings::ToJson() const
     j["colourBlind"] = m_colourBlind;
     j["vibration"] = m_vibration;
     j["aimHintShots"] = m_aimHintShots;
+    if (!m_playerName.empty()) j["playerName"] = m_playerName;
     return j.dump(2) + "\n";
 }
 
@@ -59,10 +61,20 @@ bool GameSettings::FromJson(const std::string& text, std::string& error)
     if (!ReadFlag(j, "aimGuide", aim, error) || !ReadFlag(j, "colourBlind", colours, error) ||
         !ReadFlag(j, "vibration", vibration, error) || !ReadCount(j, "aimHintShots", hintShots, error))
         return false;
+    std::string name = m_playerName;
+    if (auto it = j.find("playerName"); it != j.end()) {
+        // The server has the last word on names; here only its type and length are checked.
+        if (!it->is_string() || it->get<std::string>().empty() || it->get<std::string>().size() > 64) {
+            error = "\"playerName\" is not a short text";
+            return false;
+        }
+        name = it->get<std::string>();
+    }
     m_aimGuide = aim;
     m_colourBlind = colours;
     m_vibration = vibration;
     m_aimHintShots = hintShots;
+    m_playerName = name;
     return true;
 }
 
@@ -113,6 +125,27 @@ void GameSettings::WriteFailed()
     if (m_failing) return;
     m_failing = true;
     if (!ToastNotice::ShowUnlessBusy(SAVE_FAILED_TEXT)) m_noticeOwed = true;
+}
+
+std::string GameSettings::FriendlyName()
+{
+    static constexpr const char* FIRST[] = {"Brisk", "Lucky", "Quiet", "Bold",   "Sunny", "Swift", "Clever", "Merry",
+                                            "Brave", "Calm",  "Jolly", "Nimble", "Witty", "Keen",  "Steady", "Mellow"};
+    static constexpr const char* SECOND[] = {"Otter",  "Comet", "Falcon", "Maple", "Pebble", "Tiger",
+                                             "Rocket", "Heron", "Badger", "Cedar", "Lynx",   "Puffin",
+                                             "Marten", "Ember", "Walrus", "Kite"};
+    std::random_device device;
+    const unsigned a = device(), b = device(), n = device();
+    return std::string(FIRST[a % 16]) + " " + SECOND[b % 16] + " " + std::to_string(10 + n % 90);
+}
+
+const std::string& GameSettings::PlayerName()
+{
+    if (m_playerName.empty()) {
+        m_playerName = FriendlyName();
+        Save();
+    }
+    return m_playerName;
 }
 
 void GameSettings::SetAimGuide(bool on)

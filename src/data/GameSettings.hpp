@@ -1,6 +1,7 @@
 #pragma once
 // The player's choices that are not part of the save: the aim guide, the colour-blind block
-// colours and vibration, and how far the player has come with the aiming hint. Kept in "settings.json" in the persistent data folder, beside the save and apart from
+// colours, vibration, the name shown on the online leaderboard, and how far the player has come
+// with the aiming hint. Kept in "settings.json" in the persistent data folder, beside the save and apart from
 // it so that the save file keeps its own format. Written whole and atomically (SafeFile) at every
 // change; a missing file gives the defaults. As with the save: a file read and found wrong, or
 // anything but a regular file at the name (a folder, a link), is kept aside with a log line and
@@ -20,6 +21,16 @@ public:
     bool m_colourBlind = false;  // block colours that stay apart in the three common colour blindnesses
     bool m_vibration = true;     // a short buzz on a break and at the game's end, where the device has one
     int m_aimHintShots = 0;      // shots the player has fired, counted until the hint is no longer shown
+
+    // Empty until the first time it is asked for; then a friendly made-up one ("Brisk Otter 27")
+    // until the player names themselves.
+    std::string m_playerName;
+
+    // The name shown on the online board, made and kept the first time it is asked for.
+    const std::string& PlayerName();
+    // A name made of a word pair and a number, at most 16 characters, from the system's random
+    // source (never the game's generator, which would change the next game's rows).
+    static std::string FriendlyName();
 
     void SetAimGuide(bool on);
     void SetColourBlind(bool on);

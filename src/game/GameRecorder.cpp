@@ -21,11 +21,10 @@
 // What the record reader lets a record do is what the game lets a player do.
 static_assert(ShotRecord::MAX_AIM_DEGREES == InGame::MAX_AIM_DEGREES);
 static_assert(ShotRecord::MAX_BALLS == BallManager::MAX_BALLS);
-// The recall button's first fixed step, at the engine's 0.02 s step, as BallManager::CanRecall
-// counts it.
-static_assert(ShotRecord::FIRST_RECALL_STEP ==
-              static_cast<int32_t>(BallManager::FIRE_INTERVAL / 0.02f + 0.5f) +
-                  static_cast<int32_t>(BallManager::RECALL_AFTER_SECONDS / 0.02f + 0.5f));
+// The recall button's first fixed step, at the engine's 50 steps a second, as
+// BallManager::CanRecall counts it (both times are whole numbers of steps).
+static_assert(ShotRecord::FIRST_RECALL_STEP == static_cast<int32_t>(BallManager::FIRE_INTERVAL * 50) +
+                                                   static_cast<int32_t>(BallManager::RECALL_AFTER_SECONDS * 50));
 
 bool GameRecorder::s_failing = false;
 
@@ -49,8 +48,10 @@ void KeepAside(const std::string& path, const std::string& folder, const std::st
         if (zb::SafeFile::Exists(aside)) continue;
         std::error_code ec;
         std::filesystem::rename(path, aside, ec);
-        zb::Log::Error("[GameRecorder] " + path + " cannot be read (" + why + ")" +
-                       (ec ? "; it is left as it is" : "; it is kept as " + aside));
+        std::string line = "[GameRecorder] " + path;
+        line += " cannot be read (" + why + ")";
+        line += ec ? "; it is left as it is" : "; it is kept as " + aside;
+        zb::Log::Error(line);
         return;
     }
 }
@@ -148,6 +149,7 @@ uint64_t GameRecorder::FieldFingerprint()
 void GameRecorder::OnGameStart(bool resumed, int32_t rowsMade)
 {
     m_atGameOver.reset();
+    m_finishedText.clear();
     m_field = 0;
     const uint64_t seed = m_replay ? m_replay->seed : NewSeed();
     if (!resumed) {
@@ -244,6 +246,7 @@ void GameRecorder::OnGameFinished()
     m_recording = false;
     m_record.result = m_atGameOver ? *m_atGameOver : Snapshot();
     m_lastResult = m_record.result;
+    m_finishedText = m_record.ToText();
     std::error_code ec;
     std::filesystem::create_directories(Folder(), ec);
     for (int n = RECENT_KEPT; n > 1; --n)

@@ -42,6 +42,8 @@ public:
     const ShotRecord& record() const { return m_record; }
     // The result of the last finished game (its record is the newest recent one).
     const std::optional<ShotRecord::Result>& lastResult() const { return m_lastResult; }
+    // The text of the game that just ended, when it was recorded whole; empty once another starts.
+    const std::string& finishedRecordText() const { return m_finishedText; }
 
     static std::string Folder();
     static std::string RecentPath(int n);  // 1: the newest
@@ -66,4 +68,5 @@ private:
     ShotRecord m_record;
     uint64_t m_field = 0;
     std::optional<ShotRecord::Result> m_atGameOver, m_lastResult;
+    std::string m_finishedText;
 };

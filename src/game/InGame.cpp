@@ -160,7 +160,11 @@ void InGame::Update()
             if (PlayScreens* screens = PlayScreens::Installed()) screens->ShowGameEnd();
             if (TouchManager* touch = TouchManager::instance) touch->init();
             if (BannerAdsManger* banner = BannerAdsManger::Instance()) banner->EndAd();
-            if (GooglePlayerManager* board = GooglePlayerManager::Instance()) board->SetScoreLeaderBoard();
+            if (GooglePlayerManager* board = GooglePlayerManager::Instance()) {
+                if (const GameRecorder* recorder = GameRecorder::Instance())
+                    board->m_gameRecord = recorder->finishedRecordText();
+                board->SetScoreLeaderBoard();
+            }
             m_mode = STATY;
             break;
     }

@@ -55,6 +55,14 @@ bool Float(std::string_view w, float& out)
 using Event = ShotRecord::Event;
 using Kind = ShotRecord::Event::Kind;
 
+// "75.0312", "2": a float as a message shows it.
+std::string Shown(float v)
+{
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%g", static_cast<double>(v));
+    return buf;
+}
+
 std::string NotPlayable(const std::string& why) { return "not a game these rules play: " + why; }
 
 bool Refuse(std::string& why, std::string reason)
@@ -166,7 +174,7 @@ public:
         switch (e.kind) {
             case Kind::Shot:
                 if (!(e.angle >= -ShotRecord::MAX_AIM_DEGREES && e.angle <= ShotRecord::MAX_AIM_DEGREES))
-                    return Refuse(why, NotPlayable("an aim of " + std::to_string(e.angle) +
+                    return Refuse(why, NotPlayable("an aim of " + Shown(e.angle) +
                                                    " degrees (the aim stays within 75 of straight up)"));
                 m_inVolley = true;
                 m_recalled = false;
@@ -176,8 +184,8 @@ public:
             case Kind::Speed:
                 if (std::find(std::begin(ShotRecord::SPEEDS), std::end(ShotRecord::SPEEDS), e.scale) ==
                     std::end(ShotRecord::SPEEDS))
-                    return Refuse(why, NotPlayable("a speed of " + std::to_string(e.scale) +
-                                                   " (the speed button offers x1, x2 and x3)"));
+                    return Refuse(
+                        why, NotPlayable("a speed of " + Shown(e.scale) + " (the speed button offers x1, x2 and x3)"));
                 if (e.step == -1) {
                     m_inVolley = false;
                     return true;

@@ -5,6 +5,7 @@
 #include "engine/core/Engine.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/services/GameServicesClient.hpp"
+#include "src/data/GameSettings.hpp"
 #include "src/data/SaveData.hpp"
 #include "src/devtools/QVChitMenu.hpp"
 #include "src/services/GPGSIds.hpp"
@@ -27,7 +28,14 @@ void GooglePlayerManager::Awake()
     QVChitMenu::m_lastLog = "no Login";
 }
 
-void GooglePlayerManager::Start() { OnLogin(); }
+void GooglePlayerManager::Start()
+{
+    // A name is made (and kept) only for a board that shows it: an offline game's data folder
+    // stays as it was.
+    if (zb::GameServicesClient* client = Client(); client && client->HasOnlineBoard())
+        if (GameSettings* settings = GameSettings::Instance()) client->SetDisplayName(settings->PlayerName());
+    OnLogin();
+}
 
 void GooglePlayerManager::OnLogin()
 {
@@ -76,7 +84,10 @@ void GooglePlayerManager::SetScoreLeaderBoard()
         reportDone(false);
         return;
     }
-    client->ReportScore(static_cast<int64_t>(save->save.user.bestScore), GPGSIds::leaderboard_zimbal(), reportDone);
+    std::string record;
+    record.swap(m_gameRecord);
+    client->ReportGame(static_cast<int64_t>(save->save.user.bestScore), GPGSIds::leaderboard_zimbal(), record,
+                       reportDone);
 }
 
 void GooglePlayerManager::OnShowLeaderBoard()

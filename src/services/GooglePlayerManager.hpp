@@ -14,6 +14,9 @@ class GooglePlayerManager : public Singleton<GooglePlayerManager> {
     ZB_COMPONENT(GooglePlayerManager)
 public:
     bool bWait = false;
+    // The record of the game that just ended, set by play before SetScoreLeaderBoard: an online
+    // board ranks only games it replays itself. Sent once, with that report.
+    std::string m_gameRecord;
 
     void OnLogin();
     void OnLogOut();
@@ -23,7 +26,7 @@ public:
     void OnShowLeaderBoard();
 
     void Awake() override;  // sets up the client: default configuration, debug log, active platform
-    void Start() override;  // OnLogin
+    void Start() override;  // the player's name to an online board, then OnLogin
     const zb::OperationTable& Operations() const override;
 
 private:

@@ -33,7 +33,8 @@ template <class F>
 void Sweep(F&& f)
 {
     for (int i = -8000; i <= 8000; ++i) f(static_cast<float>(i) * 0.0010009765625f);
-    for (float x = 10; x < 1e6f; x *= 1.37f) {
+    float x = 10;
+    for (int i = 0; i < 37; ++i, x *= 1.37f) {  // 10 up to 8.4e5
         f(x);
         f(-x);
     }

@@ -67,6 +67,7 @@ TEST_F(LocalGameServicesClientTest, KeepsEachPlayersBestAndSurvivesARestart)
     const std::pair<int64_t, bool> reports[] = {{10, true}, {4, true}, {25, true}, {-1, false}};
     for (auto [score, ok] : reports) EXPECT_EQ(Report(c, score), ok) << score;
     EXPECT_EQ(c.entries(), (std::vector<Entry>{{"FAKE-LEADERBOARD01", "Ana", 25}}));
+    EXPECT_EQ(c.entries()[0].day, zb::LocalGameServicesClient::Today()) << "the day the best was set";
 
     auto& other = SignedIn("Bo\tb");  // a tab cannot split the line of the file
     EXPECT_EQ(Report(other, 40), true);
@@ -90,7 +91,9 @@ TEST_F(LocalGameServicesClientTest, ParsesStrictly)
         {"zimbal-leaderboard 1\nB\tAna\t12x\nB\tBo\t3\n", 1, 1},         // trailing garbage
         {"zimbal-leaderboard 1\nB\tAna\t-4\n", 0, 1},                    // no negative scores
         {"zimbal-leaderboard 1\nB\tAna\n", 0, 1},                        // a field missing
-        {"zimbal-leaderboard 1\nB\tAna\t1\t2\n", 0, 1},                  // a field too many
+        {"zimbal-leaderboard 1\nB\tAna\t1\t2\n", 0, 1},                  // a day that is not one
+        {"zimbal-leaderboard 1\nB\tAna\t1\t2027-01-03\n", 1, 0},         // the day the score was set
+        {"zimbal-leaderboard 1\nB\tAna\t1\t2027-01-03\tx\n", 0, 1},      // a field too many
         {"zimbal-leaderboard 1\nB\tAna\t99999999999999999999\n", 0, 1},  // out of range
         {"something else\nB\tAna\t1\n", 0, 1},
     };
@@ -100,9 +103,14 @@ TEST_F(LocalGameServicesClientTest, ParsesStrictly)
         EXPECT_EQ(zb::LocalGameServicesClient::Parse(c.text, damaged).size(), c.entries);
         EXPECT_EQ(damaged, c.damaged);
     }
-    std::vector<Entry> entries = {{"B", "Ana", 12}, {"B", "Bo", 3}};
+    std::vector<Entry> entries = {{"B", "Ana", 12, "2027-01-03"}, {"B", "Bo", 3, ""}};
     int damaged = -1;
-    EXPECT_EQ(zb::LocalGameServicesClient::Parse(zb::LocalGameServicesClient::Format(entries), damaged), entries);
+    const std::vector<Entry> back =
+        zb::LocalGameServicesClient::Parse(zb::LocalGameServicesClient::Format(entries), damaged);
+    EXPECT_EQ(back, entries);
+    ASSERT_EQ(back.size(), 2u);
+    EXPECT_EQ(back[0].day, "2027-01-03");
+    EXPECT_EQ(back[1].day, "") << "an older line without its day stays without one";
 }
 
 TEST_F(LocalGameServicesClientTest, ADamagedFileIsKeptAsideBeforeItIsReplaced)

@@ -26,12 +26,15 @@ play() {
   "${run[@]}" --headless --autoplay --seed "$seed" --data-dir "$dir/data" >"$dir/out.txt" 2>"$dir/err.txt"
   echo $? >"$dir/rc.txt"
 }
-# The other build plays KIND's record of SEED again.
+# The other build plays KIND's record of SEED again. Each replay makes its temporary data folder
+# in a folder of its own: the node programs started side by side draw the same "random" names.
 replay() {
   local kind=$1 seed=$2 dir="$work/$1-$2"
   local run=(node "$web")
   [ "$kind" = web ] && run=("$native")
-  "${run[@]}" replay "$dir/data/replays/recent-1.zrp" --headless >"$dir/replayed.txt" 2>&1
+  mkdir -p "$dir/tmp"
+  TMPDIR="$dir/tmp" "${run[@]}" replay "$dir/data/replays/recent-1.zrp" --headless >"$dir/replayed.txt" \
+    2>"$dir/replay-err.txt"
   echo $? >"$dir/replay-rc.txt"
 }
 export -f play replay
@@ -63,7 +66,7 @@ for seed in $(seq "$first" "$last"); do
   for kind in native web; do
     d="$work/$kind-$seed"
     if [ "$(cat "$d/replay-rc.txt" 2>/dev/null)" != 0 ] || ! cmp -s "$d/replayed.txt" "$d/out.txt"; then
-      faults+=("the $kind record does not play back on the other build: $(tr '\n' ' ' <"$d/replayed.txt" 2>/dev/null)")
+      faults+=("the $kind record does not play back on the other build: $(cat "$d/replayed.txt" "$d/replay-err.txt" 2>/dev/null | tr '\n' ' ')")
     fi
   done
   if [ ${#faults[@]} -eq 0 ]; then
