@@ -40,7 +40,7 @@ void BuildPanels(SceneContext& ctx)
 
     // What the arrows move through on each screen, topmost first, in the order the buttons stand
     // (top to bottom, left to right), with the button Enter presses when the screen comes up.
-    auto focus = [&](zb::GameObject* screen, std::vector<const char*> buttons, size_t first,
+    auto focus = [&](zb::GameObject* screen, const std::vector<const char*>& buttons, size_t first,
                      const char* turners = nullptr) {
         if (!screen) return;
         KeyboardControls::FocusList list;

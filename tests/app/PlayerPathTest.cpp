@@ -318,7 +318,8 @@ TEST_F(PlayerWindow, AVolleyThatIsFull)
     if (!HasDisplay()) GTEST_SKIP() << "no display";
     Open(1080, 1920, false, [](SaveRecords::Data& save) {
         std::vector<SaveRecords::BlockInfo> rings;
-        for (float x = -300; x <= 300; x += 100) rings.push_back(At(x, -200, 1, BLOCK_TYPE::ADD));
+        for (int column = -3; column <= 3; ++column)
+            rings.push_back(At(100.0f * float(column), -200, 1, BLOCK_TYPE::ADD));
         KeptGame(save, 30, 1000, 0, std::move(rings));
     });
     Click(TITLE + "/PlayButton");
