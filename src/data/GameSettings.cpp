@@ -46,6 +46,7 @@ std::string GameSettings::ToJson() const
     j["vibration"] = m_vibration;
     j["aimHintShots"] = m_aimHintShots;
     if (!m_playerName.empty()) j["playerName"] = m_playerName;
+    j["fullScreen"] = m_fullScreen;
     return j.dump(2) + "\n";
 }
 
@@ -56,10 +57,11 @@ bool GameSettings::FromJson(const std::string& text, std::string& error)
         error = "not a JSON object";
         return false;
     }
-    bool aim = m_aimGuide, colours = m_colourBlind, vibration = m_vibration;
+    bool aim = m_aimGuide, colours = m_colourBlind, vibration = m_vibration, full = m_fullScreen;
     int hintShots = m_aimHintShots;
     if (!ReadFlag(j, "aimGuide", aim, error) || !ReadFlag(j, "colourBlind", colours, error) ||
-        !ReadFlag(j, "vibration", vibration, error) || !ReadCount(j, "aimHintShots", hintShots, error))
+        !ReadFlag(j, "vibration", vibration, error) || !ReadCount(j, "aimHintShots", hintShots, error) ||
+        !ReadFlag(j, "fullScreen", full, error))
         return false;
     std::string name = m_playerName;
     if (auto it = j.find("playerName"); it != j.end()) {
@@ -74,6 +76,7 @@ bool GameSettings::FromJson(const std::string& text, std::string& error)
     m_colourBlind = colours;
     m_vibration = vibration;
     m_aimHintShots = hintShots;
+    m_fullScreen = full;
     m_playerName = name;
     return true;
 }
@@ -173,6 +176,12 @@ void GameSettings::CountAimHintShot(int enough)
     // Bookkeeping, not a choice of the player's: a count that cannot be written only means the
     // hint shows once more, which is not worth a notice over the game.
     Save(false);
+}
+
+void GameSettings::SetFullScreen(bool on)
+{
+    m_fullScreen = on;
+    Save();
 }
 
 void GameSettings::Awake()

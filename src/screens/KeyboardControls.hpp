@@ -7,7 +7,8 @@
 // (the advert, the leaderboard), opens and closes the pause menu, goes back from a shop or a panel
 // (through the back button the screen shows), and on the title quits only on a second press
 // within two seconds (the first shows a hint). Every action goes through the same bindings the
-// buttons' clicks do.
+// buttons' clicks do. A phone's Back button is Escape too (the web page queues the key).
+#include <functional>
 #include <vector>
 
 #include "engine/core/Component.hpp"
@@ -42,6 +43,10 @@ public:
 
     // The focused button of the screen the keys act on now, or none (in play, or nothing shown).
     zb::GameObject* Focused();
+
+    // What the second Escape on the title does: quits the program when unset; a web page goes
+    // back in the browser's history instead, the game still running should the player return.
+    static std::function<void()> leave;
 
     void Update() override;
     void VisitRefs(const zb::RefVisitor& v) override;
