@@ -29,8 +29,8 @@ struct PointerEvent {
 };
 
 // The keys the game listens to on a desktop (a phone has none of them).
-enum class Key { Left, Right, A, D, Space, Enter, Escape, F, R };
-inline constexpr int KEY_COUNT = 9;
+enum class Key { Left, Right, A, D, Space, Enter, Escape, F, R, Up, Down };
+inline constexpr int KEY_COUNT = 11;
 
 class InputState {
 public:

@@ -41,6 +41,10 @@ std::optional<Key> KeyOf(SDL_Keycode code)
             return Key::F;
         case SDLK_r:
             return Key::R;
+        case SDLK_UP:
+            return Key::Up;
+        case SDLK_DOWN:
+            return Key::Down;
         default:
             return std::nullopt;
     }

@@ -6,6 +6,7 @@
 // 1280 portrait screen). The authored scene adds it only to a developer's run (`zimbal --dev`).
 #include <cstdint>
 #include <string>
+#include <utility>
 
 #include "engine/core/Component.hpp"
 #include "src/framework/StatusLine.hpp"
@@ -29,6 +30,12 @@ public:
     std::string num;  // kept for the menu's form; nothing reads it
 
     static constexpr int FONT_SIZE = 40;
+    // A status line too wide for the button is drawn smaller, down to this size, and past it cut
+    // at its end with "...": the start says who wrote it.
+    static constexpr int MIN_STATUS_FONT_SIZE = 18;
+
+    // The caption and its font size for a status line in a button `width` units wide.
+    static std::pair<std::string, int> FitStatus(const std::string& line, float width);
 
     // Closes the menu to its one button.
     void Finish();
@@ -37,4 +44,7 @@ public:
 
 private:
     void OpenMenu();
+    // The last status line fitted, and how (measuring text every frame would cost a font pass).
+    std::string m_fittedLine;
+    std::pair<std::string, int> m_fitted{"", FONT_SIZE};
 };

@@ -152,17 +152,22 @@ void BallManager::LateUpdate()
     m_aliveBallCount = 0;
 
     if (zb::Label* label = m_ballCountLabel.get())
-        if (m_allCount != m_shownAll || m_addCount != m_shownAdd) {
-            label->SetText(CounterText(m_allCount, m_addCount));
+        if (m_allCount != m_shownAll || m_addCount != m_shownAdd || m_count != m_shownVolley) {
+            label->SetText(CounterText(m_allCount, m_addCount, m_count));
             m_shownAll = m_allCount;
             m_shownAdd = m_addCount;
+            m_shownVolley = m_count;
         }
 }
 
-std::string BallManager::CounterText(int32_t allCount, int32_t addCount)
+std::string BallManager::CounterText(int32_t allCount, int32_t addCount, int32_t volley)
 {
     std::string text = "x" + std::to_string(allCount);
-    if (addCount > 0) text += " [ffff00]+" + std::to_string(addCount);
+    // Only the balls the volley can still take are promised; a full volley says so.
+    const int32_t room = volley > 0 ? std::max(0, MAX_BALLS - volley) : addCount;
+    const int32_t joining = std::min(addCount, room);
+    if (joining > 0) text += " [ffff00]+" + std::to_string(joining);
+    if (volley > 0 && int64_t{volley} + addCount >= MAX_BALLS) text += joining > 0 ? " FULL" : " [ffff00]FULL";
     return text;
 }
 

@@ -77,6 +77,8 @@ void BGChangeManager::Update()
     if (!user) return;
     if (m_nowSelect >= 0 && static_cast<size_t>(m_nowSelect) < user->bgList.size()) {
         bool owned = user->bgList[static_cast<size_t>(m_nowSelect)] == 1;
+        if (zb::GameObject* hint = m_lockedHint.get(); hint && hint->activeSelf() != (m_isTitle && !owned))
+            hint->SetActive(m_isTitle && !owned);
         if (owned) {
             if (m_isTitle) SetButton(m_buttonSelect, true);
             SetButton(m_buttonBuy, false);
@@ -88,6 +90,7 @@ void BGChangeManager::Update()
         }
     } else if (m_isTitle) {
         SetButton(m_buttonSelect, false);
+        if (zb::GameObject* hint = m_lockedHint.get(); hint && hint->activeSelf()) hint->SetActive(false);
     }
 }
 
@@ -159,6 +162,7 @@ void BGChangeManager::VisitRefs(const zb::RefVisitor& v)
     v(m_buttonSelect);
     v(m_buttonBuy);
     v(m_ballName);
+    v(m_lockedHint);
     v(m_tc);
     v(m_particle);
     v.Each(m_ballinfo);

@@ -33,7 +33,16 @@ void BallChangeManager::SetData()
     // A skin not owned yet is its own silhouette.
     FillShopTiles<BallInfo>(*tile, *parent, {m_ballCount, &user->ballListNew, &ItemRows::BallRow, &user->ballList},
                             m_ballinfo, m_grid.get(), m_ta.get());
-    OpenShopAt(m_sp.get(), user->selectIndex);
+    OpenShopAt(m_sp.get(), OpeningItem(*user, m_ballCount));
+}
+
+int32_t BallChangeManager::OpeningItem(const SaveRecords::UserData& user, int32_t count)
+{
+    for (int32_t i = count - 1; i >= 0; --i)
+        if (SaveRecords::UserData::ItemFlag(user.ballListNew, i) == 1 &&
+            SaveRecords::UserData::ItemFlag(user.ballList, i) == 1)
+            return i;
+    return user.selectIndex;
 }
 
 void BallChangeManager::Update()

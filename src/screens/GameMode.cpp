@@ -117,6 +117,11 @@ void GameMode::Update()
 {
     SaveRecords::UserData* user = KeptState::User();
     if (!user) return;
+    if (user->bestScore != m_shownBest) {
+        m_shownBest = user->bestScore;
+        if (zb::GameObject* best = m_best.get()) best->SetActive(m_shownBest > 0);
+        if (zb::Label* text = m_bestText.get()) text->SetText("BEST " + std::to_string(m_shownBest));
+    }
     if (user->selectIndex != ballInfoIndexBuf) {
         ballInfoIndexBuf = user->selectIndex;
         if (zb::Sprite* picture = m_mainSprite.get())
@@ -134,6 +139,8 @@ void GameMode::VisitRefs(const zb::RefVisitor& v)
     v.Each(m_new);
     v.Each(m_mode);
     v(m_ver);
+    v(m_best);
+    v(m_bestText);
     v(m_mainSprite);
     v(m_mainSpriteBG);
 }

@@ -3,9 +3,12 @@
 #include <vector>
 
 #include "engine/core/Time.hpp"
+#include "engine/platform/Vibration.hpp"
+#include "engine/ui/Label.hpp"
 #include "engine/ui/Sprite.hpp"
 #include "src/data/GameSettings.hpp"
 #include "src/game/Block.hpp"
+#include "src/game/Buzz.hpp"
 #include "src/game/BlockManager.hpp"
 #include "src/game/InGame.hpp"
 #include "src/screens/KeptState.hpp"
@@ -21,12 +24,23 @@ constexpr const char* AIM_ON = "aim_icon";
 constexpr const char* AIM_OFF = "aim_off_icon";
 constexpr const char* COLOUR_ON = "colour_icon";
 constexpr const char* COLOUR_OFF = "colour_off_icon";
+constexpr const char* VIBRATION_ICON = "heart_icon";
 constexpr const char* FULL_ON = "fullscreen_icon";
 constexpr const char* FULL_OFF = "fullscreen_off_icon";
 
-void SetIcon(const zb::Ref<zb::Sprite>& icon, const char* name)
+// A switch's icon, its state in words under its caption, and its icon dimmed while off.
+void SetIcon(const zb::Ref<zb::Sprite>& icon, const char* name, bool on)
 {
-    if (zb::Sprite* sprite = icon.get()) sprite->SetSpriteName(name);
+    zb::Sprite* sprite = icon.get();
+    if (!sprite) return;
+    sprite->SetSpriteName(name);
+    sprite->SetAlpha(on ? 1.0f : 0.45f);
+    const zb::Transform* button = sprite->transform().parent();
+    zb::GameObject* state = button ? button->gameObject().FindChild("State") : nullptr;
+    if (zb::Label* words = state ? state->GetComponent<zb::Label>() : nullptr) {
+        words->SetText(on ? GameSystemMenu::STATE_ON : GameSystemMenu::STATE_OFF);
+        words->SetColor(on ? zb::Color{0.13f, 0.62f, 0.30f, 1} : zb::Color{0.45f, 0.47f, 0.53f, 1});
+    }
 }
 }  // namespace
 
@@ -34,11 +48,12 @@ void GameSystemMenu::OnEnable()
 {
     SaveRecords::UserData* user = KeptState::User();
     if (!user) return;
-    SetIcon(m_sound, user->sound ? EFFECTS_ON : EFFECTS_OFF);
-    SetIcon(m_soundBG, user->soundBg ? MUSIC_ON : MUSIC_OFF);
+    SetIcon(m_sound, user->sound ? EFFECTS_ON : EFFECTS_OFF, user->sound);
+    SetIcon(m_soundBG, user->soundBg ? MUSIC_ON : MUSIC_OFF, user->soundBg);
     if (GameSettings* settings = GameSettings::Instance()) {
-        SetIcon(m_aimGuide, settings->m_aimGuide ? AIM_ON : AIM_OFF);
-        SetIcon(m_colourBlind, settings->m_colourBlind ? COLOUR_ON : COLOUR_OFF);
+        SetIcon(m_aimGuide, settings->m_aimGuide ? AIM_ON : AIM_OFF, settings->m_aimGuide);
+        SetIcon(m_colourBlind, settings->m_colourBlind ? COLOUR_ON : COLOUR_OFF, settings->m_colourBlind);
+        SetIcon(m_vibration, VIBRATION_ICON, settings->m_vibration);
     }
 }
 
@@ -50,7 +65,7 @@ void GameSystemMenu::OnButtonFullScreen()
     if (!settings || !fullScreen) return;
     ScreenSound::ButtonSound();
     settings->SetFullScreen(!settings->m_fullScreen);
-    SetIcon(m_fullScreen, settings->m_fullScreen ? FULL_ON : FULL_OFF);
+    SetIcon(m_fullScreen, settings->m_fullScreen ? FULL_ON : FULL_OFF, settings->m_fullScreen);
     fullScreen(settings->m_fullScreen);
 }
 
@@ -60,7 +75,7 @@ void GameSystemMenu::OnButtonColourBlind()
     if (!settings) return;
     ScreenSound::ButtonSound();
     settings->SetColourBlind(!settings->m_colourBlind);
-    SetIcon(m_colourBlind, settings->m_colourBlind ? COLOUR_ON : COLOUR_OFF);
+    SetIcon(m_colourBlind, settings->m_colourBlind ? COLOUR_ON : COLOUR_OFF, settings->m_colourBlind);
     // The field under the menu changes at once.
     const BlockManager* blocks = BlockManager::Instance();
     zb::GameObject* rows = blocks ? blocks->m_makePos.get() : nullptr;
@@ -74,7 +89,17 @@ void GameSystemMenu::OnButtonAimGuide()
     if (!settings) return;
     ScreenSound::ButtonSound();
     settings->SetAimGuide(!settings->m_aimGuide);
-    SetIcon(m_aimGuide, settings->m_aimGuide ? AIM_ON : AIM_OFF);
+    SetIcon(m_aimGuide, settings->m_aimGuide ? AIM_ON : AIM_OFF, settings->m_aimGuide);
+}
+
+void GameSystemMenu::OnButtonVibration()
+{
+    GameSettings* settings = GameSettings::Instance();
+    if (!settings) return;
+    ScreenSound::ButtonSound();
+    settings->SetVibration(!settings->m_vibration);
+    SetIcon(m_vibration, VIBRATION_ICON, settings->m_vibration);
+    if (settings->m_vibration) zb::Vibration::Pulse(Buzz::BREAK_MS);  // what it will feel like
 }
 
 void GameSystemMenu::Update()
@@ -117,7 +142,7 @@ void GameSystemMenu::OpenMenu()
 {
     if (zb::GameObject* button = m_fullScreenButton.get()) button->SetActive(bool(fullScreen));
     if (const GameSettings* settings = GameSettings::Instance())
-        SetIcon(m_fullScreen, settings->m_fullScreen ? FULL_ON : FULL_OFF);
+        SetIcon(m_fullScreen, settings->m_fullScreen ? FULL_ON : FULL_OFF, settings->m_fullScreen);
     if (m_open) m_open->SetActive(true);
     if (m_close) m_close->SetActive(false);
     m_isPause = true;
@@ -161,12 +186,14 @@ void GameSystemMenu::OnButtonSound()
 {
     SaveRecords::UserData* user = KeptState::User();
     if (!user) return;
+    // The click sounds on either way: the last effect before the silence, or the first after it.
     if (user->sound) {
+        ScreenSound::ButtonSound();
         user->sound = false;
-        SetIcon(m_sound, EFFECTS_OFF);
+        SetIcon(m_sound, EFFECTS_OFF, false);
     } else {
         user->sound = true;
-        SetIcon(m_sound, EFFECTS_ON);
+        SetIcon(m_sound, EFFECTS_ON, true);
         ScreenSound::ButtonSound();
     }
 }
@@ -176,14 +203,14 @@ void GameSystemMenu::OnButtonSoundBG()
     SaveRecords::UserData* user = KeptState::User();
     if (!user) return;
     SoundPlayer* sound = SoundPlayer::Instance();
+    ScreenSound::ButtonSound();
     if (user->soundBg) {
         if (sound) sound->StopBg();
         user->soundBg = false;
-        SetIcon(m_soundBG, MUSIC_OFF);
+        SetIcon(m_soundBG, MUSIC_OFF, false);
     } else {
         user->soundBg = true;
-        SetIcon(m_soundBG, MUSIC_ON);
-        ScreenSound::ButtonSound();
+        SetIcon(m_soundBG, MUSIC_ON, true);
         if (sound) sound->PlayBg(BG_SOUND::NOMAL);
     }
 }
@@ -196,6 +223,7 @@ void GameSystemMenu::VisitRefs(const zb::RefVisitor& v)
     v(m_soundBG);
     v(m_aimGuide);
     v(m_colourBlind);
+    v(m_vibration);
     v(m_fullScreenButton);
     v(m_fullScreen);
 }
@@ -209,6 +237,7 @@ const zb::OperationTable& GameSystemMenu::Operations() const
         {"OnButtonSoundBG", &GameSystemMenu::OnButtonSoundBG},
         {"OnButtonAimGuide", &GameSystemMenu::OnButtonAimGuide},
         {"OnButtonColourBlind", &GameSystemMenu::OnButtonColourBlind},
+        {"OnButtonVibration", &GameSystemMenu::OnButtonVibration},
         {"OnButtonFullScreen", &GameSystemMenu::OnButtonFullScreen},
         {"OnButtonTitle", &GameSystemMenu::OnButtonTitle},
         {"CloseMenu", &GameSystemMenu::CloseMenu},

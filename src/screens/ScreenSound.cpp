@@ -5,7 +5,7 @@
 
 void ScreenSound::ButtonSound()
 {
-    if (SoundPlayer* sound = SoundPlayer::Instance()) sound->PlayEff(SoundPlayer::EFF_BUTTON);
+    if (SoundPlayer* sound = SoundPlayer::Instance()) sound->PlayClick();
 }
 
 void ScreenSound::GachaSound()

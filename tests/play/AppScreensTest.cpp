@@ -783,8 +783,9 @@ TEST_F(AppScreens, LabelsThatGrowStayInsideTheirBoxes)
         SCOPED_TRACE(std::to_string(c.all) + " +" + std::to_string(c.add));
         balls.m_allCount = c.all;
         balls.m_addCount = c.add;
+        balls.m_count = c.all;
         game.Frames(1);
-        ASSERT_EQ(Text(count), BallManager::CounterText(c.all, c.add));
+        ASSERT_EQ(Text(count), BallManager::CounterText(c.all, c.add, c.all));
         auto [left, right] = span(count, printedWidth(count));
         EXPECT_GE(left, iconRight);
         EXPECT_LE(right, speedLeft);
