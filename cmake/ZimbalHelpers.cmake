@@ -9,12 +9,17 @@ function(zimbal_glob_sources OUT)
 endfunction()
 
 # How long a test that starts a process or opens a window may take before ctest stops it: one
-# that hangs (a child that never exits, a window that never shows) fails in a minute instead of
-# holding the suite for the preset's ten. The sanitizer builds run three to five times slower.
-if(ZIMBAL_SANITIZE OR ZIMBAL_TSAN)
-  set(ZIMBAL_PROCESS_TEST_DEADLINE 180 CACHE STRING "Seconds a test that starts a process or a window may take")
-else()
-  set(ZIMBAL_PROCESS_TEST_DEADLINE 60 CACHE STRING "Seconds a test that starts a process or a window may take")
+# that hangs (a child that never exits, a window that never shows) fails in two minutes instead
+# of holding the suite for the preset's ten. The longest by design is the still-screen
+# measurement (PlayerWindow.StillScreensCostNextToNothing, about 70 s of screens left alone);
+# the sanitizer builds run three to five times slower.
+# -DZIMBAL_PROCESS_TEST_DEADLINE=SECONDS sets another.
+if(NOT DEFINED ZIMBAL_PROCESS_TEST_DEADLINE)
+  if(ZIMBAL_SANITIZE OR ZIMBAL_TSAN)
+    set(ZIMBAL_PROCESS_TEST_DEADLINE 300)
+  else()
+    set(ZIMBAL_PROCESS_TEST_DEADLINE 120)
+  endif()
 endif()
 
 # One GoogleTest executable per folder of tests/ (tests/engine -> engine_tests). STARTS_PROCESSES:
