@@ -57,7 +57,7 @@ void BuildPanels(SceneContext& ctx)
     zb::GameObject* game = ctx.panels[GameMode::GAME];
     focus(game->FindChild("SystemMenu/Menu"),
           {"Card/SoundButton", "Card/MusicButton", "Card/AimGuideButton", "Card/ColourBlindButton",
-           "Card/VibrationButton", "Card/ResumeButton", "Card/TitleButton", "FullScreenButton"},
+           "Card/VibrationButton", "Card/ResumeButton", "Card/TitleButton", "Card/FullScreenButton"},
           5);
     focus(game->FindChild("GameOver"), {"OneMoreButton", "EndButton"}, 0);
     focus(ctx.panels[GameMode::TITLE],

@@ -1,7 +1,7 @@
 // The play screen's system menu: the pause button in the top corner and the menu it opens, with
-// the effects and music switches, resume and the way back to the title (and, in a phone's
-// browser, the full screen switch). The open menu covers
-// the whole screen so that no touch reaches the field or its buttons underneath.
+// the sound, vibration and field switches, resume and the way back to the title (and, in a
+// phone's browser, the full screen switch). The open menu covers the whole screen so that no
+// touch reaches the field or its buttons underneath.
 #include "engine/ui/Button.hpp"
 #include "engine/ui/Label.hpp"
 #include "engine/ui/Panel.hpp"
@@ -36,8 +36,8 @@ void BuildPauseMenu(SceneContext& ctx)
     SpriteNode("Frame", card, {0, 0}, "panel", 560, 800, DEPTH_CARD, zb::Color::White(), true);
     Ribbon(card, {0, 400}, "PAUSED", Rgb(47, 140, 255), 380, DEPTH_CONTENT);  // over the card's top edge
 
-    // The switches, two rows of three: sound and touch, then how the field is shown (a row with
-    // room for one more). Each says its state in words under its caption.
+    // The switches, two rows of three: sound and touch, then how the field is shown (full screen
+    // only where the platform offers it). Each says its state in words under its caption.
     auto addSwitch = [&](const char* name, zb::Vector2 at, const char* icon, const char* caption, const char* op) {
         zb::GameObject* button = RoundButton(name, card, at, "round_button", icon, "", menu, op);
         zb::Label* label = LabelNode("Caption", button, {0, -74}, caption, 24, DEPTH_BUTTON_TEXT, INK);
@@ -57,12 +57,11 @@ void BuildPauseMenu(SceneContext& ctx)
     PushButton("ResumeButton", card, {0, -130}, 400, 124, "button_green", "RESUME", "play_icon", menu,
                "OnButtonRelease");
     PushButton("TitleButton", card, {0, -275}, 400, 124, "button_red", "TITLE", "home_icon", menu, "OnButtonTitle");
-    // Full screen, on a phone's browser only: below the card, in the corner opposite the pause
-    // button.
-    zb::GameObject* full = RoundButton("FullScreenButton", open, {250, -560}, "round_button", "fullscreen_off_icon",
-                                       "FULL SCREEN", menu, "OnButtonFullScreen");
+    // Full screen, on a phone's browser only: the free place of the second row.
+    menu->m_fullScreen =
+        addSwitch("FullScreenButton", {SWITCH_SPACING, 80}, "fullscreen_off_icon", "FULL SCREEN", "OnButtonFullScreen");
+    zb::GameObject* full = card->FindChild("FullScreenButton");
     menu->m_fullScreenButton = full;
-    menu->m_fullScreen = full->FindChild("Icon")->GetComponent<zb::Sprite>();
     full->SetActive(false);
     open->AddComponent<UIEffPlayOnShow>()->m_effName = "PauseOpen";
     open->SetActive(false);

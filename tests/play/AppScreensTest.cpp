@@ -549,7 +549,7 @@ TEST_F(AppScreens, PauseMenuSoundSwitchesFlipTheirIconsAndTheKeptFlags)
 
 TEST_F(AppScreens, TheFullScreenSwitchIsThereOnlyWhereThePlatformCanAndIsKept)
 {
-    const std::string button = MENU + "/Menu/FullScreenButton";
+    const std::string button = MENU + "/Menu/Card/FullScreenButton";
     game.Click(TITLE + "/PlayButton");
     game.Frames(1);
     game.Click(MENU + "/PauseButton");
