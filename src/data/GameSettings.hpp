@@ -20,7 +20,7 @@ public:
     bool m_colourBlind = false;  // block colours that stay apart in the three common colour blindnesses
 
     // Empty until the first time it is asked for; then a friendly made-up one ("Brisk Otter 27")
-    // until the player names themselves.
+    // until the player names themselves (the NAME button of the RANKING view).
     std::string m_playerName;
 
     // The name shown on the online board, made and kept the first time it is asked for.
@@ -29,6 +29,8 @@ public:
     // source (never the game's generator, which would change the next game's rows).
     static std::string FriendlyName();
 
+    // The name the player chose; false (nothing kept) when the board's rule refuses it.
+    bool SetPlayerName(const std::string& name);
     void SetAimGuide(bool on);
     void SetColourBlind(bool on);
 
