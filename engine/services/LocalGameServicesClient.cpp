@@ -238,7 +238,12 @@ void LocalGameServicesClient::DrawOverlay()
     GUI::SetContentColor(Color::White());
     GUI::SetButtonSprite(look.button);
     if (m_online) {
-        look.Text({64, 990, 592, 28}, "You are shown as " + m_displayName, 22, faint, TextAlign::Center, false);
+        // The server renames the player's row with their next game, not before.
+        const std::optional<OnlineBoard::Row> self = m_online->standing().self;
+        look.Text({64, 990, 592, 28},
+                  self && self->name != m_displayName ? "Your next game shows you as " + m_displayName
+                                                      : "You are shown as " + m_displayName,
+                  22, faint, TextAlign::Center, false);
         GUI::SetFont(look.font);
         GUI::SetFontSize(40);
         GUI::SetContentColor(Color::White());
@@ -266,13 +271,14 @@ void LocalGameServicesClient::DrawNameEntry()
     GUI::DrawRect({field.x + 4, field.y + 4, field.width - 8, field.height - 8}, Color::White());
     look.Text({field.x + 24, field.y + 22, field.width - 48, 56}, entry.text + "|", 40, look.ink, TextAlign::Left,
               true);
-    look.Text({64, 532, 592, 30},
+    look.Text({field.x, 524, field.width, 30},
               std::to_string(CountCharacters(entry.text)) + " of " + std::to_string(DISPLAY_NAME_MAX_CHARS) +
                   " characters",
               20, faint, TextAlign::Right, false);
     if (!m_nameMessage.empty())
-        look.Text({64, 580, 592, 40}, m_nameMessage, 26, Color{0.8f, 0.12f, 0.1f, 1}, TextAlign::Center, true);
-    look.Text({64, 650, 592, 30}, "Enter keeps it, Esc cancels", 22, faint, TextAlign::Center, false);
+        look.Text({field.x, 568, field.width, 72}, m_nameMessage, 24, Color{0.8f, 0.12f, 0.1f, 1}, TextAlign::Center,
+                  true);  // up to two lines
+    look.Text({64, 660, 592, 30}, "Enter keeps it, Esc cancels", 22, faint, TextAlign::Center, false);
 
     GUI::SetFont(look.font);
     GUI::SetFontSize(40);

@@ -118,7 +118,7 @@ TEST_F(PlayerName, TypedInTheRankingViewKeptInSettingsAndSentWithTheNextUpload)
     EXPECT_EQ(Settings().at("playerName"), "Zoë Kite");
     ASSERT_NE(Board().online(), nullptr);
     EXPECT_EQ(Board().online()->name(), "Zoë Kite");
-    EXPECT_TRUE(Drawn("You are shown as Zoë Kite"));
+    EXPECT_TRUE(Drawn("You are shown as Zoë Kite")) << "offline: no row of theirs to rename";
 
     // Escape leaves the entry and keeps the name as it was.
     game.TapGui(ButtonCentre(zb::LocalGameServicesClient::NAME_BUTTON));
