@@ -53,7 +53,8 @@ void InputState::ApplyText()
             if (*edit == TextEdit::Cancel) m_entry.ending = TextEntry::Ending::CANCELLED;
         } else if (Value* value = std::get_if<Value>(&item)) {
             m_entry.text = std::move(value->text);
-            m_entry.ending = value->keep ? TextEntry::Ending::KEPT : TextEntry::Ending::CANCELLED;
+            while (CountCharacters(m_entry.text) > m_entry.maxChars) DropLastCharacter(m_entry.text);
+            m_entry.ending = value->ending;
         }
     }
 }

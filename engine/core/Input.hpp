@@ -56,10 +56,14 @@ public:
     void Queue(PointerEvent e) { m_queue.push_back(e); }
     // A key went down (repeats of a held key are not queued) or up.
     void QueueKey(Key key, bool down) { m_keyQueue.push_back({key, down}); }
-    // Typed text (UTF-8), an editing key, or a whole value that ends the entry (kept or not).
+    // Typed text (UTF-8), an editing key, or a whole new value (a browser field's), which may end
+    // the entry too.
     void QueueText(std::string utf8) { m_textQueue.emplace_back(std::move(utf8)); }
     void QueueTextEdit(TextEdit edit) { m_textQueue.emplace_back(edit); }
-    void QueueTextValue(std::string value, bool keep) { m_textQueue.emplace_back(Value{std::move(value), keep}); }
+    void QueueTextValue(std::string value, TextEntry::Ending ending)
+    {
+        m_textQueue.emplace_back(Value{std::move(value), ending});
+    }
     // Opens (or opens again, with its ending cleared) the entry with a starting text; closing
     // drops what is still queued for it.
     void OpenTextEntry(std::string initial, int maxChars);
@@ -89,7 +93,7 @@ public:
 private:
     struct Value {
         std::string text;
-        bool keep;
+        TextEntry::Ending ending;
     };
     void ApplyText();
     std::deque<std::variant<std::string, TextEdit, Value>> m_textQueue;

@@ -86,7 +86,9 @@ std::unique_ptr<SdlBackend> SdlBackend::Create(Engine& engine, const SdlBackendO
     b->m_engine = &engine;
     b->UpdateScreenSize(engine);
     b->m_lastCounter = SDL_GetPerformanceCounter();
+#ifndef __EMSCRIPTEN__
     SDL_StopTextInput();  // typed text is read only while the game has a text entry open
+#endif
 #ifdef __EMSCRIPTEN__
     SDL_AddEventWatch(WatchPageVisibility, b.get());
 #endif
@@ -226,7 +228,7 @@ bool SdlBackend::PumpEvents(Engine& engine)
                 }
                 break;
             case SDL_TEXTINPUT:
-                if (typing) engine.input().QueueText(e.text.text);
+                if (typing && !m_textField) engine.input().QueueText(e.text.text);
                 break;
             case SDL_KEYDOWN:
             case SDL_KEYUP:
@@ -257,9 +259,12 @@ void SdlBackend::FollowTextEntry(Engine& engine)
     if (entry.open && entry.ending == TextEntry::Ending::NONE) {
         if (!m_textField) WebTextField::Open(entry.text, entry.maxChars);
         m_textField = true;
-        if (std::optional<WebTextField::Result> done = WebTextField::Take()) {
-            engine.input().QueueTextValue(done->value, done->keep);
-            m_textField = false;
+        while (std::optional<WebTextField::Result> done = WebTextField::Take()) {
+            engine.input().QueueTextValue(done->value, done->ending);
+            if (done->ending != TextEntry::Ending::NONE) {
+                m_textField = false;  // the page hid it; the game opens it again if it wants more
+                break;
+            }
         }
     } else if (m_textField) {
         WebTextField::Close();

@@ -82,8 +82,10 @@ private:
     bool m_fingerDown = false;
     SDL_FingerID m_finger = 0;
     bool m_paused = false;
-    bool m_typing = false;     // SDL's text input is on
-    bool m_textField = false;  // the page's field is showing
+#ifndef __EMSCRIPTEN__
+    bool m_typing = false;  // SDL's text input is on
+#endif
+    bool m_textField = false;  // the page's field is showing (always false on a desktop)
     Uint64 m_lastCounter = 0;
     Engine* m_engine = nullptr;
     std::vector<GuiCommand> m_lastGui;

@@ -27,7 +27,7 @@ TEST(TextEntry, TypingEditingAndEndingsTakeEffectAtTheNextFrame)
     };
     auto type = [](std::string s) { return [s](InputState& in) { in.QueueText(s); }; };
     auto edit = [](TextEdit e) { return [e](InputState& in) { in.QueueTextEdit(e); }; };
-    auto value = [](std::string s, bool keep) { return [s, keep](InputState& in) { in.QueueTextValue(s, keep); }; };
+    auto value = [](std::string s, Ending e) { return [s, e](InputState& in) { in.QueueTextValue(s, e); }; };
     const Case cases[] = {
         {"typed after the start", "Ann", 16, {type("a B"), type("c")}, "Anna Bc", Ending::NONE},
         {"UTF-8 as typed", "", 16, {type("Zoë "), type("\xe6\x97\xa5\xf0\x9f\x8e\xb1")}, "Zoë 日🎱", Ending::NONE},
@@ -46,10 +46,16 @@ TEST(TextEntry, TypingEditingAndEndingsTakeEffectAtTheNextFrame)
         {"a field's value replaces the text and keeps it",
          "Old",
          16,
-         {type("zz"), value("Brand New", true)},
+         {type("zz"), value("Brand New", Ending::KEPT)},
          "Brand New",
          Ending::KEPT},
-        {"a field left with escape", "Old", 16, {value("Other", false)}, "Other", Ending::CANCELLED},
+        {"a field left with escape", "Old", 16, {value("Other", Ending::CANCELLED)}, "Other", Ending::CANCELLED},
+        {"a field left for the page: a new value, still open",
+         "Old",
+         5,
+         {value("Newer one", Ending::NONE), type("x")},
+         "Newer",
+         Ending::NONE},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
