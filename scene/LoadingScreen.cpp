@@ -2,6 +2,7 @@
 // the app on through the loading scene. The loading scene shows the logo over the title's
 // background and a progress bar, drawn from small pictures of their own (not the game's sprite
 // sheet, which the load itself decodes), so that it is quick to show.
+#include "engine/ui/CoverScreen.hpp"
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/Resources.hpp"
@@ -54,7 +55,7 @@ void BuildLoadingScene()
     cameraObject->SetLayer(UI_LAYER);
     cameraObject->AddComponent<zb::Camera>()->cullingMask = ~0;
 
-    Picture("background", root, {0, 0}, 720, 1280, 0);
+    Picture("background", root, {0, 0}, 720, 1280, 0)->gameObject().AddComponent<zb::CoverScreen>();
     Picture("logo", root, {0, 400}, 600, 200, 1);  // where the title shows it
     Picture("bar_track", root, {0, -330}, 480, 28, 1);
     zb::Texture* bar = Picture("bar_fill", root, {0, -330}, 480, 28, 2);

@@ -27,7 +27,7 @@ export JOBS
 
 # Debian packages: the desktop build's (the asset tools run natively), then the web's own.
 scripts/install-deps.sh
-WEB_PACKAGES=(emscripten chromium fonttools brotli dpkg-dev npm)
+WEB_PACKAGES=(emscripten chromium fonttools vorbis-tools pngquant librsvg2-bin dpkg-dev npm)
 missing=()
 for p in "${WEB_PACKAGES[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
@@ -68,19 +68,8 @@ emcmake cmake -S . -B build/web/wasm -G Ninja -DCMAKE_BUILD_TYPE=Release -DZIMBA
   -DZIMBAL_NATIVE_GAME="$host/app/zimbal" -DZIMBAL_NATIVE_SERVER="$host/server/zimbal-server" >/dev/null
 cmake --build build/web/wasm -j"$JOBS"
 
-# Served compressed: brotli where the browser takes it, else gzip, each made once per change.
-for f in build/web/site/*.html build/web/site/*.js build/web/site/*.wasm build/web/site/*.data; do
-  [ "$f.br" -nt "$f" ] || brotli -f -q 11 -o "$f.br" "$f"
-  [ "$f.gz" -nt "$f" ] || gzip -9 -n -c "$f" >"$f.gz"
-done
-echo "web: built in $(($(date +%s) - start)) s; a first visit downloads:"
-raw=0 br=0 gz=0
-for f in build/web/site/index.html build/web/site/zimbal.js build/web/site/zimbal.wasm build/web/site/zimbal.data; do
-  r=$(stat -c %s "$f") b=$(stat -c %s "$f.br") g=$(stat -c %s "$f.gz")
-  raw=$((raw + r)) br=$((br + b)) gz=$((gz + g))
-  printf '  %-12s %9d bytes, %9d brotli, %9d gzip\n' "$(basename "$f")" "$r" "$b" "$g"
-done
-printf '  %-12s %9d bytes, %9d brotli, %9d gzip\n' total "$raw" "$br" "$gz"
+echo "web: built in $(($(date +%s) - start)) s"
+node app/web/make-site.mjs --sizes build/web/site
 
 case "$mode" in
   build) ;;

@@ -1,6 +1,6 @@
 // The page's side of the game, run before the game's code starts: the data folder on IndexedDB
-// (loaded before main, copied back after every save and when the page is hidden) and the
-// sharing.
+// (loaded before main, copied back after every save and when the page is hidden), the sound
+// started by a real gesture, the Back button, the screen kept awake, and the sharing.
 Module.preRun = Module.preRun || [];
 Module.preRun.push(function () {
   // No made-up user name ("web_user") on the local leaderboard: the game's own default instead.
@@ -40,6 +40,12 @@ Module.preRun.push(function () {
                     '); this visit plays without keeping anything');
     } else {
       loaded = true;
+      try {
+        const settings = JSON.parse(FS.readFile(dir + '/settings.json', { encoding: 'utf8' }));
+        if (settings.fullScreen === true) Module.zimbalFullScreen(true);
+      } catch (e) {
+        // no settings yet, or the game's own reading tells what is wrong with them
+      }
     }
     removeRunDependency('zimbal-data');
   });
@@ -50,6 +56,112 @@ Module.preRun.push(function () {
     Module.zimbalSyncData();
   });
 });
+
+// Phones let sound start only from a user activation: the touchend of a tap (never its
+// touchstart), a pointerup, a click or a key. Each of them asks again until the sound runs, and
+// again whenever the phone has stopped it since (a call, another app's sound).
+(function () {
+  const start = function () {
+    const ctx = Module.SDL2 && Module.SDL2.audioContext;
+    if (ctx && ctx.state !== 'running' && ctx.state !== 'closed') {
+      ctx.resume().catch(function () { /* not allowed yet: the next gesture asks again */ });
+    }
+  };
+  ['touchend', 'pointerup', 'click', 'keydown'].forEach(function (type) {
+    window.addEventListener(type, start, { capture: true, passive: true });
+  });
+})();
+
+// Back: the page keeps an entry of its own on top of the browser's history. Back takes it off,
+// the game gets Escape (the pause menu in play, back from a shop or panel, the hint on the
+// title) and the entry goes back on; when the game leaves (a second Back on the title), the page
+// goes back past it. The entry is added after the first gesture: browsers skip, on Back, entries
+// that a page added before the player touched it.
+(function () {
+  let guarded = false;
+  const guard = function () {
+    if (guarded) return;
+    history.pushState({ zimbal: true }, '');
+    guarded = true;
+  };
+  const firstGesture = function () {
+    if (!navigator.userActivation || navigator.userActivation.hasBeenActive) guard();
+  };
+  ['touchend', 'pointerup', 'click', 'keydown'].forEach(function (type) {
+    window.addEventListener(type, firstGesture, { capture: true, passive: true });
+  });
+  window.addEventListener('popstate', function () {
+    if (!guarded) return;
+    guarded = false;
+    if (Module._zimbal_back) Module._zimbal_back();
+    guard();
+  });
+  Module.zimbalLeave = function () {
+    const steps = guarded ? 2 : 1;
+    guarded = false;
+    history.go(-steps);
+  };
+})();
+
+// Full screen, a phone player's choice in the pause menu (kept in settings.json). Asking for it
+// needs a user activation: a wish made without one (the kept choice, at the start) is granted at
+// the player's next touch. In full screen the game also holds the phone upright.
+(function () {
+  let wanted = false;
+  const root = document.documentElement;
+  Module.zimbalCanFullScreen = function () {
+    return !!root.requestFullscreen && matchMedia('(pointer: coarse)').matches;
+  };
+  const apply = function () {
+    const on = !!document.fullscreenElement;
+    if (wanted && !on && Module.zimbalCanFullScreen() && navigator.userActivation && navigator.userActivation.isActive) {
+      root.requestFullscreen({ navigationUI: 'hide' }).then(function () {
+        if (screen.orientation && screen.orientation.lock) screen.orientation.lock('portrait').catch(function () {});
+      }, function () { /* refused: asked again at the next touch */ });
+    } else if (!wanted && on) {
+      document.exitFullscreen().catch(function () {});
+    }
+  };
+  Module.zimbalFullScreen = function (on) {
+    wanted = on;
+    apply();
+  };
+  ['touchend', 'click', 'keydown'].forEach(function (type) {
+    window.addEventListener(type, function () { if (wanted) apply(); }, { capture: true, passive: true });
+  });
+})();
+
+// The screen stays on while the game asks (never in the pause menu); the browser lets the lock go
+// when the page is hidden, so it is asked for again when the page is shown.
+(function () {
+  let wanted = false;
+  let lock = null;
+  const update = function () {
+    const hold = wanted && document.visibilityState === 'visible';
+    if (!navigator.wakeLock) return;
+    if (hold && !lock) {
+      lock = navigator.wakeLock.request('screen');
+      lock.then(function (sentinel) {
+        sentinel.addEventListener('release', function () {
+          if (lock && lock.sentinel === sentinel) lock = null;
+        });
+        lock.sentinel = sentinel;
+        if (!(wanted && document.visibilityState === 'visible')) update();
+      }, function () {
+        lock = null;  // refused (no activation yet, low battery): asked again at the next change
+      });
+    } else if (!hold && lock) {
+      const held = lock;
+      lock = null;
+      held.then(function (sentinel) { sentinel.release(); }, function () {});
+    }
+  };
+  Module.zimbalKeepAwake = function (on) {
+    wanted = on;
+    update();
+  };
+  document.addEventListener('visibilitychange', update);
+})();
 
 // A share of the game's: the text through the Web Share API where the browser has it, else onto
 // the clipboard; a file (the screenshot) through the Web Share API where the browser can share

@@ -4,6 +4,7 @@
 #include <SDL_mixer.h>
 
 #include <cmath>
+#include <cstring>
 
 #include "engine/audio/WavInfo.hpp"
 #include "engine/core/Log.hpp"
@@ -52,9 +53,11 @@ SdlAudioDevice::~SdlAudioDevice()
 
 SoundId SdlAudioDevice::LoadSound(std::string_view name, const std::vector<uint8_t>& bytes)
 {
-    // The same check as the recording device, so a sound that is refused in tests is refused here.
+    // A WAVE file gets the same check as on the recording device, so a sound that is refused in
+    // tests is refused here; Ogg Vorbis (the web build's music) is left to the mixer's decoder.
     std::string why;
-    if (!WavInfo::Read(bytes, &why)) {
+    const bool ogg = bytes.size() >= 4 && std::memcmp(bytes.data(), "OggS", 4) == 0;
+    if (!ogg && !WavInfo::Read(bytes, &why)) {
         Log::Warning("[Audio] cannot load sound '" + std::string(name) + "': " + why);
         return 0;
     }

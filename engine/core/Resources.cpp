@@ -49,6 +49,12 @@ std::optional<std::string> Resources::FindFile(std::string_view path)
     fs::path base = fs::path(Engine::Current().assetsPath()) / std::string(path);
     std::error_code ec;
     if (fs::is_regular_file(base, ec)) return base.string();
+    for (const auto& [asked, other] : {std::pair{".wav", ".ogg"}, std::pair{".ogg", ".wav"}}) {
+        if (base.extension() != asked) continue;
+        fs::path p = base;
+        p.replace_extension(other);
+        if (fs::is_regular_file(p, ec)) return p.string();
+    }
     for (const char* ext : ALL_EXTENSIONS) {
         fs::path p = base;
         p += ext;

@@ -23,7 +23,9 @@ struct TextAsset {
 class Resources {
 public:
     // The file behind a resource path: the path as given when it names a file, else the first of
-    // the known extensions that exists. Empty when nothing matches or the path is unsafe.
+    // the known extensions that exists; a sound named with one audio extension is also found with
+    // the other ("SE/bt.wav" as SE/bt.ogg, as the web build packs its sounds). Empty when nothing
+    // matches or the path is unsafe.
     static std::optional<std::string> FindFile(std::string_view path);
     static ResourceKind KindOf(std::string_view path);
 

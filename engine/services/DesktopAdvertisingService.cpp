@@ -147,7 +147,14 @@ Rect DesktopAdvertisingService::BannerRect(BannerPosition position)
 void DesktopAdvertisingService::DrawOverlay()
 {
     const ServiceOverlayLook& look = ServiceOverlayLook::Current();
-    if (m_bannerShown) {
+    if (m_bannerShown && !look.bannerPicture.empty()) {
+        const Rect r = BannerRect(m_bannerPosition);
+        GUI::DrawSprite(r, look.card);
+        if (look.card.empty()) GUI::DrawRect(r, Color{0.93f, 0.94f, 0.97f, 1});
+        GUI::DrawSprite({r.x + 16, r.y + 10, 240, 80}, look.bannerPicture);
+        look.Text({r.x + 270, r.y + 10, r.width - 290, r.height - 20}, look.bannerLine, 28, look.ink, TextAlign::Center,
+                  true);
+    } else if (m_bannerShown) {
         GUI::SetFontSize(28);
         GUI::Box(BannerRect(m_bannerPosition), m_bannerCaption);
     }

@@ -29,6 +29,10 @@ struct ServiceOverlayLook {
     std::string barTrack, barFill;
     std::string glow;           // soft light behind the sample advert's picture
     std::string advertPicture;  // the sample advert's product
+    // The banner place as a house card of the game's own art (this picture, the logo, on the
+    // card) where no advert network fills it; "": a plain box naming the placement.
+    std::string bannerPicture;
+    std::string bannerLine;  // the card's words beside the picture
     // What watching a rewarded placement to the end earns, in the player's words, by placement.
     std::map<std::string, std::string> rewards;
 

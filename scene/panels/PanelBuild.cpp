@@ -1,5 +1,6 @@
 #include "scene/panels/PanelBuild.hpp"
 
+#include "engine/ui/CoverScreen.hpp"
 #include "engine/ui/Button.hpp"
 #include "engine/ui/Grid.hpp"
 #include "engine/ui/Panel.hpp"
@@ -23,7 +24,9 @@ zb::Sprite* SpriteNode(const std::string& name, zb::GameObject* parent, zb::Vect
 
 zb::Sprite* Backdrop(const std::string& name, zb::GameObject* parent, zb::Color color, int depth)
 {
-    return SpriteNode(name, parent, {0, 0}, "white", 720, 1280, depth, color);
+    zb::Sprite* backdrop = SpriteNode(name, parent, {0, 0}, "white", 720, 1280, depth, color);
+    backdrop->gameObject().AddComponent<zb::CoverScreen>();  // the whole window, bars and all
+    return backdrop;
 }
 
 zb::GameObject* Ribbon(zb::GameObject* parent, zb::Vector2 at, const std::string& title, zb::Color tint, int width,

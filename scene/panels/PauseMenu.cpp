@@ -1,5 +1,6 @@
 // The play screen's system menu: the pause button in the top corner and the menu it opens, with
-// the effects and music switches, resume and the way back to the title. The open menu covers
+// the effects and music switches, resume and the way back to the title (and, in a phone's
+// browser, the full screen switch). The open menu covers
 // the whole screen so that no touch reaches the field or its buttons underneath.
 #include "engine/ui/Button.hpp"
 #include "engine/ui/Panel.hpp"
@@ -45,6 +46,13 @@ void BuildPauseMenu(SceneContext& ctx)
     PushButton("ResumeButton", card, {0, -130}, 400, 124, "button_green", "RESUME", "play_icon", menu,
                "OnButtonRelease");
     PushButton("TitleButton", card, {0, -275}, 400, 124, "button_red", "TITLE", "home_icon", menu, "OnButtonTitle");
+    // Full screen, on a phone's browser only: below the card, in the corner opposite the pause
+    // button.
+    zb::GameObject* full = RoundButton("FullScreenButton", open, {250, -560}, "round_button", "fullscreen_off_icon",
+                                       "FULL SCREEN", menu, "OnButtonFullScreen");
+    menu->m_fullScreenButton = full;
+    menu->m_fullScreen = full->FindChild("Icon")->GetComponent<zb::Sprite>();
+    full->SetActive(false);
     open->AddComponent<UIEffPlayOnShow>()->m_effName = "PauseOpen";
     open->SetActive(false);
 }

@@ -1,5 +1,6 @@
 // The title: the chosen background behind the logo and the chosen ball skin, Play, the two shops
 // with their new-item badges, the leaderboard and sharing, and the version in the corner.
+#include "engine/ui/CoverScreen.hpp"
 #include "engine/ui/TweenAlpha.hpp"
 #include "engine/ui/TweenPosition.hpp"
 #include "engine/ui/TweenScale.hpp"
@@ -36,6 +37,7 @@ void BuildTitlePanel(SceneContext& ctx, GameMode& mode)
     zb::GameObject* title = ctx.panels[GameMode::TITLE];
 
     mode.m_mainSpriteBG = SpriteNode("Background", title, {0, 0}, "bg01", 720, 1280, DEPTH_BACKDROP);
+    mode.m_mainSpriteBG->gameObject().AddComponent<zb::CoverScreen>();
     Backdrop("Shade", title, Rgb(11, 16, 38, 90), DEPTH_BACKDROP + 1);
 
     zb::Sprite* logo = SpriteNode("Logo", title, {0, 400}, "title_logo", 600, 200, DEPTH_DECOR);
@@ -81,7 +83,12 @@ void BuildTitlePanel(SceneContext& ctx, GameMode& mode)
 
     zb::GameObject* quitHint = Node("QuitHint", title, {0, -520});
     SpriteNode("Frame", quitHint, {0, 0}, "score_frame", 440, 60, DEPTH_OVERLAY, NAVY_LIGHT, true);
-    LabelNode("Text", quitHint, {0, 2}, "Press Esc again to quit", 28, DEPTH_OVERLAY_CONTENT);
+#ifdef __EMSCRIPTEN__
+    const char* quitText = "Press Back again to leave";  // a phone's Back button, or Esc
+#else
+    const char* quitText = "Press Esc again to quit";
+#endif
+    LabelNode("Text", quitHint, {0, 2}, quitText, 28, DEPTH_OVERLAY_CONTENT);
     quitHint->SetActive(false);
 }
 

@@ -1,5 +1,6 @@
 // The game-over panel: the field dimmed, a card with one continue (watch an advert) and the end
 // button that leads to the game-end screen.
+#include "engine/ui/CoverScreen.hpp"
 #include "engine/ui/Button.hpp"
 #include "engine/ui/Panel.hpp"
 #include "scene/play/PlayBuild.hpp"
@@ -12,6 +13,7 @@ zb::GameObject* BuildGameOverPanel(zb::GameObject* panel)
     zb::GameObject* over = Node("GameOver", panel);
     over->AddComponent<zb::Panel>()->SetDepth(20);
     zb::GameObject* dim = SpriteNode("Dim", over, {0, 0}, "white", 720, 1280, 0, Rgb(5, 8, 20, 170));
+    dim->AddComponent<zb::CoverScreen>();
     dim->AddComponent<zb::Button>();  // swallows taps so nothing behind the panel reacts
     SpriteNode("Card", over, {0, 40}, "panel", 560, 560, 1, zb::Color::White(), true);
     SpriteNode("Ribbon", over, {0, 300}, "ribbon", 460, 100, 2, Rgb(255, 75, 92), true);

@@ -1,6 +1,7 @@
 // The game screen: background, field, the templates and their pools, the labels of the score,
 // best score, coins and balls, the speed button and the game-over panel, and the game's three
 // managers with every reference they read wired here.
+#include "engine/ui/CoverScreen.hpp"
 #include "engine/core/Engine.hpp"
 #include "engine/physics2d/Physics2D.hpp"
 #include "engine/ui/Camera.hpp"
@@ -50,6 +51,7 @@ void BuildPlayScreen(SceneContext& ctx)
 
     zb::GameObject* panel = ctx.panels[1];
     zb::GameObject* background = SpriteNode("Background", panel, {0, 0}, "bg01", 720, 1280, DEPTH_BACKGROUND);
+    background->AddComponent<zb::CoverScreen>();  // a tall phone's bars show the background too
     FieldParts field = BuildField(panel);
 
     // Templates and their pools. Pools live in the field's frame, so an effect placed at a block's

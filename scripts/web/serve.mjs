@@ -1,10 +1,14 @@
-// Serves the web game's folder on 127.0.0.1: the precompressed copy (.br, else .gz) of a file
-// when the browser accepts it, the right types for wasm and the data file, and nothing outside
-// the folder. Given a leaderboard server's address, /api/... is passed on to it as /...
+// Serves the web game's folder on 127.0.0.1 as a plain static host would: files named by their
+// content kept by browsers for good, the rest (the page, the worker) asked again each time with
+// a validator; the precompressed copy (.br, else .gz) of a file when the browser accepts it and
+// the copy is of the file's current content; the right types; nothing outside the folder. Given
+// a leaderboard server's address, /api/... is passed on to it as /...
 //   node scripts/web/serve.mjs SITE_DIR [PORT [API_URL]]   (PORT 0: any free port; the URL is printed)
+// With ZIMBAL_SERVE_LOG=1 it prints a line for every answer: "served STATUS BYTES PATH".
 import { createServer, request } from 'node:http';
-import { createReadStream, statSync } from 'node:fs';
-import { extname, join, normalize, resolve, sep } from 'node:path';
+import { createHash } from 'node:crypto';
+import { createReadStream, readFileSync, statSync } from 'node:fs';
+import { basename, dirname, extname, join, normalize, resolve, sep } from 'node:path';
 
 const root = resolve(process.argv[2] || 'build/web/site');
 const port = Number(process.argv[3] ?? 8412);
@@ -15,7 +19,28 @@ const TYPES = {
   '.wasm': 'application/wasm',
   '.data': 'application/octet-stream',
   '.png': 'image/png',
+  '.webmanifest': 'application/manifest+json',
 };
+const CONTENT_NAMED = /\.[0-9a-f]{10}\.[a-z]+$/;
+
+// A file's content hash, worked out again only when the file changes.
+const hashes = new Map();
+function hashOf(path, st) {
+  const key = `${st.ino}:${st.size}:${st.mtimeMs}`;
+  const known = hashes.get(path);
+  if (known && known.key === key) return known.hash;
+  const hash = createHash('sha256').update(readFileSync(path)).digest('hex');
+  hashes.set(path, { key, hash });
+  return hash;
+}
+// packed.json: the hash of the content each packed copy was made from.
+function packedFrom(dir) {
+  try {
+    return JSON.parse(readFileSync(join(dir, 'packed.json'), 'utf8'));
+  } catch {
+    return {};
+  }
+}
 
 function fileOf(path) {
   try {
@@ -47,7 +72,17 @@ function passOn(req, res) {
   req.pipe(out);
 }
 
+const log = process.env.ZIMBAL_SERVE_LOG === '1';
 const server = createServer((req, res) => {
+  if (log) {
+    let bytes = 0;
+    const write = res.write.bind(res);
+    res.write = (chunk, ...rest) => {
+      bytes += chunk.length;
+      return write(chunk, ...rest);
+    };
+    res.on('finish', () => console.log(`served ${res.statusCode} ${bytes} ${req.url}`));
+  }
   if (api && req.url.startsWith('/api/')) {
     passOn(req, res);
     return;
@@ -73,16 +108,23 @@ const server = createServer((req, res) => {
   const accepts = String(req.headers['accept-encoding'] || '');
   let sent = path;
   let size = plain.size;
+  const hash = hashOf(path, plain);
   const headers = {
     'Content-Type': TYPES[extname(path)] || 'application/octet-stream',
-    'Cache-Control': 'no-cache',
+    'Cache-Control': CONTENT_NAMED.test(path) ? 'public, max-age=31536000, immutable' : 'no-cache',
+    ETag: `"${hash.slice(0, 32)}"`,
     Vary: 'Accept-Encoding',
   };
-  // A packed copy older than the file is of an earlier build (the game rebuilt without packing
+  if (String(req.headers['if-none-match'] || '').split(/\s*,\s*/).includes(headers.ETag)) {
+    res.writeHead(304, { 'Cache-Control': headers['Cache-Control'], ETag: headers.ETag, Vary: headers.Vary }).end();
+    return;
+  }
+  // A packed copy made from other content is of another build (the game rebuilt without packing
   // again): the file itself is sent then, never yesterday's game.
+  const packedHashes = packedFrom(dirname(path));
   for (const [encoding, suffix] of [['br', '.br'], ['gzip', '.gz']]) {
     const packed = new RegExp(`\\b${encoding}\\b`).test(accepts) && fileOf(path + suffix);
-    if (packed && packed.mtimeMs >= plain.mtimeMs) {
+    if (packed && packedHashes[basename(path)] === hash) {
       sent = path + suffix;
       size = packed.size;
       headers['Content-Encoding'] = encoding;

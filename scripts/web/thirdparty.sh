@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the libraries the web game links for WebAssembly, once, into a prefix in the web cache:
-# SDL2, SDL2_image, SDL2_ttf, SDL2_mixer, freetype and pugixml from Debian's own source packages,
+# SDL2, SDL2_image, SDL2_ttf, SDL2_mixer (WAVE, and Ogg Vorbis through the stb_vorbis decoder in its
+# own source), freetype and pugixml from Debian's own source packages,
 # GoogleTest from the sources Debian ships in /usr/src/googletest, and nlohmann-json's headers.
 # Each library has a stamp of the compiler, its source version and its build settings, so a second
 # run returns at once and a change rebuilds only what it touches.
@@ -71,7 +72,7 @@ build sdl2-ttf libsdl2-ttf "$(source_version libsdl2-ttf)" -DSDL2TTF_SAMPLES=OFF
 build sdl2-mixer libsdl2-mixer "$(source_version libsdl2-mixer)" \
   -DSDL2MIXER_SAMPLES=OFF -DSDL2MIXER_VENDORED=OFF -DSDL2MIXER_DEPS_SHARED=OFF -DSDL2MIXER_CMD=OFF \
   -DSDL2MIXER_FLAC=OFF -DSDL2MIXER_MOD=OFF -DSDL2MIXER_MP3=OFF -DSDL2MIXER_MIDI=OFF -DSDL2MIXER_OPUS=OFF \
-  -DSDL2MIXER_VORBIS=OFF -DSDL2MIXER_WAVE=ON
+  -DSDL2MIXER_VORBIS=STB -DSDL2MIXER_WAVE=ON
 build googletest /usr/src/googletest "$(installed_version googletest)" -Dgtest_disable_pthreads=ON
 
 # nlohmann-json is headers only: Debian's copy, with its package files, in the prefix's layout.

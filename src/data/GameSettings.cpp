@@ -33,6 +33,7 @@ std::string GameSettings::ToJson() const
     j["aimGuide"] = m_aimGuide;
     j["colourBlind"] = m_colourBlind;
     if (!m_playerName.empty()) j["playerName"] = m_playerName;
+    j["fullScreen"] = m_fullScreen;
     return j.dump(2) + "\n";
 }
 
@@ -43,8 +44,10 @@ bool GameSettings::FromJson(const std::string& text, std::string& error)
         error = "not a JSON object";
         return false;
     }
-    bool aim = m_aimGuide, colours = m_colourBlind;
-    if (!ReadFlag(j, "aimGuide", aim, error) || !ReadFlag(j, "colourBlind", colours, error)) return false;
+    bool aim = m_aimGuide, colours = m_colourBlind, full = m_fullScreen;
+    if (!ReadFlag(j, "aimGuide", aim, error) || !ReadFlag(j, "colourBlind", colours, error) ||
+        !ReadFlag(j, "fullScreen", full, error))
+        return false;
     std::string name = m_playerName;
     if (auto it = j.find("playerName"); it != j.end()) {
         // The server has the last word on names; here only its type and length are checked.
@@ -56,6 +59,7 @@ bool GameSettings::FromJson(const std::string& text, std::string& error)
     }
     m_aimGuide = aim;
     m_colourBlind = colours;
+    m_fullScreen = full;
     m_playerName = name;
     return true;
 }
@@ -147,6 +151,12 @@ void GameSettings::SetAimGuide(bool on)
 void GameSettings::SetColourBlind(bool on)
 {
     m_colourBlind = on;
+    Save();
+}
+
+void GameSettings::SetFullScreen(bool on)
+{
+    m_fullScreen = on;
     Save();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // The player's choices that are not part of the save: the aim guide, the colour-blind block
-// colours and the name shown on the online leaderboard. Kept in "settings.json" in the persistent data folder, beside the save and apart from
+// colours, full screen (a phone's browser) and the name shown on the online leaderboard. Kept in
+// "settings.json" in the persistent data folder, beside the save and apart from
 // it so that the save file keeps its own format. Written whole and atomically (SafeFile) at every
 // change; a missing file gives the defaults. As with the save: a file read and found wrong, or
 // anything but a regular file at the name (a folder, a link), is kept aside with a log line and
@@ -18,6 +19,7 @@ public:
 
     bool m_aimGuide = true;      // the dotted line to the first bounce while aiming
     bool m_colourBlind = false;  // block colours that stay apart in the three common colour blindnesses
+    bool m_fullScreen = false;   // the page in full screen, where the platform offers it
 
     // Empty until the first time it is asked for; then a friendly made-up one ("Brisk Otter 27")
     // until the player names themselves (the NAME button of the RANKING view).
@@ -33,6 +35,7 @@ public:
     bool SetPlayerName(const std::string& name);
     void SetAimGuide(bool on);
     void SetColourBlind(bool on);
+    void SetFullScreen(bool on);
 
     // The file's text for these values, and the values from a file's text (false when it is not a
     // settings file; unknown keys are ignored so that a newer game's file still reads).

@@ -20,6 +20,8 @@ constexpr const char* AIM_ON = "aim_icon";
 constexpr const char* AIM_OFF = "aim_off_icon";
 constexpr const char* COLOUR_ON = "colour_icon";
 constexpr const char* COLOUR_OFF = "colour_off_icon";
+constexpr const char* FULL_ON = "fullscreen_icon";
+constexpr const char* FULL_OFF = "fullscreen_off_icon";
 
 void SetIcon(const zb::Ref<zb::Sprite>& icon, const char* name)
 {
@@ -37,6 +39,18 @@ void GameSystemMenu::OnEnable()
         SetIcon(m_aimGuide, settings->m_aimGuide ? AIM_ON : AIM_OFF);
         SetIcon(m_colourBlind, settings->m_colourBlind ? COLOUR_ON : COLOUR_OFF);
     }
+}
+
+std::function<void(bool)> GameSystemMenu::fullScreen;
+
+void GameSystemMenu::OnButtonFullScreen()
+{
+    GameSettings* settings = GameSettings::Instance();
+    if (!settings || !fullScreen) return;
+    ScreenCalls::ButtonSound();
+    settings->SetFullScreen(!settings->m_fullScreen);
+    SetIcon(m_fullScreen, settings->m_fullScreen ? FULL_ON : FULL_OFF);
+    fullScreen(settings->m_fullScreen);
 }
 
 void GameSystemMenu::OnButtonColourBlind()
@@ -95,10 +109,27 @@ void GameSystemMenu::OnButtonPause()
         if (game->m_gameOver && game->m_gameOver->activeSelf()) return;
     }
     ScreenCalls::ButtonSound();
+    OpenMenu();
+}
+
+void GameSystemMenu::OpenMenu()
+{
+    if (zb::GameObject* button = m_fullScreenButton.get()) button->SetActive(bool(fullScreen));
+    if (const GameSettings* settings = GameSettings::Instance())
+        SetIcon(m_fullScreen, settings->m_fullScreen ? FULL_ON : FULL_OFF);
     if (m_open) m_open->SetActive(true);
     if (m_close) m_close->SetActive(false);
     m_isPause = true;
     m_pauseTime = 2;
+}
+
+void GameSystemMenu::OnApplicationPause(bool paused)
+{
+    InGame* game = InGame::Instance();
+    if (!paused || m_isPause || !game || game->m_mode != InGame::PLAY) return;
+    if (game->m_gameOver && game->m_gameOver->activeSelf()) return;  // the continue offer waits as it is
+    game->m_oldTimeScale = zb::Time::timeScale();
+    OpenMenu();
 }
 
 void GameSystemMenu::CloseMenu()
@@ -164,6 +195,8 @@ void GameSystemMenu::VisitRefs(const zb::RefVisitor& v)
     v(m_soundBG);
     v(m_aimGuide);
     v(m_colourBlind);
+    v(m_fullScreenButton);
+    v(m_fullScreen);
 }
 
 const zb::OperationTable& GameSystemMenu::Operations() const
@@ -175,6 +208,7 @@ const zb::OperationTable& GameSystemMenu::Operations() const
         {"OnButtonSoundBG", &GameSystemMenu::OnButtonSoundBG},
         {"OnButtonAimGuide", &GameSystemMenu::OnButtonAimGuide},
         {"OnButtonColourBlind", &GameSystemMenu::OnButtonColourBlind},
+        {"OnButtonFullScreen", &GameSystemMenu::OnButtonFullScreen},
         {"OnButtonTitle", &GameSystemMenu::OnButtonTitle},
         {"CloseMenu", &GameSystemMenu::CloseMenu},
     });

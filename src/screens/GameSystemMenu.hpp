@@ -4,7 +4,10 @@
 // switches, resume (back to the speed that ran before) and the way back to the title.
 //   closed -> pause -> open, stopping (2, 1) -> open, stopped -> resume -> closed, speed restored
 //                                                              -> title  -> closed, speed 1, title
+// The game put away in play (the page hidden, the window minimised) comes back to the open menu,
+// as a phone game does after an interruption, never to a volley already running.
 #include <cstdint>
+#include <functional>
 
 #include "engine/core/GameObject.hpp"
 #include "engine/core/OperationTable.hpp"
@@ -18,14 +21,16 @@ class Sprite;
 class GameSystemMenu : public Singleton<GameSystemMenu> {
     ZB_COMPONENT(GameSystemMenu)
 public:
-    zb::Ref<zb::GameObject> m_open;     // the open menu panel
-    zb::Ref<zb::GameObject> m_close;    // the pause button
-    zb::Ref<zb::Sprite> m_sound;        // effects switch icon
-    zb::Ref<zb::Sprite> m_soundBG;      // music switch icon
-    zb::Ref<zb::Sprite> m_aimGuide;     // aim guide switch icon
-    zb::Ref<zb::Sprite> m_colourBlind;  // colour-blind colours switch icon
-    bool m_isPause = false;             // the menu is open; the game controller ignores aiming
-    int32_t m_pauseTime = 0;            // frames left before game time stops; 0: no stop pending
+    zb::Ref<zb::GameObject> m_open;              // the open menu panel
+    zb::Ref<zb::GameObject> m_close;             // the pause button
+    zb::Ref<zb::Sprite> m_sound;                 // effects switch icon
+    zb::Ref<zb::Sprite> m_soundBG;               // music switch icon
+    zb::Ref<zb::Sprite> m_aimGuide;              // aim guide switch icon
+    zb::Ref<zb::Sprite> m_colourBlind;           // colour-blind colours switch icon
+    zb::Ref<zb::GameObject> m_fullScreenButton;  // shown only where fullScreen is set
+    zb::Ref<zb::Sprite> m_fullScreen;            // its icon
+    bool m_isPause = false;                      // the menu is open; the game controller ignores aiming
+    int32_t m_pauseTime = 0;                     // frames left before game time stops; 0: no stop pending
 
     void OnButtonPause();
     void OnButtonRelease();
@@ -33,9 +38,14 @@ public:
     void OnButtonSoundBG();
     void OnButtonAimGuide();
     void OnButtonColourBlind();
+    void OnButtonFullScreen();
+    // Puts the game in full screen or takes it out; set by a platform that can (a phone's
+    // browser), which then has the switch.
+    static std::function<void(bool)> fullScreen;
     void OnButtonTitle();
 
     void OnEnable() override;
+    void OnApplicationPause(bool paused) override;
     void Update() override;
     void VisitRefs(const zb::RefVisitor& v) override;
     const zb::OperationTable& Operations() const override;
@@ -45,6 +55,7 @@ public:
     static constexpr zb::Color PAUSE_DIMMED = {0.33f, 0.34f, 0.38f, 1};
 
 private:
+    void OpenMenu();
     void CloseMenu();
     void DimPauseButton(bool dimmed);
     bool m_pauseDimmed = false;

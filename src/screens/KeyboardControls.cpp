@@ -8,6 +8,8 @@
 #include "src/screens/GameSystemMenu.hpp"
 #include "src/screens/ScreenCalls.hpp"
 
+std::function<void()> KeyboardControls::leave;
+
 namespace {
 bool Shown(const zb::Ref<zb::GameObject>& o) { return o && o->activeInHierarchy(); }
 }  // namespace
@@ -55,7 +57,12 @@ void KeyboardControls::Escape()
     }
     if (Shown(m_title)) {
         if (m_quitArmed > 0) {
-            zb::Engine::Current().Quit();
+            m_quitArmed = 0;
+            if (zb::GameObject* hint = m_quitHint.get()) hint->SetActive(false);
+            if (leave)
+                leave();
+            else
+                zb::Engine::Current().Quit();
             return;
         }
         m_quitArmed = QUIT_WINDOW_SECONDS;

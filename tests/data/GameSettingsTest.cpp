@@ -22,7 +22,7 @@ namespace {
 namespace fs = std::filesystem;
 
 struct Loaded {
-    bool aimGuide, colourBlind;
+    bool aimGuide, colourBlind, fullScreen;
 };
 
 Loaded LoadFrom(const fs::path& dir)
@@ -31,7 +31,7 @@ Loaded LoadFrom(const fs::path& dir)
     config.dataDir = dir.string();
     zb::Engine engine(config);
     GameSettings* s = zb::GameObject::Create("Settings")->AddComponent<GameSettings>();
-    return {s->m_aimGuide, s->m_colourBlind};
+    return {s->m_aimGuide, s->m_colourBlind, s->m_fullScreen};
 }
 }  // namespace
 
@@ -48,13 +48,16 @@ TEST(GameSettings, ChoicesAreKeptAndABadFileIsSetAside)
         GameSettings* s = zb::GameObject::Create("Settings")->AddComponent<GameSettings>();
         EXPECT_TRUE(s->m_aimGuide);
         EXPECT_FALSE(s->m_colourBlind);
+        EXPECT_FALSE(s->m_fullScreen);
         EXPECT_FALSE(fs::exists(file));  // nothing is written until the player changes something
         s->SetAimGuide(false);
         s->SetColourBlind(true);
+        s->SetFullScreen(true);
     }
     Loaded kept = LoadFrom(dir);
     EXPECT_FALSE(kept.aimGuide);
     EXPECT_TRUE(kept.colourBlind);
+    EXPECT_TRUE(kept.fullScreen);
 
     struct Case {
         const char* what;
@@ -63,6 +66,7 @@ TEST(GameSettings, ChoicesAreKeptAndABadFileIsSetAside)
     const Case bad[] = {
         {"cut short", "{\"aimGuide\": fal"},
         {"a number where a switch goes", "{\"aimGuide\": 0}"},
+        {"a word where a switch goes", "{\"fullScreen\": \"yes\"}"},
         {"not an object", "[true, false]"},
     };
     for (const Case& c : bad) {
@@ -71,6 +75,7 @@ TEST(GameSettings, ChoicesAreKeptAndABadFileIsSetAside)
         Loaded got = LoadFrom(dir);
         EXPECT_TRUE(got.aimGuide) << c.what;
         EXPECT_FALSE(got.colourBlind) << c.what;
+        EXPECT_FALSE(got.fullScreen) << c.what;
         int aside = 0;
         for (const auto& entry : fs::directory_iterator(dir))
             aside += entry.path().filename().string().rfind("settings.json.damaged", 0) == 0;

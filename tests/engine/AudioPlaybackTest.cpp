@@ -2,6 +2,7 @@
 // hears them: through the recording device, which writes down every play in order.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "engine/audio/SoundEffectPlugin.hpp"
 #include "engine/core/Engine.hpp"
 #include "engine/core/GameObject.hpp"
+#include "engine/core/Resources.hpp"
 #include "engine/core/Log.hpp"
 
 using namespace zb;
@@ -70,6 +72,16 @@ protected:
     std::unique_ptr<Engine> m_engine;
     std::vector<std::string> m_log;
 };
+
+TEST_F(AudioPlayback, ASoundNamedAsWaveIsFoundInItsOggForm)
+{
+    m_assets.Write("SE/whoosh.ogg", {'O', 'g', 'g', 'S'});
+    const auto found = Resources::FindFile("SE/whoosh.wav");
+    ASSERT_TRUE(found);
+    EXPECT_EQ(std::filesystem::path(*found).filename(), "whoosh.ogg");
+    EXPECT_EQ(std::filesystem::path(*Resources::FindFile("SE/tick.ogg")).filename(), "tick.wav");
+    EXPECT_FALSE(Resources::FindFile("data/notes.wav")) << "only sounds stand in for each other";
+}
 
 TEST_F(AudioPlayback, HeadlessRunsRecordAndClipsLoadOncePerPath)
 {

@@ -8,6 +8,7 @@
 #include "engine/core/Engine.hpp"
 #include "engine/core/GameObject.hpp"
 #include "engine/ui/Camera.hpp"
+#include "engine/ui/CoverScreen.hpp"
 #include "engine/ui/Grid.hpp"
 #include "engine/ui/Label.hpp"
 #include "engine/ui/Panel.hpp"
@@ -108,6 +109,42 @@ TEST(UiLayout, LetterboxFitsThePortraitScreenIntoAnyWindow)
         EXPECT_FLOAT_EQ(r.width, c.expected.width) << c.w << "x" << c.h;
         EXPECT_FLOAT_EQ(r.height, c.expected.height) << c.w << "x" << c.h;
     }
+}
+
+TEST(UiLayout, ACoveringPictureFillsTheBarsAndKeepsItsShape)
+{
+    EngineConfig config;
+    config.screenWidth = 720;
+    config.screenHeight = 1280;
+    Engine engine(config);
+    auto* background = GameObject::Create("Background")->AddComponent<Sprite>();
+    background->SetDimensions(720, 1280);
+    background->gameObject().AddComponent<CoverScreen>();
+    auto* frame = GameObject::Create("Frame")->AddComponent<Sprite>();  // a widget of the field itself
+    frame->SetDimensions(720, 1280);
+
+    struct Case {
+        int w, h;
+        int width, height;  // the picture's size in UI units
+    };
+    const Case cases[] = {
+        {720, 1280, 720, 1280},    // 9:16: as built
+        {1082, 2402, 900, 1599},   // a 20:9 phone: 1923 of 2402 rows are the screen
+        {2402, 1082, 2842, 5052},  // the phone turned: 608 of 2402 columns
+        {1600, 2560, 800, 1423},   // a 10:16 tablet: bars at the sides
+    };
+    for (const Case& c : cases) {
+        engine.SetScreenSize(c.w, c.h);
+        engine.StepFrame(1.0 / 60);
+        EXPECT_EQ(background->width(), c.width) << c.w << "x" << c.h;
+        EXPECT_EQ(background->height(), c.height) << c.w << "x" << c.h;
+        const ScreenRect shown = UIRoot::ViewportRect(c.w, c.h);
+        const float scale = shown.height / float(UIRoot::kVirtualHeight);
+        EXPECT_GE(background->width() * scale, c.w - 0.5f) << c.w << "x" << c.h;
+        EXPECT_GE(background->height() * scale, c.h - 0.5f) << c.w << "x" << c.h;
+    }
+    EXPECT_EQ(frame->width(), 720);
+    EXPECT_EQ(frame->height(), 1280);
 }
 
 TEST(UiLayout, CameraConvertsWorldScreenAndViewport)

@@ -4,8 +4,11 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "engine/core/Time.hpp"
+#include "engine/platform/SafeFile.hpp"
+#include "src/data/GameSettings.hpp"
 #include "engine/services/ScriptedAdvertisingService.hpp"
 #include "engine/services/ScriptedServices.hpp"
 #include "engine/ui/Label.hpp"
@@ -458,6 +461,36 @@ TEST_F(AppScreens, PauseStopsTimeOnTheSecondFrameAndResumeRestoresTheSpeed)
     EXPECT_EQ(ShownPanel(), "Title");
 }
 
+TEST_F(AppScreens, PutAwayInPlayTheGameComesBackToThePauseMenu)
+{
+    // On the title there is nothing to pause.
+    game.engine().SetApplicationPaused(true);
+    game.engine().SetApplicationPaused(false);
+    game.Frames(2);
+    EXPECT_EQ(ShownPanel(), "Title");
+
+    game.Click(TITLE + "/PlayButton");
+    InGame* controller = InGame::Instance();
+    ASSERT_TRUE(game.FramesUntil([&] { return controller->m_mode == InGame::PLAY; }, 3.0f));
+    game.Frames(30);
+    Shoot(120.0f);
+    game.Frames(2);
+    ASSERT_TRUE(BallManager::Instance()->m_isStart) << "no volley in flight";
+
+    game.engine().SetApplicationPaused(true);
+    game.engine().SetApplicationPaused(false);
+    EXPECT_TRUE(Shown(MENU + "/Menu"));
+    game.Frames(2);
+    const std::string field = Field();
+    game.Seconds(1.0f);
+    EXPECT_EQ(Field(), field) << "the volley went on behind the menu";
+
+    game.Click(MENU_CARD + "/ResumeButton");
+    EXPECT_EQ(zb::Time::timeScale(), 1.0f);
+    game.Frames(2);
+    EXPECT_NE(Field(), field);
+}
+
 TEST_F(AppScreens, PauseMenuSoundSwitchesFlipTheirIconsAndTheKeptFlags)
 {
     struct Switch {
@@ -510,6 +543,36 @@ TEST_F(AppScreens, PauseMenuSoundSwitchesFlipTheirIconsAndTheKeptFlags)
 }
 
 }  // namespace
+
+TEST_F(AppScreens, TheFullScreenSwitchIsThereOnlyWhereThePlatformCanAndIsKept)
+{
+    const std::string button = MENU + "/Menu/FullScreenButton";
+    game.Click(TITLE + "/PlayButton");
+    game.Frames(1);
+    game.Click(MENU + "/PauseButton");
+    game.Frames(2);
+    EXPECT_FALSE(Shown(button)) << "a desktop window has no full screen switch";
+    game.Click(MENU_CARD + "/ResumeButton");
+
+    std::vector<bool> asked;
+    GameSystemMenu::fullScreen = [&](bool on) { asked.push_back(on); };
+    game.Click(MENU + "/PauseButton");
+    game.Frames(2);
+    ASSERT_TRUE(Shown(button));
+    const auto icon = [&] { return game.Find<zb::Sprite>(button + "/Icon")->spriteName(); };
+    EXPECT_EQ(icon(), "fullscreen_off_icon");
+    game.Click(button);
+    EXPECT_EQ(icon(), "fullscreen_icon");
+    EXPECT_TRUE(GameSettings::Instance()->m_fullScreen);
+    game.Click(button);
+    game.Click(button);
+    GameSystemMenu::fullScreen = nullptr;
+    EXPECT_EQ(asked, (std::vector<bool>{true, false, true}));
+    std::string error;
+    GameSettings read;
+    ASSERT_TRUE(read.FromJson(*zb::SafeFile::ReadAll(GameSettings::FilePath(), 4096, error), error)) << error;
+    EXPECT_TRUE(read.m_fullScreen) << "not kept in the settings file";
+}
 
 TEST_F(AppScreens, TitleEntranceAndTheFirstGamesHintAreEffectScripts)
 {

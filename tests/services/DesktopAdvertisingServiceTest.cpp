@@ -5,6 +5,7 @@
 #include "ServiceFixture.hpp"
 #include "engine/core/Time.hpp"
 #include "engine/services/DesktopAdvertisingService.hpp"
+#include "engine/services/ServiceOverlayLook.hpp"
 #include "engine/ui/Button.hpp"
 #include "engine/ui/Label.hpp"
 #include "engine/ui/UIEventSystem.hpp"
@@ -120,6 +121,27 @@ TEST_F(DesktopAdvertisingServiceTest, BannerStripAtTheTopCentre)
     ads.HideBanner(true);
     EXPECT_FALSE(ads.bannerShowing());
     EXPECT_EQ(ads.bannerPlacement(), "");
+}
+
+TEST_F(DesktopAdvertisingServiceTest, WithAHousePictureTheBannerIsTheGamesOwnCard)
+{
+    auto& ads = Make(Behaviour::NORMAL);
+    ads.SetBannerPosition(zb::BannerPosition::TOP_CENTER);
+    ads.ShowBanner("IngameBanner");
+    zb::ServiceOverlayLook& look = zb::ServiceOverlayLook::Current();
+    const zb::ServiceOverlayLook before = look;
+    auto drawn = [&](zb::GuiCommand::Kind kind, const std::string& what) {
+        Frames(1);
+        for (const zb::GuiCommand& c : zb::GUI::Commands())
+            if (c.kind == kind && (kind == zb::GuiCommand::Kind::Sprite ? c.sprite : c.text) == what) return true;
+        return false;
+    };
+    EXPECT_TRUE(drawn(zb::GuiCommand::Kind::Box, "Advert banner - IngameBanner"));
+    look.bannerPicture = "title_logo";
+    look.bannerLine = "Aim. Bounce.";
+    EXPECT_TRUE(drawn(zb::GuiCommand::Kind::Sprite, "title_logo"));
+    EXPECT_FALSE(drawn(zb::GuiCommand::Kind::Box, "Advert banner - IngameBanner"));
+    look = before;
 }
 
 TEST_F(DesktopAdvertisingServiceTest, WhileAnAdvertShowsTouchesReachNoGameButton)

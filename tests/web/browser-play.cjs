@@ -1,8 +1,14 @@
 // The web game in headless Chromium at a phone's size and pixel ratio, played with touches:
 // the title is drawn, a tap on PLAY and a touch drag fire a volley, the score changes after the
 // turn, a reload of the page (same browser profile) resumes the saved game, and the sound runs
-// after the first tap. Screenshots are kept in SHOTS_DIR; the frames per second the page runs
-// at 405x720 and at the phone's full resolution, on a still screen and in a volley, are printed.
+// after the first tap under a phone's rule (the page's AudioContext starts suspended and may only
+// be resumed once the page has had a user activation, which a touchstart is not). As a phone app:
+// the page is installable, a repeat visit takes nothing from the network but the worker's update
+// check, the game starts with the server gone, Back opens the pause menu in play and leaves only
+// on a second press on the title, the page shown again in play comes back to the pause menu, the
+// screen is held awake in play and let go in the menu, and a tab closed 100 ms after a turn
+// resumes that turn. Screenshots are kept in SHOTS_DIR; the frames per second the page runs at
+// 405x720 and at the phone's full resolution, on a still screen and in a volley, are printed.
 // With the desktop game given, the browser's save file is loaded and written back by it (its
 // resave command) and must come back byte for byte.
 //   node browser-play.cjs SITE_DIR SHOTS_DIR SERVE_SCRIPT [DESKTOP_GAME]   (NODE_PATH: puppeteer-core)
@@ -30,12 +36,25 @@ function check(ok, what, detail) {
   return ok;
 }
 
-function startServer() {
+// The server, on any free port; every answer it gives is kept in `served` ("STATUS BYTES PATH").
+const served = [];
+function startServer(dir = siteDir, port = 0) {
   return new Promise((resolve, reject) => {
-    const server = spawn(process.execPath, [serveScript, siteDir, '0'], { stdio: ['ignore', 'pipe', 'inherit'] });
+    const server = spawn(process.execPath, [serveScript, dir, String(port)], {
+      stdio: ['ignore', 'pipe', 'inherit'],
+      env: { ...process.env, ZIMBAL_SERVE_LOG: '1' },
+    });
+    let pending = '';
     server.stdout.on('data', (chunk) => {
-      const m = String(chunk).match(/http:\/\/127\.0\.0\.1:\d+\//);
-      if (m) resolve({ server, url: m[0] });
+      pending += String(chunk);
+      const lines = pending.split('\n');
+      pending = lines.pop();
+      for (const line of lines) {
+        const answer = line.match(/^served (.*)$/);
+        if (answer) served.push(answer[1]);
+        const m = line.match(/http:\/\/127\.0\.0\.1:\d+\//);
+        if (m) resolve({ server, url: m[0] });
+      }
     });
     server.on('exit', (code) => reject(new Error(`the server stopped (${code})`)));
   });
@@ -124,7 +143,8 @@ function pictureStats(png) {
     if (colors.size < 5000) colors.add(rgb);
     if (Math.abs(px[i] - px[0]) + Math.abs(px[i + 1] - px[1]) + Math.abs(px[i + 2] - px[2]) > 30) differing++;
   }
-  return { width, height, colors: colors.size, drawn: differing / (width * height) };
+  const at = (x, y) => Array.from(px.subarray((y * width + x) * bpp, (y * width + x) * bpp + 3));
+  return { width, height, colors: colors.size, drawn: differing / (width * height), at };
 }
 
 async function shot(page, name) {
@@ -191,6 +211,26 @@ async function playAt(page, viewport) {
   return { still, flight, kept };
 }
 
+// The page hidden (as when the player leaves the tab) or shown again, as the browser tells it.
+function setHidden(page, hidden) {
+  return page.evaluate((hide) => {
+    if (hide) {
+      Object.defineProperty(document, 'hidden', { configurable: true, get: () => true });
+      Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => 'hidden' });
+    } else {
+      delete document.hidden;
+      delete document.visibilityState;
+    }
+    document.dispatchEvent(new Event('visibilitychange'));
+  }, hidden);
+}
+
+// The phone's Back button, as the page sees it.
+async function back(page) {
+  await page.evaluate(() => history.back());
+  await new Promise((r) => setTimeout(r, 400));
+}
+
 async function drag(page, from, to, steps) {
   await page.touchscreen.touchStart(from[0], from[1]);
   for (let i = 1; i <= steps; i++) {
@@ -201,22 +241,63 @@ async function drag(page, from, to, steps) {
   await page.touchscreen.touchEnd();
 }
 
-async function openGame(browser, url, viewport) {
+async function openGame(browser, url, viewport, from) {
   const page = await browser.newPage();
   page.on('console', (m) => {
     if (process.env.ZIMBAL_BROWSER_LOG || m.type() === 'error' || /Error|cannot|failed/i.test(m.text())) console.log(`     page: ${m.text()}`);
   });
   page.on('pageerror', (e) => console.log(`     page error: ${e.message}`));
-  // Every AudioContext the page makes is kept where the test can ask its state.
+  // Every AudioContext the page makes is kept where the test can ask its state, under a phone's
+  // rule: it starts suspended, and resume() succeeds only once the page has had a user activation.
+  // The activation is told from the player's own input, the events that give one (a touch's end,
+  // a pen's or finger's pointerup, a mouse button, a key): navigator.userActivation cannot tell,
+  // since every script the test runs in the page counts as a gesture there.
   await page.evaluateOnNewDocument(() => {
+    let activated = false;
+    const activate = (e) => {
+      if (e.isTrusted && (e.type !== 'pointerup' || e.pointerType !== 'mouse')) activated = true;
+    };
+    for (const type of ['touchend', 'pointerup', 'mousedown', 'keydown']) window.addEventListener(type, activate, true);
     window.zimbalAudioContexts = [];
     const Original = window.AudioContext;
     window.AudioContext = function (...args) {
       const ctx = new Original(...args);
+      ctx.suspend();
+      const resume = ctx.resume.bind(ctx);
+      ctx.resume = () => activated && navigator.userActivation.hasBeenActive
+        ? resume()
+        : Promise.reject(new DOMException('no user activation yet', 'NotAllowedError'));
       window.zimbalAudioContexts.push(ctx);
       return ctx;
     };
     window.AudioContext.prototype = Original.prototype;
+    // A screen wake lock that counts the locks held; the browser lets them go when the page hides.
+    window.zimbalWake = { held: 0, requests: 0 };
+    const held = new Set();
+    Object.defineProperty(navigator, 'wakeLock', { configurable: true, value: {
+      request: async (type) => {
+        if (document.visibilityState !== 'visible') throw new DOMException('page hidden', 'NotAllowedError');
+        const listeners = [];
+        const sentinel = {
+          type, released: false,
+          addEventListener: (name, f) => { if (name === 'release') listeners.push(f); },
+          release: async () => {
+            if (sentinel.released) return;
+            sentinel.released = true;
+            held.delete(sentinel);
+            window.zimbalWake.held--;
+            listeners.forEach((f) => f());
+          },
+        };
+        held.add(sentinel);
+        window.zimbalWake.held++;
+        window.zimbalWake.requests++;
+        return sentinel;
+      },
+    } });
+    document.addEventListener('visibilitychange', () => {
+      if (document.visibilityState === 'hidden') [...held].forEach((s) => s.release());
+    });
     // A share sheet that keeps what it was given.
     window.zimbalShares = [];
     navigator.canShare = (data) => !!data;
@@ -225,19 +306,55 @@ async function openGame(browser, url, viewport) {
                                  files: (data.files || []).map((f) => `${f.name} ${f.type} ${f.size}`) });
     };
   });
-  await page.emulate({ viewport, userAgent: await browser.userAgent() });
+  const agent = await (browser.userAgent ? browser : browser.browser()).userAgent();
+  await page.emulate({ viewport, userAgent: agent });
+  if (from) await page.goto(from);
   await page.goto(url, { waitUntil: 'load' });
   return page;
+}
+
+// The screen wake locks held once they are as expected, or after 5 s (the game tells the page
+// what it wants every 15 frames).
+async function wakeLocksHeld(page, expected) {
+  return page.waitForFunction((n) => window.zimbalWake.held === n, { timeout: 5000 }, expected)
+    .catch(() => {})
+    .then(() => page.evaluate(() => window.zimbalWake.held));
 }
 
 async function audioStates(page) {
   return page.evaluate(() => window.zimbalAudioContexts.map((c) => c.state).join(',') || 'none');
 }
 
+// The site of a next build: the same game files, and the page and its worker of a new version,
+// as a build with a change to them makes them.
+function nextVersion(dir) {
+  const next = fs.mkdtempSync(path.join(os.tmpdir(), 'zimbal-next-'));
+  const page = fs.readFileSync(path.join(dir, 'index.html'), 'utf8');
+  const version = page.match(/name="zimbal-version" content="([^"]+)"/)[1];
+  const newer = 'feed' + version.slice(4);
+  for (const f of fs.readdirSync(dir)) {
+    if (f === 'index.html' || f === 'sw.js') {
+      fs.writeFileSync(path.join(next, f), fs.readFileSync(path.join(dir, f), 'utf8').split(version).join(newer));
+    } else if (!/^(index\.html|sw\.js)\./.test(f)) {  // their packed copies are of the old text
+      fs.copyFileSync(path.join(dir, f), path.join(next, f));
+    }
+  }
+  return { next, version, newer };
+}
+
+// The game on a page once the title or a resumed game shows (the game in progress resumes by
+// itself; from the title, should it show, PLAY resumes it).
+async function resumedGame(page, what) {
+  const again = await waitFor(page, what, (s) => (s.mode === MODE.TITLE && s.play) || s.mode === MODE.PLAY, 60000);
+  if (again.mode === MODE.TITLE) await page.touchscreen.tap(again.play[0], again.play[1]);
+  return waitFor(page, 'the resumed game', (s) => s.mode === MODE.PLAY && s.launcher && !s.flying);
+}
+
 async function main() {
   fs.mkdirSync(shotsDir, { recursive: true });
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'zimbal-browser-'));
-  const { server, url } = await startServer();
+  let { server, url } = await startServer();
+  let nextSite = null;
   const browser = await puppeteer.launch({
     executablePath: CHROMIUM,
     headless: true,
@@ -261,9 +378,14 @@ async function main() {
           'the canvas is drawn at the device pixel ratio', `${title.screen[0]}x${title.screen[1]} pixels`);
     const titleShot = await shot(page, 'title-phone.png');
     check(titleShot.colors > 50 && titleShot.drawn > 0.05, 'the title is drawn');
-    // (Headless Chromium lets audio start without a gesture, so the state before the tap is told,
-    // not checked; a phone's browser keeps it suspended until the tap.)
-    console.log(`     audio before the first touch: ${await audioStates(page)}`);
+    check(/^suspended$/.test(await audioStates(page)), 'no sound before the first touch', await audioStates(page));
+
+    // Installable: the manifest, the icons and the worker that keeps the game offline.
+    await page.evaluate(() => navigator.serviceWorker.ready.then(() => true));
+    const cdp = await page.createCDPSession();
+    const { installabilityErrors } = await cdp.send('Page.getInstallabilityErrors');
+    check(installabilityErrors.length === 0, 'the page is installable', JSON.stringify(installabilityErrors));
+    await cdp.detach();
 
     // SHARE, with one tap: one touch begins, the sound runs, the share sheet gets the share.
     await page.touchscreen.tap(title.share[0], title.share[1]);
@@ -272,6 +394,7 @@ async function main() {
     const share = shared[0];
     check(share && (share.text || share.files.some((f) => / image\/png [1-9]/.test(f))), 'SHARE reaches the share sheet',
           JSON.stringify(share));
+    check(share && share.text.includes(url), 'the share links to the page the game is served from', share && share.text);
     const afterShare = await state(page);
     check(afterShare.touchBegins === title.touchBegins + 1, 'a tap is one touch (no copy from the emulated mouse)',
           `${afterShare.touchBegins - title.touchBegins} touch begins`);
@@ -290,7 +413,11 @@ async function main() {
     await fire(page, before);
     await waitFor(page, 'the volley', (s) => s.flying, 10000);
     await new Promise((r) => setTimeout(r, 500));
-    await shot(page, 'volley-phone.png');
+    const volleyShot = await shot(page, 'volley-phone.png');
+    // A 20:9 phone: the rows above and below the 9:16 play area show the field's background.
+    const edges = [volleyShot.at(volleyShot.width >> 1, 4), volleyShot.at(volleyShot.width >> 1, volleyShot.height - 5)];
+    check(edges.every((rgb) => rgb[0] + rgb[1] + rgb[2] > 40 && rgb[2] > rgb[0]),
+          'on a tall phone the background fills the screen beyond the play area', JSON.stringify(edges));
     // The turn's save is in the file in the frame its row appears, so a tab closed just after a
     // turn keeps it; the page is hidden in that frame (as when the player leaves the tab): the
     // game pauses with nothing left to write and the data folder is synced.
@@ -318,13 +445,15 @@ async function main() {
           `row ${hidden.before.rows}, in the file ${hidden.before.fileRows}, ` +
           `pending ${!hidden.before.saved} -> ${!hidden.after.saved}`);
     await page.waitForFunction(() => Module.zimbalDataSynced(), { timeout: 10000 });
-    await page.evaluate(() => {
-      delete document.hidden;
-      delete document.visibilityState;
-      document.dispatchEvent(new Event('visibilitychange'));
-    });
+    await setHidden(page, false);
     const after = await waitFor(page, 'the turn to end', (s) => s.rows > before.rows && !s.flying, 60000);
     check(after.score !== before.score, 'the score changes after the turn', `${before.score} -> ${after.score}`);
+    // Shown again in play, the game waits in the pause menu; Back closes it.
+    const shownAgain = await waitFor(page, 'the game shown again', (s) => s.frames > after.frames + 5);
+    check(shownAgain.paused === true, 'the page shown again in play comes back to the pause menu',
+          `paused ${shownAgain.paused}`);
+    await back(page);
+    check((await state(page)).paused === false, 'Back closes the pause menu');
     await waitForSave(page);
     if (desktopGame) {
       const bytes = await page.evaluate((file) => Array.from(FS.readFile(file)), SAVE_FILE);
@@ -350,20 +479,130 @@ async function main() {
     check(fills && launcherInPlace(turned, sideways), 'turned sideways, the canvas fills the page and the game stays upright in the middle',
           `${turned.screen[0]}x${turned.screen[1]} pixels, launcher at ${JSON.stringify(turned.launcher)}`);
     await shot(page, 'turned-phone.png');
+    const notice = () => page.evaluate(() => getComputedStyle(document.getElementById('turn')).display !== 'none');
+    check(await notice() && (await waitFor(page, 'the pause', (s) => s.paused !== undefined)).paused === true,
+          'a phone turned sideways asks to be turned back, the game waiting in the pause menu');
+    await page.setViewport({ width: 1280, height: 800, deviceScaleFactor: 2, isMobile: true, hasTouch: true });
+    await new Promise((r) => setTimeout(r, 300));
+    check(!(await notice()), 'a tablet turned sideways plays on without the notice');
+    await shot(page, 'turned-tablet.png');
     await page.setViewport(PHONE);
     await page.close();
 
-    // A new page in the same profile: the saved game resumes where the turn ended.
+    // A repeat visit, in the same profile: everything comes from the game's offline copy (the
+    // browser asks only whether the worker changed); the saved game resumes where the turn ended.
+    const servedBefore = served.length;
     page = await openGame(browser, url, PHONE);
-    // A game in progress resumes by itself; from the title (should it show) PLAY resumes it.
-    const again = await waitFor(page, 'the game after the reload', (s) => (s.mode === MODE.TITLE && s.play) || s.mode === MODE.PLAY, 60000);
-    if (again.mode === MODE.TITLE) await page.touchscreen.tap(again.play[0], again.play[1]);
-    const resumed = await waitFor(page, 'the resumed game', (s) => s.mode === MODE.PLAY && s.launcher && !s.flying);
+    const resumed = await resumedGame(page, 'the game after the reload');
     await new Promise((r) => setTimeout(r, 1000));
     await shot(page, 'resumed-phone.png');
     const where = (s) => `row ${s.rows}, ${s.balls} balls, best ${s.best}, ${s.coins} coins`;
     check(kept.rows > 1 && where(resumed) === where(kept), 'the reload resumes the saved game',
           `${where(kept)} -> ${where(resumed)}`);
+    const fromNetwork = served.slice(servedBefore).filter((line) => !/^304 0 \/sw\.js$/.test(line));
+    check(fromNetwork.length === 0, 'a repeat visit takes nothing from the network',
+          fromNetwork.length ? fromNetwork.join('; ') : `${served.length - servedBefore} update checks of the worker`);
+
+    // In play the screen stays on; Back opens the pause menu (the screen may sleep there) and
+    // closes it again.
+    check(await wakeLocksHeld(page, 1) === 1, 'the screen is held awake in play');
+    // (The page puts its history entry in place at the first gesture; a tap here would fire, so
+    // the gesture is a key the game has no use for.)
+    await page.keyboard.press('Shift');
+    await back(page);
+    const backInPlay = await state(page);
+    check(backInPlay.paused === true && page.url() === url, 'Back in play opens the pause menu and stays on the page',
+          `paused ${backInPlay.paused}, at ${page.url()}`);
+    check(await wakeLocksHeld(page, 0) === 0, 'the screen is let go in the pause menu');
+    // The pause menu's full screen switch (a phone's): on, kept in the settings, and off again.
+    const fullScreenAt = backInPlay.fullScreen;
+    const fullScreen = async (tap) => {
+      await page.touchscreen.tap(fullScreenAt[0], fullScreenAt[1]);
+      await new Promise((r) => setTimeout(r, 500));
+      return page.evaluate(() => ({
+        on: !!document.fullscreenElement,
+        kept: JSON.parse(FS.readFile('/zimbal-data/settings.json', { encoding: 'utf8' })).fullScreen,
+      }));
+    };
+    const turnedOn = fullScreenAt && await fullScreen();
+    const turnedOff = fullScreenAt && await fullScreen();
+    check(turnedOn && turnedOn.on && turnedOn.kept === true && !turnedOff.on && turnedOff.kept === false,
+          'the full screen switch takes the page to full screen and back, kept in the settings',
+          JSON.stringify({ at: fullScreenAt, turnedOn, turnedOff }));
+    await back(page);
+    check((await state(page)).paused === false && await wakeLocksHeld(page, 1) === 1,
+          'Back again closes the menu and holds the screen awake again');
+
+    // A turn, and the tab closed 100 ms after it ends: the next visit resumes that turn.
+    const lastTurn = await waitFor(page, 'the field to settle', (s) => s.mode === MODE.PLAY && !s.flying && s.launcher);
+    await fire(page, lastTurn);
+    await waitFor(page, 'the volley', (s) => s.flying, 10000);
+    const ended = await page.evaluate((rows) => new Promise((resolve) => {
+      const now = () => JSON.parse(UTF8ToString(Module._zimbal_state()));
+      const look = () => {
+        const s = now();
+        if (s.rows > rows && !s.flying) return setTimeout(() => resolve(s), 100);
+        requestAnimationFrame(look);
+      };
+      look();
+    }), lastTurn.rows);
+    await page.close();
+    page = await openGame(browser, url, PHONE);
+    const afterClose = await resumedGame(page, 'the game after the tab was closed');
+    const turnOf = (s) => `row ${s.rows}, best ${s.best}`;
+    check(turnOf(afterClose) === turnOf(ended), 'a tab closed 100 ms after a turn resumes that turn',
+          `${turnOf(ended)} -> ${turnOf(afterClose)}`);
+    await page.close();
+
+    // On the title (a first visit of its own), Back shows the hint and stays; a second Back leaves.
+    const context = await browser.createBrowserContext();
+    page = await openGame(context, url, PHONE, 'about:blank');
+    await waitFor(page, 'the title', (s) => s.mode === MODE.TITLE && s.play && s.frames > 30, 60000);
+    await page.keyboard.press('Shift');  // a first gesture, which no button takes
+    await back(page);
+    const hinted = await state(page);
+    check(hinted && hinted.quitHint === true && page.url() === url, 'Back on the title shows the hint and stays',
+          `hint ${hinted && hinted.quitHint}, at ${page.url()}`);
+    await back(page);
+    await page.waitForFunction(() => location.href === 'about:blank', { timeout: 5000 }).catch(() => {});
+    check(page.url() === 'about:blank', 'a second Back on the title leaves the page', `at ${page.url()}`);
+    await context.close();
+
+    // A new version on the server: a page opened now is still the old version, all of it from
+    // its copy; the new one installs beside it and takes over once no page of the old one is
+    // open, the old copy deleted and the saved game as it was.
+    const update = nextVersion(siteDir);
+    nextSite = update.next;
+    const port = new URL(url).port;
+    server.kill();
+    await new Promise((r) => server.once('exit', r));
+    server = (await startServer(update.next, port)).server;
+    const versionOf = (p) => p.evaluate(() => document.querySelector('meta[name="zimbal-version"]').content);
+    page = await openGame(browser, url, PHONE);
+    await resumedGame(page, 'the old version with the new one on the server');
+    const during = await versionOf(page);
+    const waiting = await page.evaluate(() => navigator.serviceWorker.getRegistration().then((r) => new Promise((resolve) => {
+      const end = Date.now() + 20000;
+      const look = () => (r.waiting || Date.now() > end ? resolve(!!r.waiting) : setTimeout(look, 100));
+      r.update().then(look, look);
+    })));
+    await page.close();
+    page = await openGame(browser, url, PHONE);
+    const updated = await resumedGame(page, 'the new version');
+    const copies = await page.evaluate(() => caches.keys());
+    check(during === update.version && waiting && await versionOf(page) === update.newer &&
+          JSON.stringify(copies) === JSON.stringify(['zimbal-' + update.newer]) && turnOf(updated) === turnOf(afterClose),
+          'a new version waits while the old one is open, then takes over whole, the save untouched',
+          `open: ${during}, waiting ${waiting}; then ${await versionOf(page)}, copies ${copies.join(' ')}, ${turnOf(updated)}`);
+    await page.close();
+
+    // Offline: with the server gone the game starts from its own copy, the saved game with it.
+    server.kill();
+    await new Promise((r) => server.once('exit', r));
+    page = await openGame(browser, url, PHONE);
+    const offline = await resumedGame(page, 'the game with no server');
+    check(turnOf(offline) === turnOf(afterClose), 'with no network the game starts and resumes the saved game',
+          turnOf(offline));
     await page.close();
   } catch (e) {
     check(false, 'the browser run', e.message);
@@ -371,6 +610,7 @@ async function main() {
     await browser.close();
     server.kill();
     fs.rmSync(profile, { recursive: true, force: true });
+    if (nextSite) fs.rmSync(nextSite, { recursive: true, force: true });
   }
   console.log(`${passed} passed, ${failed} failed`);
   process.exit(failed === 0 && passed > 0 ? 0 : 1);
