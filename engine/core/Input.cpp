@@ -68,7 +68,10 @@ void InputState::BeginFrame()
     }
     m_keyQueue.clear();
     ApplyText();
-    // Typing a name must not also aim, fire or go back.
+    // Escape that came as a key (a browser's Back, a key outside the page's field) leaves the
+    // entry; and typing a name must not also aim, fire or go back.
+    if (m_entry.open && m_entry.ending == TextEntry::Ending::NONE && m_keyPressed[Index(Key::Escape)])
+        m_entry.ending = TextEntry::Ending::CANCELLED;
     if (m_entry.open) m_keyPressed = {};
 
     if (m_touch && (m_touch->phase == TouchPhase::Ended || m_touch->phase == TouchPhase::Canceled)) m_touch.reset();

@@ -34,9 +34,10 @@ enum class Key { Left, Right, A, D, Space, Enter, Escape, F, R };
 inline constexpr int KEY_COUNT = 9;
 
 // A line of text the game asks the player for (a name). While it is open the keys above reach
-// the game as never pressed; what the player types edits the text instead. A window sends each
-// typed piece of UTF-8 and the editing keys; a browser's own field hands over its whole value
-// when the player is done. The text never holds more than maxChars characters.
+// the game as never pressed (Escape that comes as a key cancels the entry), and what the player
+// types edits the text instead. A window sends each typed piece of UTF-8 and the editing keys; a
+// browser's own field hands over its whole value. The text never holds more than maxChars
+// characters.
 struct TextEntry {
     enum class Ending { NONE, KEPT, CANCELLED };
     bool open = false;

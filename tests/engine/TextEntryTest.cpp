@@ -1,6 +1,6 @@
 // The engine's text entry: typed UTF-8, the editing keys and a browser field's whole value, taken
 // in at the start of a frame; the character limit on whole characters; the game's keys silent
-// while it is open.
+// while it is open, except Escape, which leaves it.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -88,6 +88,11 @@ TEST(TextEntry, KeysAreSilentWhileOpenAndTypingGoesNowhereWhenClosed)
     EXPECT_FALSE(in.keyPressed(Key::Enter)) << "typing a name must not fire a shot";
     EXPECT_TRUE(in.keyHeld(Key::Enter));
     EXPECT_EQ(in.textEntry().text, " ");
+
+    in.QueueKey(Key::Escape, true);  // a browser's Back comes as the key
+    in.BeginFrame();
+    EXPECT_FALSE(in.keyPressed(Key::Escape)) << "the pause menu does not open too";
+    EXPECT_EQ(in.textEntry().ending, Ending::CANCELLED);
 
     in.QueueText("queued");
     in.CloseTextEntry();
