@@ -45,7 +45,7 @@ public:
     // Called with the name the player keeps in the board's own name entry (already checked by
     // DisplayNameProblem), for the game to keep; a client without an entry never calls it.
     using NameHandler = std::function<void(const std::string& name)>;
-    virtual void OnNameChosen(NameHandler handler) { (void)handler; }
+    virtual void OnNameChosen(const NameHandler& handler) { (void)handler; }
     virtual void ShowLeaderboardUI() = 0;
 };
 

@@ -170,7 +170,7 @@ void LocalGameServicesClient::CloseNameEntry()
     m_engine.input().CloseTextEntry();
 }
 
-void LocalGameServicesClient::KeepName(std::string name)
+void LocalGameServicesClient::KeepName(const std::string& name)
 {
     std::string problem = DisplayNameProblem(name);
     if (!problem.empty()) {
@@ -201,7 +201,7 @@ void LocalGameServicesClient::Update()
         if (!entry.open) {
             m_naming = false;  // someone else took the entry over
         } else if (entry.ending == TextEntry::Ending::KEPT) {
-            KeepName(entry.text);
+            KeepName(std::string(entry.text));
         } else if (entry.ending == TextEntry::Ending::CANCELLED) {
             CloseNameEntry();
         }
@@ -285,7 +285,7 @@ void LocalGameServicesClient::DrawNameEntry()
     GUI::SetContentColor(Color::White());
     GUI::SetButtonSprite(look.button);
     if (GUI::Button({370, 1030, 260, 90}, KEEP_BUTTON))
-        KeepName(entry.text);
+        KeepName(std::string(entry.text));
     else if (GUI::Button({90, 1030, 260, 90}, CANCEL_BUTTON))
         CloseNameEntry();
     GUI::SetFontSize(24);

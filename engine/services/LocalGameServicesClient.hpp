@@ -52,7 +52,7 @@ public:
                     ResultHandler handler) override;
     bool HasOnlineBoard() const override { return m_online != nullptr; }
     void SetDisplayName(const std::string& name) override;
-    void OnNameChosen(NameHandler handler) override { m_nameChosen = std::move(handler); }
+    void OnNameChosen(const NameHandler& handler) override { m_nameChosen = handler; }
     // Opens the view; with an online board it shows the online top and the player's own row,
     // and the local board under an "offline" note while the server cannot be reached. With an
     // online board the view also says the name the player is shown by, with a NAME button that
@@ -112,7 +112,8 @@ private:
     void DrawOnline();
     void OpenNameEntry();
     void CloseNameEntry();
-    void KeepName(std::string name);  // a copy: the entry holding it is closed on the way
+    // name must not be the entry's own text (closing the entry drops it): callers pass a copy.
+    void KeepName(const std::string& name);
     void DrawNameEntry();
 
     Engine& m_engine;

@@ -20,14 +20,14 @@ TEST(TextEntry, TypingEditingAndEndingsTakeEffectAtTheNextFrame)
     struct Case {
         const char* what;
         std::string initial;
-        int maxChars;
+        size_t maxChars;
         std::vector<std::function<void(InputState&)>> events;
         std::string text;
         Ending ending;
     };
-    auto type = [](std::string s) { return [s](InputState& in) { in.QueueText(s); }; };
+    auto type = [](const std::string& s) { return [s](InputState& in) { in.QueueText(s); }; };
     auto edit = [](TextEdit e) { return [e](InputState& in) { in.QueueTextEdit(e); }; };
-    auto value = [](std::string s, Ending e) { return [s, e](InputState& in) { in.QueueTextValue(s, e); }; };
+    auto value = [](const std::string& s, Ending e) { return [s, e](InputState& in) { in.QueueTextValue(s, e); }; };
     const Case cases[] = {
         {"typed after the start", "Ann", 16, {type("a B"), type("c")}, "Anna Bc", Ending::NONE},
         {"UTF-8 as typed", "", 16, {type("Zoë "), type("\xe6\x97\xa5\xf0\x9f\x8e\xb1")}, "Zoë 日🎱", Ending::NONE},
@@ -60,7 +60,7 @@ TEST(TextEntry, TypingEditingAndEndingsTakeEffectAtTheNextFrame)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         InputState in;
-        in.OpenTextEntry(c.initial, c.maxChars);
+        in.OpenTextEntry(c.initial, static_cast<int>(c.maxChars));
         for (const auto& e : c.events) e(in);
         EXPECT_EQ(in.textEntry().text, c.initial) << "nothing changes before the frame";
         in.BeginFrame();
