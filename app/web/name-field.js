@@ -76,6 +76,7 @@
       max = maxChars;
       input.maxLength = maxChars * 2;
       input.value = value;
+      input.dataset.opened = String(Number(input.dataset.opened || 0) + 1);  // for the page's tests
       taken = [];
       open = true;
       input.style.display = 'block';

@@ -153,10 +153,14 @@ async function main() {
     await field.type('Web  Kite');  // two spaces: refused, the field comes back for it to be put right
     await page.keyboard.press('Enter');
     await new Promise((r) => setTimeout(r, 500));
-    const again = await page.waitForSelector('#zimbal-name', { visible: true, timeout: 5000 }).catch(() => null);
+    // Enter hid the field; the game refused the name and opened it again on what was typed.
+    const again = await page.waitForFunction(() => {
+      const e = document.getElementById('zimbal-name');
+      return e && e.dataset.opened === '2' && e.style.display !== 'none' && e;
+    }, { timeout: 5000 }).catch(() => null);
     const refusedShot = path.join(shotsDir, 'name-refused.png');
     await page.screenshot({ path: refusedShot });
-    const refused = again && (await settingsName()) === name;
+    const refused = again && (await again.evaluate((e) => e.value)) === 'Web  Kite' && (await settingsName()) === name;
     console.log(`${refused ? 'ok  ' : 'FAIL'} 'Web  Kite' is refused in the entry (${refusedShot})`);
     if (again) {
       await again.evaluate((e) => { e.value = ''; });
