@@ -1,6 +1,7 @@
 #include "app/LaunchOptions.hpp"
 
 #include <charconv>
+#include <cstdio>
 #include <limits>
 
 #include "engine/core/DataFolder.hpp"
@@ -28,7 +29,7 @@ std::string LaunchUsage()
            "              [--leaderboard-url URL] [--log] [--dev]\n"
            "       zimbal resave IN OUT\n"
            "       zimbal effects FILE\n"
-           "       zimbal replay FILE [--headless]\n"
+           "       zimbal replay FILE [--headless] [--settings-from DIR] [--window WxH]\n"
            "       zimbal manifest DIR\n"
            "The save is kept in the data folder, by default " +
            folder +
@@ -74,8 +75,23 @@ ParseResult ParseReplay(const Args& args)
     o.command = LaunchOptions::Command::Replay;
     o.replayFile = args[1];
     for (size_t i = 2; i < args.size(); ++i) {
-        if (args[i] != "--headless") return Fail("replay takes only --headless after the file, not '" + args[i] + "'");
-        o.headless = true;
+        if (args[i] == "--headless") {
+            o.headless = true;
+        } else if (args[i] == "--settings-from" && i + 1 < args.size() && !args[i + 1].empty()) {
+            o.settingsFrom = args[++i];
+        } else if (args[i] == "--window" && i + 1 < args.size()) {
+            int w = 0, h = 0;
+            char rest = 0;
+            if (std::sscanf(args[i + 1].c_str(), "%dx%d%c", &w, &h, &rest) != 2 || w < 100 || h < 100 || w > 10000 ||
+                h > 10000)
+                return Fail("--window takes WIDTHxHEIGHT in points, not '" + args[i + 1] + "'");
+            o.windowWidth = w;
+            o.windowHeight = h;
+            ++i;
+        } else {
+            return Fail("replay takes only --headless, --settings-from DIR and --window WxH after the file, not '" +
+                        args[i] + "'");
+        }
     }
     return {o, {}};
 }

@@ -8,7 +8,7 @@
 //          [--ads never-ready|fail] [--log] [--dev]
 //   zimbal resave IN OUT
 //   zimbal effects FILE
-//   zimbal replay FILE [--headless]
+//   zimbal replay FILE [--headless] [--settings-from DIR] [--window WxH]
 //   zimbal manifest DIR
 #include <cstdint>
 #include <optional>
@@ -42,6 +42,10 @@ struct LaunchOptions {
     std::string resaveIn, resaveOut;
     std::string effectsFile;
     std::string replayFile;
+    // A replay shown as the player sees the game: their settings (colours, aim guide) from this
+    // data folder, in a window of this size (0: the default).
+    std::string settingsFrom;
+    int windowWidth = 0, windowHeight = 0;
     std::string manifestDir;
 };
 

@@ -8,7 +8,9 @@
 #include "engine/core/Random.hpp"
 #include "engine/core/Time.hpp"
 #include "engine/ui/Button.hpp"
+#include "engine/ui/Label.hpp"
 #include "engine/ui/TweenPosition.hpp"
+#include "scene/Authoring.hpp"
 #include "scene/ZimbalScene.hpp"
 #include "src/data/SaveData.hpp"
 #include "src/game/Ball.hpp"
@@ -165,6 +167,15 @@ void ReplayPlayer::Update(zb::Engine& engine)
         if (KeyboardControls* keys = SceneSearch::FindFirst<KeyboardControls>()) keys->SetEnabled(false);
         if (zb::GameObject* recall = balls->m_recallButton.get()) recall->SetActive(false);
         balls->m_recallButton = nullptr;
+        // Marked as a replay, in the bottom row where the recall button would stand.
+        zb::GameObject* over = game->m_gameOver.get();
+        zb::Transform* panel = over ? over->transform().parent() : nullptr;
+        if (zb::GameObject* gamePanel = panel ? &panel->gameObject() : nullptr) {
+            zb::Label* mark = authoring::LabelNode(MARK_NAME, gamePanel, {0, -575}, MARK_TEXT, 34, MARK_DEPTH,
+                                                   zb::Color{1, 201 / 255.0f, 40 / 255.0f, 1});
+            mark->SetOverflow(zb::Label::Overflow::ShrinkContent);
+            mark->SetDimensions(360, 48);
+        }
     }
 
     if (m_phase != Phase::Title && m_phase != Phase::Done && game->m_mode == InGame::STATY) {

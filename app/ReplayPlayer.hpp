@@ -26,6 +26,10 @@ class Engine;
 class ReplayPlayer {
 public:
     ReplayPlayer(ShotRecord record, std::ostream& out);
+    // The words on the field that say the game is a replay.
+    static constexpr const char* MARK_NAME = "ReplayMark";
+    static constexpr const char* MARK_TEXT = "REPLAY - Esc skips to the end";
+    static constexpr int MARK_DEPTH = 40;
 
     void Update(zb::Engine& engine);
     bool done() const { return m_phase == Phase::Done; }

@@ -1,5 +1,6 @@
 #include "app/ZimbalApp.hpp"
 
+#include <SDL.h>
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -23,27 +24,38 @@
 #include "engine/audio/MixerLibrary.hpp"
 #include "engine/media/TtfLibrary.hpp"
 #endif
+#include "engine/core/Input.hpp"
 #include "engine/platform/ScreenCapture.hpp"
 #include "engine/platform/SdlBackend.hpp"
 #include "engine/services/DesktopServices.hpp"
 #include "engine/ui/Atlas.hpp"
 #include "scene/ZimbalScene.hpp"
 #include "src/framework/FrameWork.hpp"
+#include "src/data/GameSettings.hpp"
 #include "src/game/GameRecorder.hpp"
 
 namespace {
 // Headless runs without the player program stop by themselves: nobody is there to close them.
 constexpr long long HEADLESS_FRAMES = 600;
+// A replay skipped to its end reads the window's events once in this many undrawn frames.
+constexpr long long SKIP_PUMP_FRAMES = 120;
 // The player program gives up on a game that has not ended after this long (an hour of play).
 constexpr long long AUTOPLAY_FRAME_LIMIT = 60LL * 60 * 60;
 
-// Starts this program again as "zimbal replay FILE" (no shell: the path is one argument as it stands).
+// Starts this program again as "zimbal replay FILE" (no shell: the path is one argument as it
+// stands), shown as the player sees the game: their settings, a window the size of theirs.
 bool WatchInAnotherWindow(const std::string& path)
 {
     std::error_code ec;
     const std::string self = std::filesystem::read_symlink("/proc/self/exe", ec).string();
     if (ec || self.empty()) return false;
-    std::vector<std::string> args{self, "replay", path};
+    zb::Engine& engine = zb::Engine::Current();
+    std::vector<std::string> args{self, "replay", path, "--settings-from", engine.persistentDataPath()};
+    if (auto* window = dynamic_cast<zb::SdlBackend*>(&engine.backend()); window && window->window()) {
+        int w = 0, h = 0;
+        SDL_GetWindowSize(window->window(), &w, &h);
+        if (w >= 100 && h >= 100) args.insert(args.end(), {"--window", std::to_string(w) + "x" + std::to_string(h)});
+    }
     std::vector<char*> argv;
     argv.reserve(args.size() + 1);
     for (std::string& a : args) argv.push_back(a.data());
@@ -92,7 +104,7 @@ bool OpenZimbal(zb::Engine& engine, const LaunchOptions& options, const zb::SdlB
         zb::Atlas::Main().DecodeInBackground();
         auto backend = zb::SdlBackend::Create(engine, window);
         if (!backend) {
-            err << "zimbal: cannot open the game window (no display?); run with --headless to play without one\n";
+            err << "zimbal: no display to open the game window on; run with --headless to play without one\n";
             return false;
         }
         engine.SetBackend(std::move(backend));
@@ -145,7 +157,7 @@ int RunZimbal(const LaunchOptions& options, std::ostream& out, std::ostream& err
     }
 
     zb::Engine engine(ZimbalEngineConfig(options, dataDir));
-    if (!OpenZimbal(engine, options, {}, err)) return 1;
+    if (!OpenZimbal(engine, options, {}, err)) return 2;  // no window: the run could never be seen
     // In a window, a kept game is watched in a window of its own: the game and its save stay as they are.
     if (!options.headless) GameRecorder::Watcher() = WatchInAnotherWindow;
     if (!StartZimbalScene(engine, options, err)) return 1;
@@ -183,6 +195,11 @@ int RunZimbal(const LaunchOptions& options, std::ostream& out, std::ostream& err
 
 void RemoveStaleReplayFolders()
 {
+#ifdef __EMSCRIPTEN__
+    // The web build takes no file locks, so a live replay's folder cannot be told from a stale
+    // one: removing either would pull the folder from under a replay running beside this one.
+    return;
+#endif
     namespace fs = std::filesystem;
     std::error_code ec;
     const fs::path temp = fs::temp_directory_path(ec);
@@ -229,13 +246,28 @@ int RunReplay(const LaunchOptions& options, std::ostream& out, std::ostream& err
     {
         LaunchOptions play = options;
         play.dataDir = folder;
+        // The player's own settings, so that the game shows in their colours with their aim guide.
+        if (!options.settingsFrom.empty()) {
+            const std::filesystem::path settings =
+                std::filesystem::path(options.settingsFrom) / GameSettings::FILE_NAME;
+            std::error_code copyError;
+            if (std::filesystem::is_regular_file(settings, copyError))
+                std::filesystem::copy_file(settings, std::filesystem::path(folder) / GameSettings::FILE_NAME,
+                                           copyError);
+        }
         zb::Engine engine(ZimbalEngineConfig(play, folder));
         if (!play.headless) {
-            auto window = zb::SdlBackend::Create(engine);
+            zb::SdlBackendOptions size;
+            if (options.windowWidth > 0) {
+                size.width = options.windowWidth;
+                size.height = options.windowHeight;
+            }
+            size.title = "Zimbal - replay";
+            auto window = zb::SdlBackend::Create(engine, size);
             if (!window) {
-                err << "zimbal: cannot open the game window (no display?); run with --headless to replay without one\n";
+                err << "zimbal: no display to open the game window on; run with --headless to replay without one\n";
                 std::filesystem::remove_all(folder);
-                return 1;
+                return 2;
             }
             engine.SetBackend(std::move(window));
         }
@@ -252,9 +284,24 @@ int RunReplay(const LaunchOptions& options, std::ostream& out, std::ostream& err
             long long frame = 0, lingering = 0;
             // In a window the game-end screen stays a moment before the window closes.
             const long long linger = play.headless ? 0 : 180;
-            while (engine.Step()) {
+            bool skipping = false;
+            while (skipping ? !engine.quitting() : engine.Step()) {
                 ++frame;
+                if (skipping) {
+                    // Undrawn frames at the headless run's fixed time, the window's events now and
+                    // then (it may be closed meanwhile), until the game's end can be drawn.
+                    if (frame % SKIP_PUMP_FRAMES == 0) engine.PumpEvents();
+                    engine.StepFrame(1.0 / 60.0);
+                }
                 replay.Update(engine);
+                if (!skipping && !replay.done() && !play.headless && engine.input().keyPressed(zb::Key::Escape)) {
+                    skipping = true;
+                    engine.SetDrawing(false);
+                }
+                if (skipping && replay.done()) {
+                    skipping = false;
+                    engine.SetDrawing(true);
+                }
                 if (replay.done() && ++lingering > linger) break;
                 if (frame > AUTOPLAY_FRAME_LIMIT) {
                     err << "zimbal: " << options.replayFile

@@ -19,7 +19,13 @@ int RunZimbal(const LaunchOptions& options, std::ostream& out, std::ostream& err
 int RunReplay(const LaunchOptions& options, std::ostream& out, std::ostream& err);
 // The replays' own data folders in the system's temporary folder, "zimbal-replay-XXXXXX". A
 // replay starts by removing those of this user that no running replay holds (a killed one's).
+#ifdef __EMSCRIPTEN__
+// The web build's replays (under node) take no file locks: a name of their own keeps a desktop
+// replay's clean-up of stale folders away from them.
+constexpr const char* REPLAY_FOLDER_PREFIX = "zimbal-webreplay-";
+#else
 constexpr const char* REPLAY_FOLDER_PREFIX = "zimbal-replay-";
+#endif
 void RemoveStaleReplayFolders();
 
 // The steps of RunZimbal, for a host that runs the frames itself (the browser's page).

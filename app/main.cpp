@@ -6,6 +6,9 @@
 
 #include "app/LaunchOptions.hpp"
 #include "app/ZimbalApp.hpp"
+#ifndef __EMSCRIPTEN__
+#include "engine/core/LazyLibrary.hpp"  // the web build links SDL's companions whole
+#endif
 #include "src/data/ResaveTool.hpp"
 #include "src/uieff/EffectsTool.hpp"
 #include "src/devtools/ManifestTool.hpp"
@@ -34,5 +37,9 @@ int main(int argc, char** argv)
         case LaunchOptions::Command::Play:
             break;
     }
-    return RunZimbal(options, std::cout, std::cerr);
+    const int code = RunZimbal(options, std::cout, std::cerr);
+#ifndef __EMSCRIPTEN__
+    zb::LazyLibrary::WaitForPreloads();  // none may still be opening a library as exit begins
+#endif
+    return code;
 }

@@ -16,6 +16,8 @@ list(PREPEND CMAKE_PREFIX_PATH "${ZIMBAL_WEB_PREFIX}")
 # Exceptions unwind through wasm's own instructions (no JavaScript round trip per call). The
 # coroutines are the experimental ones of LLVM 14 (see engine/core/Coroutine.hpp).
 add_compile_options(-fwasm-exceptions -Wno-deprecated-experimental-coroutine)
+# EM_ASM's JavaScript names its arguments $0, $1, ...: clang takes each for an identifier with a '$'.
+add_compile_options(-Wno-dollar-in-identifier-extension)
 # WebAssembly's 128-bit SIMD, with emscripten's SSE headers mapping the engine's SSE code onto it
 # (their min, max and comparisons give SSE's results, not-a-number included, so the physics keeps
 # the desktop's bits).

@@ -8,9 +8,24 @@ function(zimbal_glob_sources OUT)
   set(${OUT} ${result} PARENT_SCOPE)
 endfunction()
 
-# One GoogleTest executable per folder of tests/ (tests/engine -> engine_tests).
+# How long a test that starts a process or opens a window may take before ctest stops it: one
+# that hangs (a child that never exits, a window that never shows) fails in two minutes instead
+# of holding the suite for the preset's ten. The longest by design is the still-screen
+# measurement (PlayerWindow.StillScreensCostNextToNothing, about 70 s of screens left alone);
+# the sanitizer builds run three to five times slower.
+# -DZIMBAL_PROCESS_TEST_DEADLINE=SECONDS sets another.
+if(NOT DEFINED ZIMBAL_PROCESS_TEST_DEADLINE)
+  if(ZIMBAL_SANITIZE OR ZIMBAL_TSAN)
+    set(ZIMBAL_PROCESS_TEST_DEADLINE 300)
+  else()
+    set(ZIMBAL_PROCESS_TEST_DEADLINE 120)
+  endif()
+endif()
+
+# One GoogleTest executable per folder of tests/ (tests/engine -> engine_tests). STARTS_PROCESSES:
+# its tests start processes or open windows, and get ZIMBAL_PROCESS_TEST_DEADLINE.
 function(zimbal_test_folder NAME)
-  cmake_parse_arguments(T "" "" "LIBS" ${ARGN})
+  cmake_parse_arguments(T "STARTS_PROCESSES" "" "LIBS" ${ARGN})
   zimbal_glob_sources(sources "${CMAKE_CURRENT_SOURCE_DIR}/${NAME}")
   if(NOT sources)
     return()
@@ -32,8 +47,12 @@ function(zimbal_test_folder NAME)
   if(TARGET zimbal_assets)
     add_dependencies(${NAME}_tests zimbal_assets)
   endif()
+  set(deadline)
+  if(T_STARTS_PROCESSES)
+    set(deadline TIMEOUT ${ZIMBAL_PROCESS_TEST_DEADLINE})
+  endif()
   gtest_discover_tests(${NAME}_tests
-    PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy;ZIMBAL_ASSETS_DIR=${ZIMBAL_ASSETS_DIR}"
+    PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy;ZIMBAL_ASSETS_DIR=${ZIMBAL_ASSETS_DIR}" ${deadline}
     DISCOVERY_TIMEOUT 60)
 endfunction()
 

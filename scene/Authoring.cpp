@@ -39,9 +39,10 @@ zb::Label* LabelNode(const std::string& name, zb::GameObject* parent, zb::Vector
 }
 
 namespace {
+// A binding without its target is kept all the same: pressing it logs the loss, and the scene's
+// bindings test finds it, where leaving it out would hide it.
 void Bind(std::vector<zb::Binding>& list, zb::Component* target, const std::string& operation)
 {
-    if (!target) return;
     zb::Binding binding;
     binding.target = target;
     binding.operation = operation;

@@ -35,6 +35,7 @@ static_assert(PANEL_NAMES.size() == GameMode::MAX, "one panel name per screen");
 // the title's.
 constexpr std::array<const char*, 3> EFFECT_CLIPS = {"sound/eat", "sound/end", "sound/gacha"};
 constexpr std::array<const char*, 2> MUSIC = {"music/play", "music/title"};
+constexpr const char* NEW_BEST_CLIP = "sound/best";  // the game-end screen's fanfare
 // The fonts the game's texts are drawn in: the labels' and the overlays' (adverts, leaderboard).
 // The Hangul font (4 MB) serves only the developer menu and opens from its file when it draws.
 constexpr std::array<const char*, 2> FONTS = {"main", "main_regular"};
@@ -49,6 +50,7 @@ void BuildSoundPlayer(zb::GameObject* managers, zb::GameObject* gamePanel)
     player->m_nubisPlayerEff = zb::GameObject::Create("Eff", object)->AddComponent<zb::AudioSource>();
     player->m_nubisPlayerBG = zb::GameObject::Create("BG", object)->AddComponent<zb::AudioSource>();
     for (const char* clip : EFFECT_CLIPS) player->m_eff.push_back(zb::AudioClip::Load(clip));
+    player->m_newBest = zb::AudioClip::Load(NEW_BEST_CLIP);
     player->m_bg = zb::AudioClip::Load(MUSIC[0]);
     player->m_bgTitle = zb::AudioClip::Load(MUSIC[1]);
     player->m_gamePanel = gamePanel;
@@ -80,6 +82,7 @@ std::vector<zb::SceneLoadStep> GameSceneLoad(zb::Engine& engine)
                          for (std::string_view name : SoundPlayer::EFF_NAMES)
                              zb::SoundEffectPlugin::Current().LoadSound(name);
                          for (const char* clip : EFFECT_CLIPS) zb::AudioClip::Load(clip);
+                         zb::AudioClip::Load(NEW_BEST_CLIP);
                          for (const char* music : MUSIC) zb::AudioClip::Load(music);
                      }});
     return steps;

@@ -8,6 +8,8 @@
 #                                  and each build's records played on the other, the browser test)
 #   scripts/web.sh --with-server   build and serve, with the leaderboard server (zimbal-server on its
 #                                  embedded store, ZIMBAL_SERVER_PORT or 8413) behind the site's /api/
+# ZIMBAL_WERROR=ON makes compiler warnings errors (CI); ZIMBAL_WEB_JUNIT=FILE keeps the tests'
+# JUnit report there; JOBS caps the compiles and tests run at once.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root="$PWD"
@@ -65,7 +67,8 @@ echo "web: the game as WebAssembly"
 emcmake cmake -S . -B build/web/wasm -G Ninja -DCMAKE_BUILD_TYPE=Release -DZIMBAL_BENCH=OFF \
   -DZIMBAL_WEB_PREFIX="$ZIMBAL_WEB_PREFIX" -DZIMBAL_HOST_ASSETS_DIR="$host/assets" \
   -DZIMBAL_WEB_SITE_DIR="$root/build/web/site" -DZIMBAL_WEB_NODE_MODULES="$ZIMBAL_WEB_CACHE/node/node_modules" \
-  -DZIMBAL_NATIVE_GAME="$host/app/zimbal" -DZIMBAL_NATIVE_SERVER="$host/server/zimbal-server" >/dev/null
+  -DZIMBAL_NATIVE_GAME="$host/app/zimbal" -DZIMBAL_NATIVE_SERVER="$host/server/zimbal-server" \
+  -DZIMBAL_WERROR="${ZIMBAL_WERROR:-OFF}" >/dev/null
 cmake --build build/web/wasm -j"$JOBS"
 
 echo "web: built in $(($(date +%s) - start)) s"
@@ -84,12 +87,17 @@ case "$mode" in
     cmake --build "$host" -j"$JOBS" --target zimbal zimbal-server
     # Not for WebAssembly under node: tests that open a window, start processes or threads, hold
     # file locks (the page needs none: the browser keeps one data folder per site), look for the
-    # desktop's per-user folder, or check the desktop's PNG writer (the web's writes RGBA). The
-    # pinned hashes of the physics and the trigonometry run here too: the same bits on every build.
+    # desktop's per-user folder, check the desktop's PNG writer (the web's writes RGBA), play
+    # through SDL's audio thread (none without threads), or compare our blending with SDL's own
+    # (the web's SDL blends by other sums; its pictures are left to it). The pinned hashes of the
+    # physics and the trigonometry run here too: the same bits on every build.
     not_on_web='^Window|^SaveSoak\.|^DataFolderTest\.(ByDefaultThePerUserFolder|ASecondGameOnAFolderInUse)'
     not_on_web+='|^SafeFile\.TwoWritersAtOnce|^SaveDataTest\.ASaveThatCannotBeOpened|^ShareTest\.OnTheDesktop'
-    not_on_web+='|^SceneLoading\.AWindowedRunDecodesAside'
-    ctest --test-dir build/web/wasm --output-on-failure -j"$JOBS" -E "$not_on_web"
+    not_on_web+='|^SceneLoading\.AWindowedRunDecodesAside|^SdlAudioDevice\.|^PixelBlend\.BlendOverGivesSdlsBlitBitForBit$'
+    echo "web: not run under node (scripts/web.sh says why): $not_on_web"
+    junit=()
+    if [ -n "${ZIMBAL_WEB_JUNIT:-}" ]; then junit=(--output-junit "$ZIMBAL_WEB_JUNIT"); fi
+    ctest --test-dir build/web/wasm --output-on-failure --no-tests=error -j"$JOBS" -E "$not_on_web" "${junit[@]}"
     ;;
   serve)
     exec node scripts/web/serve.mjs build/web/site "${ZIMBAL_WEB_PORT:-8412}"

@@ -140,7 +140,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* zimbal_state()
                  {std::pair{"play", "UI Root/Title/PlayButton"}, std::pair{"share", "UI Root/Title/ShareButton"},
                   std::pair{"ranking", "UI Root/Title/LeaderboardButton"},
                   std::pair{"end", "UI Root/Game/GameOver/EndButton"},
-                  std::pair{"fullScreen", "UI Root/Game/SystemMenu/Menu/FullScreenButton"}}) {
+                  std::pair{"fullScreen", "UI Root/Game/SystemMenu/Menu/Card/FullScreenButton"}}) {
                 const zb::GameObject* button = zb::GameObject::Find(path);
                 if (!button || !button->activeInHierarchy() || !camera) continue;
                 const zb::Vector3 s = camera->WorldToScreenPoint(button->transform().position());

@@ -5,7 +5,7 @@
 
 namespace zb {
 
-AnimationCurve::AnimationCurve(std::vector<Keyframe> keys)
+AnimationCurve::AnimationCurve(const std::vector<Keyframe>& keys)
 {
     for (const Keyframe& k : keys) AddKey(k);
 }

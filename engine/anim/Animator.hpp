@@ -63,6 +63,7 @@ class Animator : public Component {
     ZB_COMPONENT(Animator)
 public:
     void AddClip(AnimationClip clip);
+    const std::vector<AnimationClip>& clips() const { return m_clips; }
     // The clip must have been added; an unknown clip is logged and the state plays nothing.
     void AddState(std::string name, const std::string& clip);
     // from empty (or "Any State") means any state.

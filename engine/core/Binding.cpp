@@ -5,6 +5,12 @@
 
 namespace zb {
 
+const Operation* Binding::Resolve() const
+{
+    Component* c = target.get();
+    return c ? c->Operations().Find(operation) : nullptr;
+}
+
 bool Binding::Invoke() const
 {
     Component* c = target.get();
@@ -12,7 +18,7 @@ bool Binding::Invoke() const
         Log::Warning("[Binding] target of '" + operation + "' is missing");
         return false;
     }
-    const Operation* op = c->Operations().Find(operation);
+    const Operation* op = Resolve();
     if (!op) {
         Log::Warning("[Binding] " + std::string(c->TypeName()) + " has no operation '" + operation + "'");
         return false;

@@ -17,6 +17,8 @@ struct Binding {
     Ref<GameObject> objectArg;  // kept as a Ref so Instantiate can remap it; copied into args.object when invoked
 
     bool Invoke() const;
+    // The operation the call names on its target, or nullptr (the target gone or the name unknown).
+    const Operation* Resolve() const;
     void VisitRefs(const RefVisitor& v)
     {
         v(target);

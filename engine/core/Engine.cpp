@@ -486,6 +486,11 @@ void Engine::FlushDestroys()
 
 // ---- the frame --------------------------------------------------------------------------------
 
+void Engine::PumpEvents()
+{
+    if (!m_backend->PumpEvents(*this)) Quit();
+}
+
 bool Engine::Step()
 {
     if (m_quitSent) return false;
@@ -570,7 +575,7 @@ void Engine::StepFrame(double realSeconds)
     // A switch asked for by the frame's handlers is drawn in this frame; one asked for by the GUI
     // pass waits until the pass is over.
     RunPendingLoad();
-    m_backend->Present(*this);
+    if (m_drawing) m_backend->Present(*this);
     RunPendingLoad();
     m_inFrame = false;
 

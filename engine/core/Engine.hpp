@@ -101,6 +101,13 @@ public:
     static constexpr double MAX_REST_SECONDS = 0.25;
     // One whole frame with the given real frame time (tests and benchmarks).
     void StepFrame(double realSeconds);
+    // Frames that are not drawn: everything of a frame runs but the backend's Present (the picture
+    // and the GUI pass), so a run can hurry through frames nobody watches (a replay skipped to its
+    // end) and be drawn again from where it got to.
+    void SetDrawing(bool on) { m_drawing = on; }
+    bool drawing() const { return m_drawing; }
+    // The backend's events of a frame (the window closed: Quit), for a loop of StepFrame calls.
+    void PumpEvents();
     // Frames until quit or maxFrames (negative: no limit), resting between still ones; returns
     // the frames run.
     long long Run(long long maxFrames = -1);
@@ -222,6 +229,7 @@ private:
     RandomGenerator m_random;
     std::string m_dataDir, m_assetsDir;
     int m_screenWidth, m_screenHeight;
+    bool m_drawing = true;
     int m_sleepTimeout = -2;  // the platform's default ("system setting")
     std::array<std::string, 32> m_layerNames;
 

@@ -1,8 +1,9 @@
 #pragma once
-// The first touch with its phase. Backends queue pointer events (the desktop's left mouse button
-// is touch 0; headless runs queue scripted touches); each frame turns the queue into at most one
-// phase change, so a press and a release in the same frame still give a Began frame and an Ended
-// frame. Screen positions are in window pixels with the origin at the lower left.
+// The first touch with its phase. Backends queue pointer events: on the desktop the left mouse
+// button is touch 0, and headless runs queue scripted touches. Each frame takes at most one phase
+// change from the queue, so a press and a release that arrive in the same frame still show as a
+// Began frame followed by an Ended frame. Screen positions are in window pixels, with the origin
+// at the lower left.
 #include <array>
 #include <cstddef>
 #include <deque>
@@ -30,8 +31,8 @@ struct PointerEvent {
 };
 
 // The keys the game listens to on a desktop (a phone has none of them).
-enum class Key { Left, Right, A, D, Space, Enter, Escape, F, R };
-inline constexpr int KEY_COUNT = 9;
+enum class Key { Left, Right, A, D, Space, Enter, Escape, F, R, Up, Down };
+inline constexpr int KEY_COUNT = 11;
 
 // A line of text the game asks the player for (a name). While it is open the keys above reach
 // the game as never pressed (Escape that comes as a key cancels the entry), and what the player

@@ -60,6 +60,14 @@ PreloadThreads& Preloads()
 }
 }  // namespace
 
+void LazyLibrary::WaitForPreloads()
+{
+    PreloadThreads& preloads = Preloads();
+    const std::lock_guard<std::mutex> lock(preloads.mutex);
+    for (std::thread& t : preloads.threads)
+        if (t.joinable()) t.join();
+}
+
 void LazyLibrary::PreloadInBackground(std::vector<LazyLibrary*> libraries)
 {
     PreloadThreads& preloads = Preloads();

@@ -36,6 +36,11 @@ public:
     // Opens the libraries one after another on a thread of its own. Returns at once; the program
     // waits for the thread when it ends. The libraries must outlive it (never be destroyed).
     static void PreloadInBackground(std::vector<LazyLibrary*> libraries);
+    // Waits for the preloading threads to finish. Call it before the program ends: a library
+    // still being opened while exit runs the destructors (its own newly registered ones
+    // included) reads what they freed. A run that stops early (no display) ends within
+    // milliseconds of starting one.
+    static void WaitForPreloads();
 
 private:
     void Open();

@@ -61,10 +61,12 @@ public:
         Reshaped();
     }
 
-    // When this transform last changed, on a clock that only goes forward: movedAt() for any
-    // change (the local position too), reshapedAt() for the others (turn, scale, parent, the
-    // object's layer or what moves its body). Whoever noted changeClock() after looking at a
-    // transform knows it is as it was while both are no later. Children have stamps of their own.
+    // Change stamps, so that a cache can tell whether a transform changed since it last looked.
+    // Every change takes the next tick of one global clock that only goes forward: movedAt() is
+    // the tick of the last change of any kind (a move included), reshapedAt() that of the last
+    // change other than a move (turn, scale, parent, layer, what moves its body). To use them,
+    // note changeClock() when you look; later, the transform is unchanged as long as both stamps
+    // are no later than the tick you noted. A child has stamps of its own.
     std::uint64_t movedAt() const { return m_movedAt; }
     std::uint64_t reshapedAt() const { return m_reshapedAt; }
     static std::uint64_t changeClock() { return s_changeClock; }

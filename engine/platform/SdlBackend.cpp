@@ -43,6 +43,10 @@ std::optional<Key> KeyOf(SDL_Keycode code)
             return Key::F;
         case SDLK_r:
             return Key::R;
+        case SDLK_UP:
+            return Key::Up;
+        case SDLK_DOWN:
+            return Key::Down;
         default:
             return std::nullopt;
     }
@@ -52,8 +56,27 @@ std::optional<Key> KeyOf(SDL_Keycode code)
 std::unique_ptr<SdlBackend> SdlBackend::Create(Engine& engine, const SdlBackendOptions& options)
 {
     StartupMarks::Mark("video");
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+    // No display named at all: said at once, before SDL's probes print their own complaints.
+    if (!SDL_getenv("DISPLAY") && !SDL_getenv("WAYLAND_DISPLAY") && !SDL_getenv("SDL_VIDEODRIVER")) {
+        Log::Error("SdlBackend: no display to open a window on (neither DISPLAY nor WAYLAND_DISPLAY is set)");
+        return nullptr;
+    }
+#endif
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         Log::Error(std::string("SdlBackend: video did not start (") + SDL_GetError() + ")");
+        return nullptr;
+    }
+    // With no display to reach, SDL falls back to a driver without a screen: a window no one can
+    // see, drawn at full speed for ever. Such a driver serves only when asked for by name.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    const bool screenless =
+        driver && (SDL_strcasecmp(driver, "offscreen") == 0 || SDL_strcasecmp(driver, "dummy") == 0);
+    if (screenless && !(asked && SDL_strcasecmp(asked, driver) == 0)) {
+        Log::Error("SdlBackend: no display to open a window on (SDL found only its \"" + std::string(driver) +
+                   "\" driver)");
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
         return nullptr;
     }
     std::unique_ptr<SdlBackend> b(new SdlBackend());

@@ -35,7 +35,9 @@ struct SdlBackendOptions {
 
 class SdlBackend : public Backend {
 public:
-    // Opens the window and sets the engine's screen size; nothing (logged) when SDL cannot.
+    // Opens the window and sets the engine's screen size; nothing (logged) when SDL cannot, or when it
+    // finds no display: a driver without a screen (offscreen, dummy) serves only when SDL_VIDEODRIVER
+    // names it.
     static std::unique_ptr<SdlBackend> Create(Engine& engine, const SdlBackendOptions& options = {});
     // Before Create, on the main thread: opens the window's GL driver and then `more` on a thread
     // of their own (LazyLibrary::PreloadInBackground) while Create connects to the display. SDL's

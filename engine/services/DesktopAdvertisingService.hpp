@@ -52,6 +52,19 @@ public:
     void Update() override;
     void DrawOverlay() override;
     bool BlocksInput() const override { return m_advert.has_value(); }
+    // Escape closes the advert (skipped while its countdown runs); Enter collects it once watched.
+    bool Back() override
+    {
+        if (!m_advert) return false;
+        CloseAdvert();
+        return true;
+    }
+    bool Confirm() override
+    {
+        if (!advertWatched()) return false;
+        CloseAdvert();
+        return true;
+    }
 
     // Where the banner strip is drawn, in GUI space (720 x 1280, origin top left).
     static Rect BannerRect(BannerPosition position);

@@ -68,6 +68,13 @@ public:
     void Update() override;       // answers the requests of the last frame
     void DrawOverlay() override;  // the leaderboard view while open
     bool BlocksInput() const override { return m_viewOpen; }
+    bool Back() override
+    {
+        if (!m_viewOpen) return false;
+        CloseLeaderboard();
+        return true;
+    }
+    bool Confirm() override { return Back(); }  // the view's one button closes it
 
     struct Entry {
         std::string leaderboardId;

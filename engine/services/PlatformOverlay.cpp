@@ -58,6 +58,30 @@ bool PlatformOverlay::blocking() const
     return false;
 }
 
+bool PlatformOverlay::Covering()
+{
+    const PlatformOverlay* overlay = Current().get();
+    return overlay && overlay->blocking();
+}
+
+bool PlatformOverlay::Back()
+{
+    PlatformOverlay* overlay = Current().get();
+    if (!overlay) return false;
+    for (auto it = overlay->m_overlays.rbegin(); it != overlay->m_overlays.rend(); ++it)
+        if ((*it)->BlocksInput() && (*it)->Back()) return true;
+    return false;
+}
+
+bool PlatformOverlay::Confirm()
+{
+    PlatformOverlay* overlay = Current().get();
+    if (!overlay) return false;
+    for (auto it = overlay->m_overlays.rbegin(); it != overlay->m_overlays.rend(); ++it)
+        if ((*it)->BlocksInput() && (*it)->Confirm()) return true;
+    return false;
+}
+
 void PlatformOverlay::Update()
 {
     GameObject* blocker = m_blocker.get();

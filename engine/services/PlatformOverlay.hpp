@@ -25,6 +25,12 @@ public:
     void Update() override;  // switches the input blocker on while an overlay covers the game
     void OnGUI() override;
     bool blocking() const;
+    // The keys of the overlay that covers the game (the last attached first); false when none
+    // took it, or there is no overlay.
+    static bool Back();
+    static bool Confirm();
+    // Whether an overlay of the current engine covers the game now.
+    static bool Covering();
 
 private:
     std::vector<ServiceOverlay*> m_overlays;

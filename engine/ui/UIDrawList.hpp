@@ -1,8 +1,10 @@
 #pragma once
-// The UI's widgets in drawing order, shared by the renderer and by touch hit-testing so that
-// what is on top is also what gets touched. Panels draw in order of depth, a nested panel inside
-// its parent's turn after the parent's own widgets; inside a panel widgets draw by depth; ties
-// keep the order of the hierarchy. Widgets under no panel form one group of depth 0.
+// The UI's widgets in drawing order. The renderer and touch hit-testing share it, so what is
+// drawn on top is also what a touch reaches. The order:
+//   - panels draw one after another, by depth;
+//   - a panel inside another draws during its parent's turn, after the parent's own widgets;
+//   - within a panel, widgets draw by depth, and widgets of equal depth in hierarchy order;
+//   - widgets under no panel at all form one group of depth 0.
 #include <cstddef>
 #include <span>
 #include <utility>

@@ -41,19 +41,21 @@ zb::GameObject* BuildBallTile(zb::Panel* listPanel)
 
 void BuildBallShopPanel(SceneContext& ctx)
 {
+    constexpr float NAME_Y = -150;
     zb::GameObject* panel = ctx.panels[GameMode::BALL_CHANGE];
     auto* shop = panel->AddComponent<BallChangeManager>();
 
     Backdrop("Backdrop", panel, NAVY, DEPTH_BACKDROP);
     SpriteNode("Glow", panel, {0, 90}, "glow", 640, 640, DEPTH_BACKDROP + 1, Rgb(142, 54, 224, 70));
     Ribbon(panel, {0, 520}, "BALLS", Rgb(142, 54, 224), 380);
-    LabelNode("Hint", panel, {0, 400}, "Win new balls in the draw", 28, DEPTH_CONTENT, Rgb(255, 255, 255, 150));
+    LabelNode("Hint", panel, {0, 400}, "Win new balls in the DRAW after a game", 28, DEPTH_CONTENT,
+              Rgb(255, 255, 255, 150));
 
     // The gold rim behind whichever tile rests in the middle.
     SpriteNode("Centre", panel, {0, 90}, "tile_frame_select", 236, 296, DEPTH_DECOR, zb::Color::White(), true);
 
     ScrollList list = BuildScrollList(panel, {0, 90}, VIEW, CELL, 2);
-    ShopArrowButtons(panel, list, 2);
+    ShopArrowButtons(panel, list, 2, NAME_Y);  // beside the name, under the cards
     auto* fade = list.list->AddComponent<zb::TweenAlpha>();
     fade->from = 0;
     fade->to = 1;
@@ -66,7 +68,9 @@ void BuildBallShopPanel(SceneContext& ctx)
     shop->m_ta = fade;
     shop->m_sp = list.list;
 
-    shop->m_ballName = LabelNode("Name", panel, {0, -150}, "", 50, DEPTH_CONTENT);
+    shop->m_ballName = LabelNode("Name", panel, {0, NAME_Y}, "", 50, DEPTH_CONTENT);
+    shop->m_ballName->SetOverflow(zb::Label::Overflow::ShrinkContent);
+    shop->m_ballName->SetDimensions(SHOP_NAME_ROOM, 64);
     shop->m_buttonSelect = PushButton("SelectButton", panel, {0, -330}, 360, 130, "button_green", "SELECT",
                                       "check_icon", shop, "OnButtonSelect");
     shop->m_buttonSelect->SetActive(false);

@@ -63,6 +63,7 @@ zb::GameObject* BuildPurchaseBurst(zb::GameObject* parent, zb::Vector2 at)
 
 void BuildBgShopPanel(SceneContext& ctx)
 {
+    constexpr float NAME_Y = -250;
     zb::GameObject* panel = ctx.panels[GameMode::BG_CHANGE];
     auto* shop = panel->AddComponent<BGChangeManager>();
 
@@ -83,7 +84,7 @@ void BuildBgShopPanel(SceneContext& ctx)
     flash->SetEnabled(false);
 
     ScrollList list = BuildScrollList(panel, {0, 60}, VIEW, CELL, 2);
-    ShopArrowButtons(panel, list, 2);
+    ShopArrowButtons(panel, list, 2, NAME_Y);  // beside the name, under the cards
     auto* fade = list.list->AddComponent<zb::TweenAlpha>();
     fade->from = 0;
     fade->to = 1;
@@ -98,13 +99,20 @@ void BuildBgShopPanel(SceneContext& ctx)
     shop->m_tc = flash;
     shop->m_particle = BuildPurchaseBurst(panel, {0, 60});
 
-    shop->m_ballName = LabelNode("Name", panel, {0, -250}, "", 48, DEPTH_CONTENT);
+    shop->m_ballName = LabelNode("Name", panel, {0, NAME_Y}, "", 48, DEPTH_CONTENT);
+    shop->m_ballName->SetOverflow(zb::Label::Overflow::ShrinkContent);
+    shop->m_ballName->SetDimensions(SHOP_NAME_ROOM, 64);
     shop->m_buttonSelect = PushButton("SelectButton", panel, {0, -400}, 360, 130, "button_green", "SELECT",
                                       "check_icon", shop, "OnButtonSelect");
     shop->m_buttonBuy = PushButton("BuyButton", panel, {0, -400}, 360, 130, "button_orange", "BUY 100", "coin_icon",
                                    shop, "OnButtonBuyBg");
-    PriceRule(shop->m_buttonBuy.get(), "button_orange", shop->m_coin.get(),
-              "A scene costs 100 coins: you need more than 100");
+    PriceRule(shop->m_buttonBuy.get(), "button_orange", shop->m_coin.get(), "A scene");
+    zb::Label* locked = LabelNode("LockedHint", panel, {0, -400}, BGChangeManager::LOCKED_HINT, 30, DEPTH_CONTENT,
+                                  Rgb(255, 255, 255, 200));
+    locked->SetOverflow(zb::Label::Overflow::ShrinkContent);
+    locked->SetDimensions(600, 44);
+    locked->gameObject().SetActive(false);
+    shop->m_lockedHint = &locked->gameObject();
     shop->m_buttonSelect->SetActive(false);
     shop->m_buttonBuy->SetActive(false);
     RoundButton("BackButton", panel, {-280, 540}, "round_button", "back_icon", "", shop, "OnButtonBack");

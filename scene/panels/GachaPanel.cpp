@@ -75,7 +75,8 @@ zb::AnimationClip IdleClip()
     zb::AnimationClip clip;
     clip.name = "Idle";
     clip.length = 2.4f;
-    clip.loop = true;
+    // One bob as the machine comes up, then it rests: a draw screen left alone is not redrawn.
+    clip.loop = false;
     clip.tracks = {
         Track("Body", AnimProperty::LocalPosition, {Vec(0, 0, 0), Vec(1.2f, 0, 6), Vec(2.4f, 0, 0)}),
         Track("Handle", AnimProperty::RotationZ, {Num(0, 0)}),
@@ -186,8 +187,7 @@ void BuildGachaPanel(SceneContext& ctx)
 
     gacha->m_buttonGet = PushButton("DrawButton", panel, {0, -420}, 400, 130, "button_orange", "DRAW 100", "coin_icon",
                                     gacha, "OnButtonStartGacha");
-    PriceRule(gacha->m_buttonGet.get(), "button_orange", gacha->m_coin.get(),
-              "A draw costs 100 coins: you need more than 100");
+    PriceRule(gacha->m_buttonGet.get(), "button_orange", gacha->m_coin.get(), "A draw");
     gacha->m_buttonGetDone = PushButton("DoneButton", panel, {0, -420}, 400, 130, "button_green", "OK", "check_icon",
                                         gacha, "OnButtonDone", DEPTH_OVERLAY_BUTTON);
     gacha->m_buttonGetDone->SetActive(false);

@@ -18,24 +18,43 @@ void BuildGameEndPanel(SceneContext& ctx, GameMode& mode)
 
     zb::GameObject* card = Node("Card", panel, {0, 150});
     SpriteNode("Frame", card, {0, 0}, "panel", 600, 560, DEPTH_CARD, zb::Color::White(), true);
-    LabelNode("ScoreCaption", card, {0, 205}, "SCORE", 34, DEPTH_CONTENT, Rgb(20, 26, 51, 160));
-    info->m_score = LabelNode("Score", card, {0, 120}, "0", 120, DEPTH_CONTENT, INK);
+    LabelNode("ScoreCaption", card, {0, 222}, "SCORE", 34, DEPTH_CONTENT, Rgb(20, 26, 51, 160));
+    info->m_score = LabelNode("Score", card, {0, 150}, "0", 110, DEPTH_CONTENT, INK);
 
-    SpriteNode("BestFrame", card, {0, -30}, "score_frame", 420, 76, DEPTH_CONTENT - 1, NAVY_LIGHT, true);
-    SpriteNode("BestIcon", card, {-150, -30}, "star_icon", 52, 52, DEPTH_CONTENT, GOLD);
-    LabelNode("BestCaption", card, {-60, -28}, "BEST", 32, DEPTH_CONTENT, GOLD);
-    info->m_bestScore = LabelNode("Best", card, {80, -28}, "0", 40, DEPTH_CONTENT);
+    // Over the score's foot, hidden unless the game just ended beat the best score.
+    zb::GameObject* newBest = Node("NewBest", card, {0, 58});
+    SpriteNode("Frame", newBest, {0, 0}, "ribbon", 300, 56, DEPTH_CONTENT, GOLD, true);
+    LabelNode("Text", newBest, {0, 3}, "NEW BEST!", 34, DEPTH_CONTENT + 2, INK);
+    newBest->SetActive(false);
+    info->m_newBest = newBest;
 
-    SpriteNode("CoinFrame", card, {0, -140}, "score_frame", 420, 76, DEPTH_CONTENT - 1, NAVY_LIGHT, true);
-    info->m_coin = CoinCounter("Coins", card, {-30, -140}, 40, zb::Color::White());
+    // The pills are navy with bright words: they read as figures, not as greyed-out buttons.
+    SpriteNode("BestFrame", card, {0, -20}, "pill", 420, 76, DEPTH_CONTENT - 1, NAVY, true);
+    SpriteNode("BestIcon", card, {-150, -20}, "star_icon", 52, 52, DEPTH_CONTENT, GOLD);
+    LabelNode("BestCaption", card, {-60, -18}, "BEST", 32, DEPTH_CONTENT, GOLD);
+    info->m_bestScore = LabelNode("Best", card, {80, -18}, "0", 40, DEPTH_CONTENT);
 
-    zb::GameObject* advert = PushButton("CoinAdButton", panel, {0, -230}, 560, 120, "button_orange", "FREE COINS",
-                                        "video_icon", info, "OnButtonAdGetCoin");
-    // Under the coins, inside the card: the player's best game played again in a window.
-    zb::Sprite* watch = SpriteNode("WatchBestButton", card, {0, -230}, "button_blue", 470, 72, DEPTH_CONTENT + 2,
+    SpriteNode("CoinFrame", card, {0, -115}, "pill", 420, 76, DEPTH_CONTENT - 1, NAVY, true);
+    info->m_coin = CoinCounter("Coins", card, {-30, -115}, 40, GOLD);
+
+    zb::GameObject* advert = PushButton("CoinAdButton", panel, {0, -230}, 560, 120, "button_orange",
+                                        GameEndInfo::COIN_AD_TEXT, "video_icon", info, "OnButtonAdGetCoin");
+    // Its caption changes to say why the offer is gone; the longest still fits beside the icon.
+    if (zb::Label* caption = advert->FindChild("Caption")->GetComponent<zb::Label>()) {
+        caption->SetOverflow(zb::Label::Overflow::ShrinkContent);
+        caption->SetDimensions(400, 56);
+        caption->transform().SetLocalPosition(zb::Vector2{40, 6});
+        advert->FindChild("Icon")->transform().SetLocalPosition(zb::Vector2{-215, 4});
+        info->m_getGoldCaption = caption;
+    }
+    // Under the coins, inside the card and clear of its rim: the player's best game played again.
+    zb::Sprite* watch = SpriteNode("WatchBestButton", card, {0, -205}, "button_blue", 470, 72, DEPTH_CONTENT + 2,
                                    zb::Color::White(), true);
     SpriteNode("Icon", &watch->gameObject(), {-190, 3}, "play_icon", 44, 44, DEPTH_CONTENT + 4);
-    LabelNode("Caption", &watch->gameObject(), {22, 5}, "Watch your best game", 30, DEPTH_CONTENT + 6);
+    zb::Label* watchCaption =
+        LabelNode("Caption", &watch->gameObject(), {22, 5}, "Watch your best game", 30, DEPTH_CONTENT + 6);
+    watchCaption->SetOverflow(zb::Label::Overflow::ShrinkContent);
+    watchCaption->SetDimensions(360, 44);  // between the icon and the button's rounded end
     BindClick(&watch->gameObject(), info, "OnButtonWatchBest");
     info->m_watchBest = &watch->gameObject();
     info->m_getGoldButton = advert->GetComponent<zb::Sprite>();

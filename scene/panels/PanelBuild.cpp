@@ -116,23 +116,25 @@ ScrollList BuildScrollList(zb::GameObject* parent, zb::Vector2 at, zb::Vector2 v
     return out;
 }
 
-void PriceRule(zb::GameObject* button, const std::string& face, zb::Label* coins, const std::string& note)
+void PriceRule(zb::GameObject* button, const std::string& face, zb::Label* coins, const std::string& what)
 {
     auto* tag = button->AddComponent<PriceTag>();
     tag->m_face = face;
     tag->m_coins = coins ? &coins->transform().parent()->gameObject() : nullptr;
     // Above the button: the notice of a refused press comes up below it.
     const float above = static_cast<float>(button->GetComponent<zb::Sprite>()->height()) / 2 + 28;
-    zb::Label* text = LabelNode("PriceRule", button, {0, above}, note, 26, DEPTH_BUTTON_TEXT, Rgb(255, 255, 255, 170));
+    zb::Label* text = LabelNode("PriceRule", button, {0, above}, "", 26, DEPTH_BUTTON_TEXT, Rgb(255, 255, 255, 170));
     text->SetOverflow(zb::Label::Overflow::ShrinkContent);
     text->SetDimensions(640, 40);
+    tag->m_rule = text;
+    tag->m_what = what;
 }
 
-void ShopArrowButtons(zb::GameObject* parent, const ScrollList& list, int listPanelDepth)
+void ShopArrowButtons(zb::GameObject* parent, const ScrollList& list, int listPanelDepth, float y)
 {
-    constexpr float x = 306;  // the buttons' outer edge stays on the screen
+    constexpr float x = 250;  // beside the item's name, clear of its longest one
     constexpr int size = 88;
-    zb::GameObject* row = Node("Arrows", parent, {0, list.list->transform().localPosition().y});
+    zb::GameObject* row = Node("Arrows", parent, {0, y});
     row->AddComponent<zb::Panel>()->SetDepth(listPanelDepth + 1);
     auto* arrows = row->AddComponent<ShopArrows>();
     arrows->m_list = list.list->GetComponent<zb::ScrollView>();

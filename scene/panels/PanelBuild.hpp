@@ -72,9 +72,11 @@ struct ScrollList {
 };
 ScrollList BuildScrollList(zb::GameObject* parent, zb::Vector2 at, zb::Vector2 viewSize, float cellWidth,
                            int panelDepth);
-// The two arrow buttons beside such a list, at its height, in a panel one above the list's so the
-// tiles never cover them; each moves the list one tile and shows only while there is a tile its way.
-void ShopArrowButtons(zb::GameObject* parent, const ScrollList& list, int listPanelDepth);
+// The two arrow buttons of such a list, at height y beside the item's name (under the cards, so
+// they never cover the next tile), in a panel one above the list's; each moves the list one tile
+// and shows only while there is a tile its way. Names fit between them in NAME_ROOM units.
+void ShopArrowButtons(zb::GameObject* parent, const ScrollList& list, int listPanelDepth, float y);
+inline constexpr int SHOP_NAME_ROOM = 400;
 
 // The manager of type T on the managers object, added there when no builder has put it there yet
 // (the service builder keeps one it finds, so the builders may run in either order).
@@ -86,9 +88,9 @@ T* EnsureManager(zb::GameObject* managers)
     return existing ? existing : managers->AddComponent<T>();
 }
 
-// Greys a spending button while the coins are not enough, and tells the price rule above it
-// (note: what the player reads there). A refused press shakes `coins` (the counter's row).
-void PriceRule(zb::GameObject* button, const std::string& face, zb::Label* coins, const std::string& note);
+// Greys a spending button while the coins are not enough, and says the price rule above it for
+// the coins held (`what` the coins buy: "A draw"). A refused press shakes `coins` (the counter's row).
+void PriceRule(zb::GameObject* button, const std::string& face, zb::Label* coins, const std::string& what);
 
 // The screens.
 void BuildTitlePanel(SceneContext& ctx, GameMode& mode);

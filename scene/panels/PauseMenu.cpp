@@ -1,8 +1,9 @@
 // The play screen's system menu: the pause button in the top corner and the menu it opens, with
-// the effects and music switches, resume and the way back to the title (and, in a phone's
-// browser, the full screen switch). The open menu covers
-// the whole screen so that no touch reaches the field or its buttons underneath.
+// the sound, vibration and field switches, resume and the way back to the title (and, in a
+// phone's browser, the full screen switch). The open menu covers the whole screen so that no
+// touch reaches the field or its buttons underneath.
 #include "engine/ui/Button.hpp"
+#include "engine/ui/Label.hpp"
 #include "engine/ui/Panel.hpp"
 #include "scene/SceneContext.hpp"
 #include "scene/panels/PanelBuild.hpp"
@@ -11,6 +12,10 @@
 #include "src/uieff/UIEffPlayOnShow.hpp"
 
 namespace panels {
+
+namespace {
+constexpr float SWITCH_SPACING = 170;  // between the switches' centres, in a row
+}  // namespace
 
 void BuildPauseMenu(SceneContext& ctx)
 {
@@ -31,27 +36,32 @@ void BuildPauseMenu(SceneContext& ctx)
     SpriteNode("Frame", card, {0, 0}, "panel", 560, 800, DEPTH_CARD, zb::Color::White(), true);
     Ribbon(card, {0, 400}, "PAUSED", Rgb(47, 140, 255), 380, DEPTH_CONTENT);  // over the card's top edge
 
-    // The switches, two rows of two: sound, then how the field is shown.
+    // The switches, two rows of three: sound and touch, then how the field is shown (full screen
+    // only where the platform offers it). Each says its state in words under its caption.
     auto addSwitch = [&](const char* name, zb::Vector2 at, const char* icon, const char* caption, const char* op) {
         zb::GameObject* button = RoundButton(name, card, at, "round_button", icon, "", menu, op);
-        LabelNode("Caption", button, {0, -76}, caption, 26, DEPTH_BUTTON_TEXT, INK);
+        zb::Label* label = LabelNode("Caption", button, {0, -74}, caption, 24, DEPTH_BUTTON_TEXT, INK);
+        label->SetOverflow(zb::Label::Overflow::ShrinkContent);
+        label->SetDimensions(SWITCH_SPACING - 12, 30);
+        LabelNode("State", button, {0, -102}, "ON", 24, DEPTH_BUTTON_TEXT, INK);
         return button->FindChild("Icon")->GetComponent<zb::Sprite>();
     };
-    menu->m_sound = addSwitch("SoundButton", {-120, 250}, "sound_icon1", "EFFECTS", "OnButtonSound");
-    menu->m_soundBG = addSwitch("MusicButton", {120, 250}, "sound_icon", "MUSIC", "OnButtonSoundBG");
-    menu->m_aimGuide = addSwitch("AimGuideButton", {-120, 70}, "aim_icon", "AIM GUIDE", "OnButtonAimGuide");
+    menu->m_sound = addSwitch("SoundButton", {-SWITCH_SPACING, 260}, "sound_icon1", "EFFECTS", "OnButtonSound");
+    menu->m_soundBG = addSwitch("MusicButton", {0, 260}, "sound_icon", "MUSIC", "OnButtonSoundBG");
+    menu->m_vibration =
+        addSwitch("VibrationButton", {SWITCH_SPACING, 260}, "heart_icon", "VIBRATION", "OnButtonVibration");
+    menu->m_aimGuide = addSwitch("AimGuideButton", {-SWITCH_SPACING, 80}, "aim_icon", "AIM GUIDE", "OnButtonAimGuide");
     menu->m_colourBlind =
-        addSwitch("ColourBlindButton", {120, 70}, "colour_off_icon", "COLOUR-BLIND", "OnButtonColourBlind");
+        addSwitch("ColourBlindButton", {0, 80}, "colour_off_icon", "COLOUR-BLIND", "OnButtonColourBlind");
 
     PushButton("ResumeButton", card, {0, -130}, 400, 124, "button_green", "RESUME", "play_icon", menu,
                "OnButtonRelease");
     PushButton("TitleButton", card, {0, -275}, 400, 124, "button_red", "TITLE", "home_icon", menu, "OnButtonTitle");
-    // Full screen, on a phone's browser only: below the card, in the corner opposite the pause
-    // button.
-    zb::GameObject* full = RoundButton("FullScreenButton", open, {250, -560}, "round_button", "fullscreen_off_icon",
-                                       "FULL SCREEN", menu, "OnButtonFullScreen");
+    // Full screen, on a phone's browser only: the free place of the second row.
+    menu->m_fullScreen =
+        addSwitch("FullScreenButton", {SWITCH_SPACING, 80}, "fullscreen_off_icon", "FULL SCREEN", "OnButtonFullScreen");
+    zb::GameObject* full = card->FindChild("FullScreenButton");
     menu->m_fullScreenButton = full;
-    menu->m_fullScreen = full->FindChild("Icon")->GetComponent<zb::Sprite>();
     full->SetActive(false);
     open->AddComponent<UIEffPlayOnShow>()->m_effName = "PauseOpen";
     open->SetActive(false);

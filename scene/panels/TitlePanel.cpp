@@ -7,6 +7,7 @@
 #include "scene/SceneContext.hpp"
 #include "scene/panels/PanelBuild.hpp"
 #include "src/screens/GameMode.hpp"
+#include "src/screens/TitleIdle.hpp"
 #include "src/services/AndroidShareUsing.hpp"
 #include "src/services/GooglePlayerManager.hpp"
 #include "src/uieff/UIEffPlayOnShow.hpp"
@@ -61,6 +62,19 @@ void BuildTitlePanel(SceneContext& ctx, GameMode& mode)
     breathe->method = zb::Tween::Method::EaseInOut;
     breathe->ignoreTimeScale = true;
     mode.m_mainSprite = SpriteNode("Ball", pulse, {0, 0}, "ball01", 180, 180, DEPTH_CONTENT);
+    auto* idle = title->AddComponent<TitleIdle>();
+    idle->m_motion.push_back(drift);
+    idle->m_motion.push_back(breathe);
+
+    // The best score under the hero, over the Play button.
+    zb::GameObject* best = Node("Best", title, {0, -55});
+    SpriteNode("Frame", best, {0, 0}, "score_frame", 300, 60, DEPTH_CONTENT - 1, NAVY, true);
+    SpriteNode("Icon", best, {-110, 0}, "star_icon", 40, 40, DEPTH_CONTENT, GOLD);
+    mode.m_bestText = LabelNode("Text", best, {16, 2}, "BEST 0", 34, DEPTH_CONTENT, GOLD);
+    mode.m_bestText->SetOverflow(zb::Label::Overflow::ShrinkContent);
+    mode.m_bestText->SetDimensions(200, 44);
+    best->SetActive(false);
+    mode.m_best = best;
 
     PushButton("PlayButton", title, {0, -170}, 380, 140, "button_green", "PLAY", "play_icon", &mode, "OnButtonPlay");
 

@@ -1,6 +1,7 @@
 // The block: one field cell with four looks (a counted box, the extra-ball ring, a coin, a bomb),
 // a count label that stays upright on a diamond, the pop at each hit and its collision box.
 #include "engine/physics2d/Collider2D.hpp"
+#include "engine/ui/TweenAlpha.hpp"
 #include "engine/ui/TweenScale.hpp"
 #include "scene/play/PlayBuild.hpp"
 #include "src/game/Block.hpp"
@@ -24,12 +25,21 @@ zb::GameObject* BuildBlockTemplate()
 
     zb::GameObject* normal = Node("Normal", pop);
     zb::Sprite* boxSprite = AddSprite(normal, "box5", 98, 98, DEPTH_BLOCK);
+    // The flash of a hit: the face's shape in white over it, faded out at once.
+    zb::Sprite* flash =
+        SpriteNode("Flash", normal, {0, 0}, "cb_box", 98, 98, DEPTH_BLOCK + 1)->GetComponent<zb::Sprite>();
+    flash->SetAlpha(0);
+    auto* flashFade = flash->gameObject().AddComponent<zb::TweenAlpha>();
+    flashFade->from = 0;
+    flashFade->to = 0;
+    flashFade->SetEnabled(false);
     zb::Label* count = LabelNode("Count", normal, {0, 0}, "7", 38, DEPTH_BLOCK_TEXT);
     count->SetOverflow(zb::Label::Overflow::ShrinkContent);
     count->SetDimensions(88, 56);
     count->SetAlignment(zb::Label::Alignment::Center);
-    // The state's shape in the colour-blind colours, in the lower right corner clear of the count.
-    zb::GameObject* mark = SpriteNode("Mark", normal, {29, -28}, "mark_circle", 30, 30, DEPTH_BLOCK_TEXT);
+    // The state's shape in the colour-blind colours, under the count (raised then), large enough
+    // to tell apart in a 405-pixel-wide window.
+    zb::GameObject* mark = SpriteNode("Mark", normal, {0, -28}, "mark_circle", 38, 38, DEPTH_BLOCK_TEXT);
     mark->SetActive(false);
 
     zb::GameObject* add = SpriteNode("Add", pop, {0, 0}, "item_add", 64, 64, DEPTH_BLOCK);
@@ -49,6 +59,7 @@ zb::GameObject* BuildBlockTemplate()
     block->m_addSprite = skin->GetComponent<zb::Sprite>();
     block->m_blockSprite = boxSprite;
     block->m_markSprite = mark->GetComponent<zb::Sprite>();
+    block->m_flash = flashFade;
     // Copies are made hidden; the rows manager shows each one it places.
     root->SetActive(false);
     return root;

@@ -1,7 +1,8 @@
-// The two pooled effects of the field: the flash of a broken block, and the bomb's blast of two
+// The two pooled effects of the field: the burst of a broken block, and the bomb's blast of two
 // beams (tagged "bomb") that open across the bomb's row and column.
 #include "engine/physics2d/Collider2D.hpp"
 #include "engine/ui/TweenColor.hpp"
+#include "engine/ui/TweenPosition.hpp"
 #include "engine/ui/TweenScale.hpp"
 #include "scene/play/PlayBuild.hpp"
 #include "src/game/BackPool.hpp"
@@ -18,9 +19,18 @@ zb::GameObject* BuildBreakTemplate()
     fade->to = Rgb(255, 120, 60, 0);
     fade->duration = 0.5f;
     fade->SetEnabled(false);
-    // A few chips around the flash; they leave with it when it goes back to its pool.
-    const zb::Vector2 chips[] = {{-30, 22}, {28, 30}, {-24, -28}, {32, -20}, {0, 38}};
-    for (zb::Vector2 at : chips) SpriteNode("Chip", root, at, "particle", 14, 14, DEPTH_EFFECT, Rgb(255, 159, 28));
+    // Chips of the block fly out of the flash (tinted in the block's colour at each break); they
+    // leave with it when it goes back to its pool.
+    const zb::Vector2 chips[] = {{-70, 40}, {60, 62}, {-52, -60}, {74, -36}, {0, 80}, {-10, -78}, {84, 14}, {-86, -6}};
+    for (zb::Vector2 at : chips) {
+        zb::GameObject* chip = SpriteNode("Chip", root, {0, 0}, "particle", 16, 16, DEPTH_EFFECT, Rgb(255, 159, 28));
+        auto* fly = chip->AddComponent<zb::TweenPosition>();
+        fly->from = {0, 0, 0};
+        fly->to = {at.x, at.y, 0};
+        fly->duration = 0.4f;
+        fly->method = zb::Tween::Method::EaseOut;
+        fly->SetEnabled(false);
+    }
     auto* back = root->AddComponent<BackPool>();
     back->m_ta = fade;
     root->SetActive(false);

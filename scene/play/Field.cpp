@@ -1,6 +1,7 @@
 // The play field: seven columns of 100 units between two side lines, a top line, the bottom
 // (danger) line where a solid block ends the game, and the floor where balls come to rest. Also
 // the row container with its slide, the aim arrow, the character and the hint hand.
+#include "engine/core/Engine.hpp"
 #include "engine/ui/TweenPosition.hpp"
 #include "scene/play/PlayBuild.hpp"
 #include "src/game/CheckDown.hpp"
@@ -55,19 +56,40 @@ FieldParts BuildField(zb::GameObject* panel)
     walk->SetEnabled(false);
     zb::GameObject* body = SpriteNode("Body", parts.character, {-44, -15}, "character", 60, 60, DEPTH_CHARACTER);
     body->GetComponent<zb::Sprite>()->SetPivot(zb::Widget::Pivot::Bottom);
+    parts.characterBody = body;
 
     parts.arrow = Node("Arrow", parts.field, {0, -463});
     parts.arrowScale = Node("Scale", parts.arrow);
     zb::GameObject* shaft =
         SpriteNode("Shaft", parts.arrowScale, {0, 14}, "arrow", 40, 300, DEPTH_ARROW, Rgb(255, 255, 255, 220), true);
     shaft->GetComponent<zb::Sprite>()->SetPivot(zb::Widget::Pivot::Bottom);
+    parts.arrowShaft = shaft->GetComponent<zb::Sprite>();
     parts.arrow->SetActive(false);
+
+    // The block that reached the bottom line goes back to its pool as every block does; its
+    // picture stays here under the game-over panel, rimmed in the bottom line's red.
+    parts.endMark = Node("EndMark", parts.field);
+    SpriteNode("Rim", parts.endMark, {0, 0}, "white", 112, 112, DEPTH_BLOCK - 1, Rgb(255, 75, 92));
+    parts.endMarkFace =
+        SpriteNode("Face", parts.endMark, {0, 0}, "box5", 98, 98, DEPTH_BLOCK)->GetComponent<zb::Sprite>();
+    parts.endMarkCount = LabelNode("Count", parts.endMark, {0, 0}, "", 38, DEPTH_BLOCK_TEXT);
+    parts.endMarkCount->SetOverflow(zb::Label::Overflow::ShrinkContent);
+    parts.endMarkCount->SetDimensions(76, 50);
+    parts.endMark->SetActive(false);
 
     // The "drag to aim" hand points up into the field beside the launcher, clear of the ball count
     // in the row below the floor (the hint's script sweeps it sideways at this height).
     parts.hand = SpriteNode("Hand", parts.field, {HAND_X, HAND_Y}, "hint_hand", 84, 96, DEPTH_HINT);
     // The first game's hint sequence writes its text here.
     LabelNode("HintText", parts.hand, {-40, 200}, "", 34, DEPTH_HINT);
+    // Where there is a keyboard, the keys that do the same.
+    zb::Label* keys = LabelNode("KeyHint", parts.hand, {-40, 158}, "or LEFT / RIGHT, then SPACE", 26, DEPTH_HINT,
+                                Rgb(255, 255, 255, 190));
+#ifdef __EMSCRIPTEN__
+    keys->gameObject().SetActive(false);  // a phone's browser: touches only
+#else
+    keys->gameObject().SetActive(zb::Engine::Current().platform() == zb::PlatformKind::Desktop);
+#endif
     parts.hand->SetActive(false);
     return parts;
 }

@@ -56,7 +56,13 @@ struct FieldParts {
     zb::GameObject* arrow = nullptr;
     zb::GameObject* arrowScale = nullptr;
     zb::GameObject* character = nullptr;
+    zb::GameObject* characterBody = nullptr;
+    zb::Sprite* arrowShaft = nullptr;
     zb::GameObject* hand = nullptr;
+    // Where the block that ended the game stood: its face, its count and a red rim.
+    zb::GameObject* endMark = nullptr;
+    zb::Sprite* endMarkFace = nullptr;
+    zb::Label* endMarkCount = nullptr;
 };
 FieldParts BuildField(zb::GameObject* panel);
 zb::GameObject* BuildBlockTemplate();

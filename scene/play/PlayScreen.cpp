@@ -8,6 +8,7 @@
 #include "engine/ui/Label.hpp"
 #include "engine/ui/Sprite.hpp"
 #include "engine/ui/TweenPosition.hpp"
+#include "engine/ui/TweenScale.hpp"
 #include "scene/SceneContext.hpp"
 #include "scene/ZimbalScene.hpp"
 #include "scene/play/PlayBuild.hpp"
@@ -19,6 +20,7 @@
 #include "src/game/BallManager.hpp"
 #include "src/game/Block.hpp"
 #include "src/game/BlockManager.hpp"
+#include "src/game/FieldFeedback.hpp"
 #include "src/game/GameObjectPool.hpp"
 #include "src/game/GameRecorder.hpp"
 #include "src/game/InGame.hpp"
@@ -73,6 +75,9 @@ void BuildPlayScreen(SceneContext& ctx)
     // is played) and the field's top line.
     zb::GameObject* hud = Node("Hud", panel);
     zb::Label* score = LabelNode("Score", hud, {0, 500}, "0", 64, DEPTH_HUD);
+    auto* scorePop = score->gameObject().AddComponent<zb::TweenScale>();
+    scorePop->method = zb::Tween::Method::EaseOut;
+    scorePop->SetEnabled(false);
     SpriteNode("BestFrame", hud, {-230, 500}, "score_frame", 200, 52, DEPTH_HUD - 1, Rgb(20, 26, 51, 200), true);
     zb::Label* best = LabelNode("Best", hud, {-230, 502}, "BEST 0", 30, DEPTH_HUD, Rgb(255, 201, 40));
     SpriteNode("CoinFrame", hud, {230, 500}, "score_frame", 200, 52, DEPTH_HUD - 1, Rgb(20, 26, 51, 200), true);
@@ -94,7 +99,9 @@ void BuildPlayScreen(SceneContext& ctx)
     // The recall button, shown once a volley has flown for a while.
     zb::GameObject* recall = SpriteNode("RecallButton", hud, {170, -575}, "round_button_dark", 100, 100, DEPTH_HUD);
     SpriteNode("Icon", recall, {0, 12}, "retry_icon", 50, 50, DEPTH_HUD + 1);
-    LabelNode("Caption", recall, {0, -29}, "RECALL", 20, DEPTH_HUD + 1);
+    zb::Label* recallCaption = LabelNode("Caption", recall, {0, -29}, "RECALL", 20, DEPTH_HUD + 1);
+    recallCaption->SetOverflow(zb::Label::Overflow::ShrinkContent);
+    recallCaption->SetDimensions(76, 24);  // inside the round button's face
     recall->SetActive(false);
 
     // The aim guide's dots: the line to the first strike and the short stretch after it.
@@ -135,6 +142,10 @@ void BuildPlayScreen(SceneContext& ctx)
     finish.operation = "FinishMove";
     blocks->m_tp->onFinished.push_back(finish);
 
+    auto* feedback = Ensure<FieldFeedback>(*ctx.managers);
+    feedback->m_camera = ctx.uiCamera;
+    feedback->m_scorePop = scorePop;
+
     auto* ballManager = ctx.managers->AddComponent<BallManager>();
     ballManager->m_pool = ballPool;
     ballManager->m_ballCountLabel = balls;
@@ -154,6 +165,11 @@ void BuildPlayScreen(SceneContext& ctx)
     game->m_fastButton = fastIcon->GetComponent<zb::Sprite>();
     game->m_fastCaption = fastCaption;
     game->m_aimGuide = guide;
+    game->m_arrowSprite = field.arrowShaft;
+    game->m_charBody = field.characterBody;
+    game->m_endMark = field.endMark;
+    game->m_endMarkFace = field.endMarkFace;
+    game->m_endMarkCount = field.endMarkCount;
 
     BindClick(fast, game, "OnButtonFast");
     BindClick(recall, game, "OnButtonRecall");

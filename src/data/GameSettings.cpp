@@ -23,6 +23,18 @@ bool ReadFlag(const nlohmann::json& j, const char* key, bool& out, std::string& 
     out = it->get<bool>();
     return true;
 }
+
+bool ReadCount(const nlohmann::json& j, const char* key, int& out, std::string& error)
+{
+    auto it = j.find(key);
+    if (it == j.end()) return true;
+    if (!it->is_number_integer() || it->get<long long>() < 0 || it->get<long long>() > 1000000) {
+        error = std::string("\"") + key + "\" is not a count";
+        return false;
+    }
+    out = static_cast<int>(it->get<long long>());
+    return true;
+}
 }  // namespace
 
 std::string GameSettings::FilePath() { return zb::Engine::Current().persistentDataPath() + "/" + FILE_NAME; }
@@ -32,6 +44,8 @@ std::string GameSettings::ToJson() const
     nlohmann::json j;
     j["aimGuide"] = m_aimGuide;
     j["colourBlind"] = m_colourBlind;
+    j["vibration"] = m_vibration;
+    j["aimHintShots"] = m_aimHintShots;
     if (!m_playerName.empty()) j["playerName"] = m_playerName;
     j["fullScreen"] = m_fullScreen;
     return j.dump(2) + "\n";
@@ -44,8 +58,10 @@ bool GameSettings::FromJson(const std::string& text, std::string& error)
         error = "not a JSON object";
         return false;
     }
-    bool aim = m_aimGuide, colours = m_colourBlind, full = m_fullScreen;
+    bool aim = m_aimGuide, colours = m_colourBlind, vibration = m_vibration, full = m_fullScreen;
+    int hintShots = m_aimHintShots;
     if (!ReadFlag(j, "aimGuide", aim, error) || !ReadFlag(j, "colourBlind", colours, error) ||
+        !ReadFlag(j, "vibration", vibration, error) || !ReadCount(j, "aimHintShots", hintShots, error) ||
         !ReadFlag(j, "fullScreen", full, error))
         return false;
     std::string name = m_playerName;
@@ -59,6 +75,8 @@ bool GameSettings::FromJson(const std::string& text, std::string& error)
     }
     m_aimGuide = aim;
     m_colourBlind = colours;
+    m_vibration = vibration;
+    m_aimHintShots = hintShots;
     m_fullScreen = full;
     m_playerName = name;
     return true;
@@ -87,10 +105,10 @@ void GameSettings::Load()
                    (aside.empty() ? "it is (" + asideError + ")" : aside) + ", the defaults are used");
 }
 
-bool GameSettings::Save()
+bool GameSettings::Save(bool tellFailure)
 {
     if (m_writesHeld) {
-        WriteFailed();
+        if (tellFailure) WriteFailed();
         return false;
     }
     const std::string path = FilePath();
@@ -102,7 +120,7 @@ bool GameSettings::Save()
         return true;
     }
     zb::Log::Error("[GameSettings] not written, the previous file is kept: " + error);
-    WriteFailed();
+    if (tellFailure) WriteFailed();
     return false;
 }
 
@@ -152,6 +170,21 @@ void GameSettings::SetColourBlind(bool on)
 {
     m_colourBlind = on;
     Save();
+}
+
+void GameSettings::SetVibration(bool on)
+{
+    m_vibration = on;
+    Save();
+}
+
+void GameSettings::CountAimHintShot(int enough)
+{
+    if (m_aimHintShots >= enough) return;
+    ++m_aimHintShots;
+    // Bookkeeping, not a choice of the player's: a count that cannot be written only means the
+    // hint shows once more, which is not worth a notice over the game.
+    Save(false);
 }
 
 void GameSettings::SetFullScreen(bool on)

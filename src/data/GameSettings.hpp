@@ -1,7 +1,8 @@
 #pragma once
 // The player's choices that are not part of the save: the aim guide, the colour-blind block
-// colours, full screen (a phone's browser) and the name shown on the online leaderboard. Kept in
-// "settings.json" in the persistent data folder, beside the save and apart from
+// colours, vibration, full screen (a phone's browser), the name shown on the online leaderboard,
+// and how far the player has come with the aiming hint. Kept in "settings.json" in the persistent
+// data folder, beside the save and apart from
 // it so that the save file keeps its own format. Written whole and atomically (SafeFile) at every
 // change; a missing file gives the defaults. As with the save: a file read and found wrong, or
 // anything but a regular file at the name (a folder, a link), is kept aside with a log line and
@@ -19,6 +20,8 @@ public:
 
     bool m_aimGuide = true;      // the dotted line to the first bounce while aiming
     bool m_colourBlind = false;  // block colours that stay apart in the three common colour blindnesses
+    bool m_vibration = true;     // a short buzz on a break and at the game's end, where the device has one
+    int m_aimHintShots = 0;      // shots the player has fired, counted until the hint is no longer shown
     bool m_fullScreen = false;   // the page in full screen, where the platform offers it
 
     // Empty until the first time it is asked for; then a friendly made-up one ("Brisk Otter 27")
@@ -35,6 +38,9 @@ public:
     bool SetPlayerName(const std::string& name);
     void SetAimGuide(bool on);
     void SetColourBlind(bool on);
+    void SetVibration(bool on);
+    // Counts a shot of the player's up to `enough`; written only while it still counts.
+    void CountAimHintShot(int enough);
     void SetFullScreen(bool on);
 
     // The file's text for these values, and the values from a file's text (false when it is not a
@@ -46,7 +52,8 @@ public:
 
     static std::string FilePath();
     void Load();
-    bool Save();
+    // tellFailure: a failed write is told on screen (once until a write succeeds).
+    bool Save(bool tellFailure = true);
     // This run writes nothing: the file could not be opened at start and is left alone.
     bool writesHeld() const { return m_writesHeld; }
 

@@ -1,6 +1,7 @@
 #include "src/devtools/QVChitMenu.hpp"
 
 #include "engine/core/Engine.hpp"
+#include "engine/media/FontCache.hpp"
 #include "engine/ui/GUI.hpp"
 #include "src/game/BallManager.hpp"
 #include "src/game/InGame.hpp"
@@ -18,7 +19,32 @@ const bool g_resetsWithEngine = (zb::Engine::OnNewEngine([] {
                                  true);
 
 zb::Rect At(float x, float y, float w, float h) { return zb::Rect{x, y, w, h}; }
+
+// The GUI's plain font, which the status line is drawn in.
+constexpr const char* STATUS_FONT = "main_regular";
+constexpr float STATUS_MARGIN = 12;  // units left free inside the button's two ends
+
+// The first `bytes` bytes of a UTF-8 text, never cutting a character in two.
+std::string Head(const std::string& text, size_t bytes)
+{
+    while (bytes > 0 && bytes < text.size() && (static_cast<unsigned char>(text[bytes]) & 0xC0) == 0x80) --bytes;
+    return text.substr(0, bytes);
+}
 }  // namespace
+
+std::pair<std::string, int> QVChitMenu::FitStatus(const std::string& line, float width)
+{
+    const float room = width - STATUS_MARGIN;
+    auto fits = [&](const std::string& text, int size) {
+        const zb::Vector2 drawn = zb::FontCache::Measure(STATUS_FONT, size, text);
+        return drawn.x <= room;  // a font that cannot be opened measures 0: nothing to fit
+    };
+    for (int size = FONT_SIZE; size >= MIN_STATUS_FONT_SIZE; size -= 2)
+        if (fits(line, size)) return {line, size};
+    size_t keep = line.size();
+    while (keep > 0 && !fits(Head(line, keep) + "...", MIN_STATUS_FONT_SIZE)) --keep;
+    return {Head(line, keep) + "...", MIN_STATUS_FONT_SIZE};
+}
 
 void QVChitMenu::Finish()
 {
@@ -56,8 +82,15 @@ void QVChitMenu::OnGUI()
                 Finish();
             }
         }
-    } else if (zb::GUI::Button(At(10, 30, w, h), m_lastLog)) {
-        OpenMenu();
+    } else {
+        if (m_lastLog != m_fittedLine) {
+            m_fittedLine = m_lastLog;
+            m_fitted = FitStatus(m_lastLog, w);
+        }
+        const auto& [caption, size] = m_fitted;
+        zb::GUI::SetFontSize(size);
+        if (zb::GUI::Button(At(10, 30, w, h), caption)) OpenMenu();
+        zb::GUI::SetFontSize(FONT_SIZE);
     }
     zb::GUI::EndGroup();
     zb::GUI::SetFontSize(previousSize);

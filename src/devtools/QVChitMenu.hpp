@@ -6,9 +6,10 @@
 // 1280 portrait screen). The authored scene adds it only to a developer's run (`zimbal --dev`).
 #include <cstdint>
 #include <string>
+#include <utility>
 
 #include "engine/core/Component.hpp"
-#include "engine/core/Engine.hpp"
+#include "src/framework/StatusLine.hpp"
 
 class QVChitMenu : public zb::Component {
     ZB_COMPONENT(QVChitMenu)
@@ -16,8 +17,8 @@ public:
     // Class-level: the status line and the switch that hides the menu; every new engine starts
     // with an empty line, the menu drawn and sg_itemindex 0. The menu sits above play (its test
     // actions drive it) while gameplay and the platform services write the status line, so the
-    // line is kept here in the header: writing it needs no code of the menu's library.
-    static inline std::string m_lastLog;
+    // line itself lives a layer below both (StatusLine) and this is its name on the menu.
+    static inline std::string& m_lastLog = StatusLine::m_lastLog;
     static bool m_visible;
     bool m_open = false;
     int32_t groupWidth = 300;
@@ -29,6 +30,12 @@ public:
     std::string num;  // kept for the menu's form; nothing reads it
 
     static constexpr int FONT_SIZE = 40;
+    // A status line too wide for the button is drawn smaller, down to this size, and past it cut
+    // at its end with "...": the start says who wrote it.
+    static constexpr int MIN_STATUS_FONT_SIZE = 18;
+
+    // The caption and its font size for a status line in a button `width` units wide.
+    static std::pair<std::string, int> FitStatus(const std::string& line, float width);
 
     // Closes the menu to its one button.
     void Finish();
@@ -37,7 +44,7 @@ public:
 
 private:
     void OpenMenu();
-
-    // The status line starts empty with every engine, whether or not the menu's code is linked.
-    static inline const bool s_lastLogResets = (zb::Engine::OnNewEngine([] { m_lastLog.clear(); }), true);
+    // The last status line fitted, and how (measuring text every frame would cost a font pass).
+    std::string m_fittedLine;
+    std::pair<std::string, int> m_fitted{"", FONT_SIZE};
 };

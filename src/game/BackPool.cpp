@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Time.hpp"
 #include "engine/ui/TweenColor.hpp"
+#include "engine/ui/TweenPosition.hpp"
 #include "src/game/GameObjectPool.hpp"
 
 void BackPool::OnEnable()
@@ -12,6 +13,13 @@ void BackPool::OnEnable()
         ta->ResetToBeginning();
         ta->PlayForward();
     }
+    // The pieces that fly out of it start from the middle again.
+    for (size_t i = 0; i < gameObject().childCount(); ++i)
+        if (auto* fly = gameObject().GetChild(i)->GetComponent<zb::TweenPosition>()) {
+            fly->SetEnabled(true);
+            fly->ResetToBeginning();
+            fly->PlayForward();
+        }
 }
 
 void BackPool::Update()

@@ -10,7 +10,7 @@
 #include "engine/physics2d/Rigidbody2D.hpp"
 #include "engine/ui/Sprite.hpp"
 #include "engine/ui/TweenPosition.hpp"
-#include "src/devtools/QVChitMenu.hpp"
+#include "src/framework/StatusLine.hpp"
 #include "src/game/BallManager.hpp"
 #include "src/game/GameObjectPool.hpp"
 #include "src/game/InGame.hpp"
@@ -113,7 +113,7 @@ void Ball::OnCollisionEnter2D(const zb::Collision2D& c)
         }
     }
 
-    QVChitMenu::m_lastLog = other.name();
+    StatusLine::m_lastLog = other.name();
     m_count += 1;
 }
 

@@ -14,8 +14,9 @@ struct Collision2D;
 
 class Ball final : public zb::Component {
     ZB_COMPONENT(Ball)
-    // First of all, with the fields below it up to m_dir: what every fixed step and every contact
-    // of a flying ball reads, in one cache line after the component's own.
+    // This field and the ones below it, down to m_dir, are what a flying ball reads at every fixed
+    // step and every contact. They come first so that they share one cache line, right after the
+    // component's own fields.
     zb::Ref<BallManager> m_manager;
 
 public:

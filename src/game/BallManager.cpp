@@ -36,13 +36,15 @@ void BallManager::SetBall(zb::Vector3 start, zb::Vector2 dir)
     m_recallRequested = false;
     m_recalled = false;
     // A soft launch sound, throttled with the other effects.
-    if (SoundPlayer* sound = SoundPlayer::Instance()) sound->PlayEff(1);
+    if (SoundPlayer* sound = SoundPlayer::Instance()) sound->PlayEff(SoundPlayer::EFF_BALL);
 }
 
 int32_t BallManager::StepsOf(float seconds)
 {
     const float step = zb::Time::fixedDeltaTime();
-    return step > 0 ? static_cast<int32_t>(seconds / step + 0.5f) : 1;
+    // Adding a half and truncating rounds these positive counts as the game always has; a change
+    // of rounding would move a volley's timing and so every recorded game.
+    return step > 0 ? static_cast<int32_t>(seconds / step + 0.5f) : 1;  // NOLINT(bugprone-incorrect-roundings)
 }
 
 void BallManager::FixedUpdate()
@@ -150,17 +152,22 @@ void BallManager::LateUpdate()
     m_aliveBallCount = 0;
 
     if (zb::Label* label = m_ballCountLabel.get())
-        if (m_allCount != m_shownAll || m_addCount != m_shownAdd) {
-            label->SetText(CounterText(m_allCount, m_addCount));
+        if (m_allCount != m_shownAll || m_addCount != m_shownAdd || m_count != m_shownVolley) {
+            label->SetText(CounterText(m_allCount, m_addCount, m_count));
             m_shownAll = m_allCount;
             m_shownAdd = m_addCount;
+            m_shownVolley = m_count;
         }
 }
 
-std::string BallManager::CounterText(int32_t allCount, int32_t addCount)
+std::string BallManager::CounterText(int32_t allCount, int32_t addCount, int32_t volley)
 {
     std::string text = "x" + std::to_string(allCount);
-    if (addCount > 0) text += " [ffff00]+" + std::to_string(addCount);
+    // Only the balls the volley can still take are promised; a full volley says so.
+    const int32_t room = volley > 0 ? std::max(0, MAX_BALLS - volley) : addCount;
+    const int32_t joining = std::min(addCount, room);
+    if (joining > 0) text += " [ffff00]+" + std::to_string(joining);
+    if (volley > 0 && int64_t{volley} + addCount >= MAX_BALLS) text += joining > 0 ? " FULL" : " [ffff00]FULL";
     return text;
 }
 

@@ -64,8 +64,10 @@ public:
     void Recall();
     int32_t GetBacllCount() const { return m_count; }
 
-    // The counter text: "x" and the balls not yet fired, then the collected ones in yellow.
-    static std::string CounterText(int32_t allCount, int32_t addCount);
+    // The counter text: "x" and the balls not yet fired, then the collected ones in yellow, as
+    // many as a volley of `volley` balls can still take, and "FULL" once it holds MAX_BALLS (a
+    // volley of 0: not known, every collected ball is shown).
+    static std::string CounterText(int32_t allCount, int32_t addCount, int32_t volley = 0);
 
     void Awake() override;
     void FixedUpdate() override;
@@ -83,5 +85,5 @@ private:
     int32_t m_toFire = 0;  // balls of the volley still to leave
     bool m_recallRequested = false;
     bool m_recalled = false;  // this volley has been recalled
-    int32_t m_shownAll = -1, m_shownAdd = -1;
+    int32_t m_shownAll = -1, m_shownAdd = -1, m_shownVolley = -1;
 };

@@ -8,11 +8,15 @@
 #include "engine/physics2d/Collider2D.hpp"
 #include "engine/ui/Label.hpp"
 #include "engine/ui/Sprite.hpp"
+#include "engine/ui/TweenAlpha.hpp"
+#include "engine/ui/TweenColor.hpp"
 #include "engine/ui/TweenScale.hpp"
 #include "src/data/GameSettings.hpp"
 #include "src/data/SaveData.hpp"
 #include "src/game/BallManager.hpp"
 #include "src/game/BlockPalette.hpp"
+#include "src/game/Buzz.hpp"
+#include "src/game/FieldFeedback.hpp"
 #include "src/game/GameObjectPool.hpp"
 #include "src/game/InGame.hpp"
 #include "src/game/SkinLookup.hpp"
@@ -60,6 +64,7 @@ void BlockBase::SetCount(int32_t count, BLOCK_TYPE btype, bool isHight)
     if (zb::Label* label = m_label.get()) {
         label->transform().SetLocalEulerZ(0);
         label->transform().SetLocalScale(zb::Vector3::One());
+        label->SetDimensions(COUNT_WIDTH_SQUARE, COUNT_HEIGHT_SQUARE);
     }
 
     zb::BoxCollider2D* box = m_boxCollider.get();
@@ -91,6 +96,9 @@ void BlockBase::SetCount(int32_t count, BLOCK_TYPE btype, bool isHight)
             if (zb::Label* label = m_label.get()) {
                 label->transform().SetLocalEulerZ(-45);  // the number stays upright
                 label->transform().SetLocalScale({1.3f, 1.3f, 1.3f});
+                // Inside the diamond: a box whose half width and half height add up to less than
+                // the diamond's half diagonal (48 field units, the label drawn at 0.91).
+                label->SetDimensions(COUNT_WIDTH_DIAMOND, COUNT_HEIGHT_DIAMOND);
             }
             break;
         case BLOCK_TYPE::COIN:
@@ -126,7 +134,19 @@ void BlockBase::RefreshLook()
         s->SetSpriteName(look ? std::string(BlockPalette::FACE) : m_look);
         s->SetColor(look ? look->fill : zb::Color::White());
     }
-    if (zb::Label* label = m_label.get()) label->SetColor(look ? look->text : zb::Color::White());
+    // With the colour-blind marks the count moves up to leave the mark the block's lower part,
+    // where it is drawn large enough to read in a small window.
+    const bool diamond = m_blockType == BLOCK_TYPE::TURN;
+    if (zb::Label* label = m_label.get()) {
+        label->SetColor(look ? look->text : zb::Color::White());
+        // (A diamond's count stays in its middle: its mark sits in the corner the turn gives it.)
+        const bool raised = look && !diamond;
+        label->transform().SetLocalPosition(zb::Vector2{0, raised ? COUNT_RAISED : 0.0f});
+        if (diamond)
+            label->SetDimensions(COUNT_WIDTH_DIAMOND, COUNT_HEIGHT_DIAMOND);
+        else
+            label->SetDimensions(COUNT_WIDTH_SQUARE, raised ? COUNT_HEIGHT_MARKED : COUNT_HEIGHT_SQUARE);
+    }
     if (zb::Sprite* mark = m_markSprite.get()) {
         if (look) mark->SetSpriteName(std::string(look->mark));
         mark->gameObject().SetActive(look.has_value());
@@ -150,10 +170,43 @@ void BlockBase::ReturnToPool()
         root->SetActive(false);
 }
 
+void BlockBase::Flash()
+{
+    zb::TweenAlpha* flash = m_flash.get();
+    if (!flash) return;
+    flash->from = 0.75f;
+    flash->to = 0;
+    flash->duration = 0.14f;
+    flash->SetEnabled(true);
+    flash->ResetToBeginning();
+    flash->PlayForward();
+}
+
+void BlockBase::Burst(std::string_view look)
+{
+    GameObjectPool* particles = m_particle.get();
+    zb::GameObject* p = particles ? particles->Pop() : nullptr;
+    if (!p) return;
+    const GameSettings* settings = GameSettings::Instance();
+    const std::optional<BlockPalette::Look> blind =
+        settings && settings->m_colourBlind ? BlockPalette::Of(look) : std::nullopt;
+    const zb::Color colour = blind ? blind->fill : BlockPalette::NormalColour(look);
+    if (auto* fade = p->GetComponent<zb::TweenColor>()) {
+        fade->from = {colour.r, colour.g, colour.b, 1};
+        fade->to = {colour.r, colour.g, colour.b, 0};
+    }
+    for (size_t i = 0; i < p->childCount(); ++i)
+        if (auto* chip = p->GetChild(i)->GetComponent<zb::Sprite>()) chip->SetColor(colour);
+    p->transform().SetLocalPosition(FieldPosition());
+    p->SetActive(true);
+}
+
 void BlockBase::HitBox()
 {
     m_count = zb::AddSaturated(m_count, -1);
     if (SoundPlayer* sound = SoundPlayer::Instance()) sound->PlayEff(SoundPlayer::EFF_BLOCK_HIT);
+    const std::string shownLook = m_look;  // what the player saw until this hit
+    Flash();
 
     // Most hits leave the block in the state it shows (the colour-blind switch shows every block
     // again itself): its sprites and colours stay as they are.
@@ -162,11 +215,11 @@ void BlockBase::HitBox()
 
     if (m_count <= 0) {
         if (IsSolid()) {
-            if (GameObjectPool* particles = m_particle.get())
-                if (zb::GameObject* p = particles->Pop()) {
-                    p->transform().SetLocalPosition(FieldPosition());
-                    p->SetActive(true);
-                }
+            Buzz::Break();
+            Burst(shownLook);
+            if (m_countMax >= FieldFeedback::BIG_BREAK_COUNT)
+                if (FieldFeedback* feedback = FieldFeedback::Instance())
+                    feedback->Shake(FieldFeedback::BIG_BREAK_SHAKE);
         }
         ReturnToPool();
     }
@@ -202,7 +255,10 @@ void BlockBase::OnTriggerEnter2D(zb::Collider2D& otherCollider)
 
     if (Is(other, "endline")) {
         if (IsSolid())
-            if (InGame* game = InGame::Instance()) game->SetGameOver();
+            if (InGame* game = InGame::Instance()) {
+                game->ShowEndingBlock(*this);
+                game->SetGameOver();
+            }
         ReturnToPool();
         return;
     }
@@ -221,6 +277,7 @@ void BlockBase::OnTriggerEnter2D(zb::Collider2D& otherCollider)
                         bomb->SetPos(FieldPosition());
                     }
             if (SoundPlayer* sound = SoundPlayer::Instance()) sound->PlayEff(SoundPlayer::EFF_BOMB);
+            if (FieldFeedback* feedback = FieldFeedback::Instance()) feedback->Shake(FieldFeedback::BOMB_SHAKE);
             break;
         }
         case BLOCK_TYPE::COIN:
@@ -246,7 +303,10 @@ void BlockBase::OnCollisionEnter2D(const zb::Collision2D& c)
     const zb::GameObject& other = *c.gameObject;
     if (IsIgnoredTag(other)) return;
     if (Is(other, "endline")) {
-        if (InGame* game = InGame::Instance()) game->SetGameOver();
+        if (InGame* game = InGame::Instance()) {
+            game->ShowEndingBlock(*this);
+            game->SetGameOver();
+        }
         ReturnToPool();
         return;
     }
@@ -264,6 +324,7 @@ void BlockBase::VisitRefs(const zb::RefVisitor& v)
     v(m_scale);
     v(m_pool);
     v(m_rootPath);
+    v(m_flash);
     v(m_boxCollider);
     v(m_nomalBlock);
     v(m_addBlock);

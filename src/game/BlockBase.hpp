@@ -14,6 +14,7 @@ class GameObjectPool;
 namespace zb {
 class Label;
 class Sprite;
+class TweenAlpha;
 class TweenScale;
 class BoxCollider2D;
 class Collider2D;
@@ -44,6 +45,12 @@ public:
     std::array<float, BLOCK_TYPE_COUNT> blockSize = BLOCK_SIDES;
     zb::Ref<zb::Sprite> m_blockSprite;  // the damage state of solid kinds
     zb::Ref<zb::Sprite> m_markSprite;   // the state's shape in the colour-blind colours
+    zb::Ref<zb::TweenAlpha> m_flash;    // the white flash over the face at each hit
+    // The count shrinks to fit these boxes (label units), clear of the face's rim.
+    static constexpr int COUNT_WIDTH_SQUARE = 76, COUNT_HEIGHT_SQUARE = 50;
+    static constexpr int COUNT_WIDTH_DIAMOND = 62, COUNT_HEIGHT_DIAMOND = 38;
+    static constexpr int COUNT_HEIGHT_MARKED = 40;  // a square's count over its colour-blind mark
+    static constexpr float COUNT_RAISED = 12;
 
     // Gives the block its kind and count (isHight: the look of a new row's harder blocks). Does not
     // show the block; the caller does.
@@ -63,6 +70,9 @@ public:
     bool IsSolid() const { return m_blockType == BLOCK_TYPE::NORMAL || m_blockType == BLOCK_TYPE::TURN; }
     // The damage sprite for a solid block with count hits left of countMax.
     static std::string_view DamageSprite(int32_t count, int32_t countMax);
+    // The block's position in the coordinates of the row container's parent (the field), where
+    // particles and bomb effects live.
+    zb::Vector3 FieldPosition() const;
 
     void Start() override;
     void OnTriggerEnter2D(zb::Collider2D& other) override;
@@ -76,9 +86,9 @@ protected:
 private:
     void ReturnToPool();
     void ShowCount();
-    // The block's position in the coordinates of the row container's parent (the field), where
-    // particles and bomb effects live.
-    zb::Vector3 FieldPosition() const;
+    void Flash();
+    // The break's burst at the block's place, in the colours the block showed.
+    void Burst(std::string_view look);
     static bool IsIgnoredTag(const zb::GameObject& other);
     std::string m_look = "box5";
 };

@@ -10,6 +10,7 @@
 #include "engine/ui/TweenPosition.hpp"
 #include "src/data/SaveData.hpp"
 #include "src/game/BallManager.hpp"
+#include "src/game/FieldFeedback.hpp"
 #include "src/game/GameRecorder.hpp"
 #include "src/game/Block.hpp"
 #include "src/game/GameObjectPool.hpp"
@@ -70,6 +71,8 @@ void BlockManager::MakeNewLine()
 
     makeCount = zb::AddSaturated(makeCount, 1);
     if (zb::Label* label = m_label.get()) label->SetText(std::to_string(makeCount - 1));
+    if (makeCount > 1)
+        if (FieldFeedback* feedback = FieldFeedback::Instance()) feedback->ScorePop();
     if (makeCount == 1)
         if (InGame* game = InGame::Instance())
             if (zb::GameObject* hand = game->m_hand.get()) hand->SetActive(true);

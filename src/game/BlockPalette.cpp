@@ -25,3 +25,20 @@ std::optional<BlockPalette::Look> BlockPalette::Of(std::string_view normalSprite
         if (look.normalSprite == normalSprite) return look;
     return std::nullopt;
 }
+
+zb::Color BlockPalette::NormalColour(std::string_view normalSprite)
+{
+    struct Entry {
+        std::string_view sprite;
+        zb::Color colour;
+    };
+    // The faces' own colours (assets/art/SPRITES.md).
+    static constexpr Entry COLOURS[] = {
+        {"box5", {1.0f, 0.294f, 0.361f, 1}},   {"box4", {1.0f, 0.624f, 0.110f, 1}},
+        {"box3", {0.204f, 0.780f, 0.349f, 1}}, {"box2", {0.184f, 0.549f, 1.0f, 1}},
+        {"box", {0.56f, 0.60f, 0.68f, 1}},     {"box11", {0.557f, 0.212f, 0.878f, 1}},
+    };
+    for (const Entry& e : COLOURS)
+        if (e.sprite == normalSprite) return e.colour;
+    return zb::Color::White();
+}

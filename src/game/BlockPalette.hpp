@@ -22,4 +22,6 @@ public:
     static const std::array<Look, 6>& Looks();
     // The colour-blind look of a block that shows normalSprite in the normal colours.
     static std::optional<Look> Of(std::string_view normalSprite);
+    // The main colour of a state's normal sprite (what a break bursts in); white for others.
+    static zb::Color NormalColour(std::string_view normalSprite);
 };

@@ -15,6 +15,8 @@
 #include "src/data/SaveData.hpp"
 #include "src/data/GameSettings.hpp"
 #include "src/game/AimGuide.hpp"
+#include "src/game/BlockBase.hpp"
+#include "src/game/Buzz.hpp"
 #include "src/game/BallManager.hpp"
 #include "src/game/GameRecorder.hpp"
 #include "src/game/Block.hpp"
@@ -26,13 +28,14 @@
 #include "src/services/GooglePlayerManager.hpp"
 #include "src/services/NubisAdsManager.hpp"
 #include "src/sound/SoundPlayer.hpp"
+#include "src/uieff/UIEffPlayerManager.hpp"
 
 namespace {
 constexpr zb::Vector3 HOME_ARROW_POSITION{0, -463, 0};
 
 void PlayButtonSound()
 {
-    if (SoundPlayer* sound = SoundPlayer::Instance()) sound->PlayEff(SoundPlayer::EFF_BUTTON);
+    if (SoundPlayer* sound = SoundPlayer::Instance()) sound->PlayClick();
 }
 }  // namespace
 
@@ -102,6 +105,7 @@ void InGame::Update()
         case LOAD:
             if (GameRecorder* recorder = GameRecorder::Instance())
                 recorder->OnGameStart(save->save.m_isSave, save->save.data.score);
+            m_bestAtStart = save->save.user.bestScore;
             if (save->save.m_isSave) {
                 m_hitCount = 1;  // a resumed game is exempt from the idle rule
                 SettingSave();
@@ -111,59 +115,17 @@ void InGame::Update()
             if (zb::GameObject* arrow = m_arrowObj.get()) balls->InitSetBall(arrow->transform().localPosition());
             m_mode = PLAY;
             break;
-        case PLAY: {
+        case PLAY:
             if (m_hitCount <= 0 && blocks->makeCount >= 11) {
                 SetGameOver();
                 break;
             }
             if (IsPaused()) m_touch = false;
-
-            const int32_t best = save->save.user.bestScore;
-            const int32_t coin = save->save.user.coin;
-            if (zb::Label* label = m_bestScore.get()) {
-                std::string text = "BEST " + std::to_string(best);
-                if (text != m_shownBest) {
-                    label->SetText(text);
-                    m_shownBest = std::move(text);
-                }
-            }
-            if (zb::Label* label = m_coin.get()) {
-                std::string text = "x" + std::to_string(coin);
-                if (text != m_shownCoin) {
-                    label->SetText(text);
-                    m_shownCoin = std::move(text);
-                }
-            }
-
-            zb::GameObject* arrow = m_arrowObj.get();
-            if (m_touch) {
-                m_cancelAim = InCancelZone(m_startPos);
-                if (!m_cancelAim) AimAt(GetRotFromVectors(m_oldPos, m_startPos));
-            } else {
-                m_cancelAim = false;
-                if (m_keyAim && !CanAim()) m_keyAim = false;
-            }
-            if ((m_touch || m_keyAim) && !m_cancelAim) {
-                if (arrow) {
-                    arrow->SetActive(true);
-                    arrow->transform().SetLocalEulerZ(static_cast<float>(m_angle));
-                }
-                if (zb::GameObject* hand = m_hand.get()) hand->SetActive(false);
-                if (zb::GameObject* scale = m_arrowObjScale.get()) scale->transform().SetLocalScale(zb::Vector3::One());
-                AimGuide* guide = m_aimGuide.get();
-                GameSettings* settings = GameSettings::Instance();
-                if (guide && arrow && settings && settings->m_aimGuide) {
-                    const zb::Vector3 from = arrow->transform().position();
-                    guide->Show({from.x, from.y}, m_dir);
-                } else if (guide) {
-                    guide->Hide();
-                }
-            } else {
-                if (arrow) arrow->SetActive(false);
-                if (AimGuide* guide = m_aimGuide.get()) guide->Hide();
-            }
+            ShowLabels(*save);
+            FollowFinger();
+            ShowAim();
+            KeepCharacterInField();
             break;
-        }
         case END:
         case STATY:
             break;
@@ -171,6 +133,7 @@ void InGame::Update()
             // A restart is a new game: the old field goes, and so does the saved game in progress
             // (otherwise the next frame would resume it instead of starting afresh).
             if (zb::GameObject* over = m_gameOver.get()) over->SetActive(false);
+            HideEndingBlock();
             balls->BallClear();
             blocks->BlockClear();
             balls->Init();
@@ -185,9 +148,12 @@ void InGame::Update()
             break;
         case GOENDPAGE:
             if (GameRecorder* recorder = GameRecorder::Instance()) recorder->OnGameFinished();
+            ++m_endedGames;
+            m_lastWasNewBest = blocks->m_lastcount > m_bestAtStart && save->save.user.bestScore >= blocks->m_lastcount;
             SetSpeed(1, "play2_icon");
             m_useOneMore = false;
             if (zb::GameObject* over = m_gameOver.get()) over->SetActive(false);
+            HideEndingBlock();
             balls->Init();
             blocks->Init();
             Init();
@@ -202,6 +168,144 @@ void InGame::Update()
             m_mode = STATY;
             break;
     }
+}
+
+// ---- the steps of a played frame ------------------------------------------------------------------
+
+void InGame::ShowLabels(const SaveData& save)
+{
+    if (zb::Label* label = m_bestScore.get()) {
+        std::string text = "BEST " + std::to_string(save.save.user.bestScore);
+        if (text != m_shownBest) {
+            label->SetText(text);
+            m_shownBest = std::move(text);
+        }
+    }
+    if (zb::Label* label = m_coin.get()) {
+        std::string text = "x" + std::to_string(save.save.user.coin);
+        if (text != m_shownCoin) {
+            label->SetText(text);
+            m_shownCoin = std::move(text);
+        }
+    }
+}
+
+// The aim follows the finger; on the launcher it keeps the last aim and the shot is marked as
+// taken back. A turn key's aim ends when aiming is no longer possible.
+void InGame::FollowFinger()
+{
+    if (m_touch) {
+        m_cancelAim = InCancelZone(m_startPos);
+        if (!m_cancelAim) AimAt(GetRotFromVectors(m_oldPos, m_startPos));
+    } else {
+        m_cancelAim = false;
+        if (m_keyAim && !CanAim()) m_keyAim = false;
+    }
+}
+
+// The arrow along the aim with the guide's dots; on the launcher the arrow greys and the guide
+// goes, so the player sees that letting go there fires nothing.
+void InGame::ShowAim()
+{
+    zb::GameObject* arrow = m_arrowObj.get();
+    AimGuide* guide = m_aimGuide.get();
+    if (!m_touch && !m_keyAim) {
+        if (arrow) arrow->SetActive(false);
+        if (guide) guide->Hide();
+        return;
+    }
+    if (arrow) {
+        arrow->SetActive(true);
+        arrow->transform().SetLocalEulerZ(static_cast<float>(m_angle));
+    }
+    SetArrowGreyed(m_cancelAim);
+    if (zb::GameObject* hand = m_hand.get()) hand->SetActive(false);
+    if (zb::GameObject* scale = m_arrowObjScale.get()) scale->transform().SetLocalScale(zb::Vector3::One());
+    const GameSettings* settings = GameSettings::Instance();
+    if (guide && arrow && settings && settings->m_aimGuide && !m_cancelAim) {
+        const zb::Vector3 from = arrow->transform().position();
+        guide->Show({from.x, from.y}, m_dir);
+    } else if (guide) {
+        guide->Hide();
+    }
+}
+
+void InGame::SetArrowGreyed(bool greyed)
+{
+    if (greyed == m_arrowGreyed) return;
+    m_arrowGreyed = greyed;
+    if (zb::Sprite* shaft = m_arrowSprite.get())
+        shaft->SetColor(greyed ? zb::Color{0.55f, 0.58f, 0.66f, 0.55f} : zb::Color{1, 1, 1, 220.0f / 255.0f});
+}
+
+// The character stands to the left of the firing point, or to its right near the left wall,
+// so that it is always whole inside the field.
+void InGame::KeepCharacterInField()
+{
+    const zb::GameObject* character = m_charObj.get();
+    zb::GameObject* body = m_charBody.get();
+    if (!character || !body) return;
+    const float x = character->transform().localPosition().x;
+    const bool right = x - CHARACTER_SIDE - CHARACTER_HALF_WIDTH < -FIELD_HALF_WIDTH;
+    const zb::Vector3 at = body->transform().localPosition();
+    const float side = right ? CHARACTER_SIDE : -CHARACTER_SIDE;
+    if (at.x != side) body->transform().SetLocalPosition({side, at.y, at.z});
+}
+
+// Runs after the frame's effect scripts, which show the hint and sway it: a player who has fired
+// their first shots never sees it again, and under the pause menu it is put away (nothing moves
+// under a pause), to come back when the menu closes.
+void InGame::LateUpdate() { ShowAimHint(); }
+
+void InGame::ShowAimHint()
+{
+    zb::GameObject* hand = m_hand.get();
+    if (!hand) return;
+    const GameSettings* settings = GameSettings::Instance();
+    const bool learnt = settings && settings->m_aimHintShots >= AIM_HINT_SHOTS;
+    if (hand->activeSelf() && (learnt || m_mode == STATY || m_mode == END)) {
+        hand->SetActive(false);
+        return;
+    }
+    if (hand->activeSelf() && IsPaused()) {
+        hand->SetActive(false);
+        m_hintPaused = true;
+        return;
+    }
+    if (m_hintPaused && !IsPaused()) {
+        m_hintPaused = false;
+        if (learnt || !CanAim() || m_touch || m_keyAim) return;
+        hand->SetActive(true);
+        UIEffPlayerManager::Get()->play("HintSway");
+    }
+}
+
+void InGame::ShowEndingBlock(const BlockBase& block)
+{
+    zb::GameObject* mark = m_endMark.get();
+    if (!mark) return;
+    const zb::Vector3 at = block.FieldPosition();
+    mark->transform().SetLocalPosition({at.x, at.y, 0});
+    const zb::Sprite* face = block.m_blockSprite.get();
+    if (zb::Sprite* copy = m_endMarkFace.get(); copy && face) {
+        copy->SetSpriteName(face->spriteName());
+        copy->SetColor(face->color());
+    }
+    if (zb::Label* count = m_endMarkCount.get()) count->SetNumber(block.m_count);
+    // A diamond stays a diamond.
+    const bool diamond = block.m_blockType == BLOCK_TYPE::TURN;
+    mark->transform().SetLocalEulerZ(diamond ? 45.0f : 0.0f);
+    mark->transform().SetLocalScale(diamond ? zb::Vector3{0.7f, 0.7f, 0.7f} : zb::Vector3::One());
+    if (zb::Label* count = m_endMarkCount.get()) {
+        count->transform().SetLocalEulerZ(diamond ? -45.0f : 0.0f);
+        count->transform().SetLocalScale(diamond ? zb::Vector3{1.3f, 1.3f, 1.3f} : zb::Vector3::One());
+    }
+    mark->SetActive(true);
+}
+
+void InGame::HideEndingBlock()
+{
+    if (zb::GameObject* mark = m_endMark.get()) mark->SetActive(false);
 }
 
 // ---- aiming --------------------------------------------------------------------------------------
@@ -260,7 +364,7 @@ void InGame::OnTouchEvent(const TouchManager::TouchData& tdata)
             if (m_touch) {
                 zb::Log::Info("[keyObserver]:release");
                 m_touch = false;
-                // Let go on the launcher or below the bottom line: the player took the shot back.
+                // Let go on the launcher: the player took the shot back.
                 if (InCancelZone({tdata.x, tdata.y})) {
                     m_cancelAim = false;
                     if (zb::GameObject* arrow = m_arrowObj.get()) arrow->SetActive(false);
@@ -284,7 +388,7 @@ bool InGame::InCancelZone(zb::Vector2 screen) const
     const zb::Vector3 at = camera->ScreenToWorldPoint({screen.x, screen.y, 0});
     const zb::Vector3 launcher = arrow->transform().position();
     const float dx = at.x - launcher.x, dy = at.y - launcher.y;
-    return dy < CANCEL_LINE_ABOVE || dx * dx + dy * dy < CANCEL_RADIUS * CANCEL_RADIUS;
+    return dy < CANCEL_LINE_ABOVE && dy > -CANCEL_BELOW && std::fabs(dx) <= CANCEL_HALF_WIDTH;
 }
 
 bool InGame::CanAim() const
@@ -312,6 +416,8 @@ void InGame::Fire()
     if (balls->m_isStart || balls->m_isTurnEnding) return;
     if (GameRecorder* recorder = GameRecorder::Instance()) recorder->OnShot(static_cast<float>(m_angle));
     balls->SetBall(start, m_dir.Normalized());
+    if (GameSettings* settings = GameSettings::Instance()) settings->CountAimHintShot(AIM_HINT_SHOTS);
+    m_hintPaused = false;
     if (zb::GameObject* hand = m_hand.get()) hand->SetActive(false);
     if (zb::GameObject* arrow = m_arrowObj.get()) arrow->SetActive(false);
     if (AimGuide* guide = m_aimGuide.get()) guide->Hide();
@@ -364,6 +470,7 @@ void InGame::OnButtonRecall()
 void InGame::SetGameOver()
 {
     if (SoundPlayer* sound = SoundPlayer::Instance()) sound->NubisEffPlay(EFF_SOUND::END, 0.1f);
+    Buzz::GameOver();
     if (GameRecorder* recorder = GameRecorder::Instance()) recorder->OnGameOver();
     // An aim under way when the game ends goes with it.
     m_touch = m_keyAim = m_cancelAim = false;
@@ -390,6 +497,7 @@ void InGame::SetOneMore()
 {
     m_useOneMore = true;
     if (zb::GameObject* over = m_gameOver.get()) over->SetActive(false);
+    HideEndingBlock();
     if (GameRecorder* recorder = GameRecorder::Instance()) recorder->OnContinue();
     m_mode = PLAY;
     SaveGame();
@@ -421,6 +529,7 @@ void InGame::GoMain()
 {
     m_useOneMore = false;
     if (zb::GameObject* over = m_gameOver.get()) over->SetActive(false);
+    HideEndingBlock();
     if (BallManager* balls = BallManager::Instance()) {
         balls->BallClear();
         balls->Init();
@@ -561,6 +670,9 @@ void InGame::SettingSave()
     m_savedRows = d.score;
     for (const auto& b : d.blockList) blocks->MakeSaveBlock(b.x, b.y, b.blockType, b.count, b.maxCount, b.isUse);
     if (zb::Label* label = blocks->m_label.get()) label->SetText(std::to_string(blocks->makeCount - 1));
+    // The score of the game so far, as the end of a turn would have left it: a game that ends
+    // before its first volley after the resume ends with it, not with 0.
+    blocks->m_lastcount = blocks->makeCount - 1;
 }
 
 // ---- wiring --------------------------------------------------------------------------------------
@@ -580,6 +692,11 @@ void InGame::VisitRefs(const zb::RefVisitor& v)
     v(m_fastButton);
     v(m_fastCaption);
     v(m_aimGuide);
+    v(m_arrowSprite);
+    v(m_charBody);
+    v(m_endMark);
+    v(m_endMarkFace);
+    v(m_endMarkCount);
 }
 
 const zb::OperationTable& InGame::Operations() const

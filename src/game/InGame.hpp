@@ -15,6 +15,8 @@ class Sprite;
 class Label;
 }  // namespace zb
 class AimGuide;
+class BlockBase;
+class SaveData;
 
 class InGame final : public Singleton<InGame>, public TouchObserver {
     ZB_COMPONENT(InGame)
@@ -53,15 +55,35 @@ public:
     zb::Ref<zb::Sprite> m_fastButton;
     zb::Ref<zb::Label> m_fastCaption;  // "x1", "x2", "x3" beside the speed arrows
     zb::Ref<AimGuide> m_aimGuide;
-    bool m_keyAim = false;     // the aim is being turned with the keyboard
-    bool m_cancelAim = false;  // the finger is on the launcher or below the bottom line
+    bool m_keyAim = false;               // the aim is being turned with the keyboard
+    bool m_cancelAim = false;            // the finger is on the launcher: letting go there takes the shot back
+    zb::Ref<zb::Sprite> m_arrowSprite;   // greyed while the finger is on the launcher
+    zb::Ref<zb::GameObject> m_charBody;  // the character's picture, beside the firing point
+    zb::Ref<zb::GameObject> m_endMark;   // where the block that ended the game stood
+    zb::Ref<zb::Sprite> m_endMarkFace;   // its face, as the block showed it
+    zb::Ref<zb::Label> m_endMarkCount;   // its count
+
+    // Games that reached the game-end screen in this run, and whether the last one beat the best
+    // score the game started with (the game-end screen celebrates it once).
+    int32_t m_endedGames = 0;
+    bool m_lastWasNewBest = false;
+    int32_t m_bestAtStart = 0;
 
     // The greatest aim angle from straight up, either side.
     static constexpr float MAX_AIM_DEGREES = 75.0f;
-    // A release this close to the launcher (UI units), or below the bottom line, fires nothing.
-    static constexpr float CANCEL_RADIUS = 60.0f;
+    // The launcher as drawn (the resting ball and the character beside it), in UI units from the
+    // firing point: a release on it, below the bottom line, fires nothing. Anywhere else aims.
+    static constexpr float CANCEL_HALF_WIDTH = 80.0f;
+    static constexpr float CANCEL_BELOW = 40.0f;
     // The bottom line's top edge, in UI units above the launcher's resting height.
     static constexpr float CANCEL_LINE_ABOVE = 20.0f;
+    // The character stands this far to the left of the firing point, or to its right where the
+    // left wall would cut it (UI units from the firing point to the picture's centre).
+    static constexpr float CHARACTER_SIDE = 44.0f;
+    static constexpr float CHARACTER_HALF_WIDTH = 30.0f;
+    static constexpr float FIELD_HALF_WIDTH = 350.0f;
+    // The "drag to aim" hint shows until the player has fired this many shots, then never again.
+    static constexpr int AIM_HINT_SHOTS = 3;
     // Degrees a second the aim turns while a turn key is held.
     static constexpr float KEY_TURN_SPEED = 70.0f;
 
@@ -101,6 +123,8 @@ public:
     // no save has followed yet (a fresh game's first row).
     void SaveGame();
     void SettingSave();
+    // The block that touched the bottom line stays on view under the game-over panel.
+    void ShowEndingBlock(const BlockBase& block);
     // The rows made when the game was last saved; -1: not saved since it started.
     int32_t m_savedRows = -1;
 
@@ -109,6 +133,7 @@ public:
 
     void Start() override;
     void Update() override;
+    void LateUpdate() override;
     void VisitRefs(const zb::RefVisitor& v) override;
     const zb::OperationTable& Operations() const override;
 
@@ -119,5 +144,15 @@ private:
     void Fire();
     bool IsPaused() const;
     static void DiscardSavedGame();
+    // The steps of a played frame.
+    void ShowLabels(const SaveData& save);
+    void FollowFinger();
+    void ShowAim();
+    void KeepCharacterInField();
+    void ShowAimHint();
+    void SetArrowGreyed(bool greyed);
+    void HideEndingBlock();
+    bool m_arrowGreyed = false;
+    bool m_hintPaused = false;             // the hint was put away for the pause menu, and comes back after it
     std::string m_shownBest, m_shownCoin;  // what the labels show, so they are set only on change
 };

@@ -14,7 +14,10 @@
 #include "src/screens/BGInfo.hpp"
 #include "src/screens/GameMode.hpp"
 #include "src/screens/PriceTag.hpp"
-#include "src/screens/ScreenCalls.hpp"
+#include "src/screens/ItemRows.hpp"
+#include "src/screens/KeptState.hpp"
+#include "src/screens/ScreenSound.hpp"
+#include "src/screens/ScreenSwitch.hpp"
 #include "src/screens/ShopTiles.hpp"
 #include "src/screens/TitleCheckNew.hpp"
 
@@ -39,18 +42,18 @@ void BGChangeManager::SetData(bool isTitle)
     SetButton(m_buttonSelect, false);
     SetButton(m_buttonBuy, false);
 
-    SaveRecords::UserData* user = ScreenCalls::User();
+    SaveRecords::UserData* user = KeptState::User();
     zb::GameObject* tile = m_target.get();
     if (!user || !parent || !tile) return;
     // Backgrounds show in colour, owned or not.
-    FillShopTiles<BGInfo>(*tile, *parent, {m_ballCount, &user->bgListNew, &ScreenCalls::BgRow, nullptr}, m_ballinfo,
+    FillShopTiles<BGInfo>(*tile, *parent, {m_ballCount, &user->bgListNew, &ItemRows::BgRow, nullptr}, m_ballinfo,
                           m_grid.get(), m_ta.get());
     OpenShopAt(m_sp.get(), user->bgSelectIndex);
 }
 
 void BGChangeManager::Update()
 {
-    SaveRecords::UserData* user = ScreenCalls::User();
+    SaveRecords::UserData* user = KeptState::User();
     if (zb::Label* coins = m_coin.get())
         if (user) coins->SetText("x" + std::to_string(user->coin));
 
@@ -74,10 +77,12 @@ void BGChangeManager::Update()
     if (!user) return;
     if (m_nowSelect >= 0 && static_cast<size_t>(m_nowSelect) < user->bgList.size()) {
         bool owned = user->bgList[static_cast<size_t>(m_nowSelect)] == 1;
+        if (zb::GameObject* hint = m_lockedHint.get(); hint && hint->activeSelf() != (m_isTitle && !owned))
+            hint->SetActive(m_isTitle && !owned);
         if (owned) {
             if (m_isTitle) SetButton(m_buttonSelect, true);
             SetButton(m_buttonBuy, false);
-            if (zb::Label* name = m_ballName.get()) name->SetText(ScreenCalls::NameOf(ScreenCalls::BgRow(m_nowSelect)));
+            if (zb::Label* name = m_ballName.get()) name->SetText(ItemRows::NameOf(ItemRows::BgRow(m_nowSelect)));
         } else {
             if (!m_isTitle) SetButton(m_buttonBuy, true);
             if (m_isTitle) SetButton(m_buttonSelect, false);
@@ -85,12 +90,13 @@ void BGChangeManager::Update()
         }
     } else if (m_isTitle) {
         SetButton(m_buttonSelect, false);
+        if (zb::GameObject* hint = m_lockedHint.get(); hint && hint->activeSelf()) hint->SetActive(false);
     }
 }
 
 void BGChangeManager::OnButtonBuyBg()
 {
-    SaveRecords::UserData* user = ScreenCalls::User();
+    SaveRecords::UserData* user = KeptState::User();
     if (!user) return;
     // Coins buy only a real choice not owned yet: a press that races the list settling (no
     // choice) or lands on an owned background must not take the player's coins for nothing.
@@ -104,7 +110,7 @@ void BGChangeManager::OnButtonBuyBg()
     user->coin -= PRICE;
     SaveRecords::UserData::SetItemFlag(user->bgList, m_nowSelect, 1);
     SaveRecords::UserData::SetItemFlag(user->bgListNew, m_nowSelect, 1);
-    ScreenCalls::MarkSaveChanged(3);
+    KeptState::MarkSaveChanged(3);
 
     if (zb::GameObject* particle = m_particle.get()) {
         // Hidden and shown again so the burst starts over.
@@ -115,33 +121,33 @@ void BGChangeManager::OnButtonBuyBg()
         flash->ResetToBeginning();
         flash->PlayForward();
     }
-    ScreenCalls::GachaSound();
+    ScreenSound::GachaSound();
 }
 
 void BGChangeManager::LeaveToTitle()
 {
-    SaveRecords::UserData* user = ScreenCalls::User();
-    ScreenCalls::LeaveShopToTitle(user ? &user->bgListNew : nullptr);
+    SaveRecords::UserData* user = KeptState::User();
+    ScreenSwitch::LeaveShopToTitle(user ? &user->bgListNew : nullptr);
     HideParticle();
 }
 
 void BGChangeManager::OnButtonSelect()
 {
-    ScreenCalls::ButtonSound();
-    if (SaveRecords::UserData* user = ScreenCalls::User())
-        ScreenCalls::SelectOwned(user->bgList, m_nowSelect, user->bgSelectIndex);
+    ScreenSound::ButtonSound();
+    if (SaveRecords::UserData* user = KeptState::User())
+        KeptState::SelectOwned(user->bgList, m_nowSelect, user->bgSelectIndex);
     LeaveToTitle();
 }
 
 void BGChangeManager::OnButtonBack()
 {
-    ScreenCalls::ButtonSound();
+    ScreenSound::ButtonSound();
     if (m_isTitle) {
         LeaveToTitle();
         return;
     }
     // Back to the game-end screen the shop was opened from; the new marks stay for the title.
-    ScreenCalls::ShowOnly(GameMode::GAME_END);
+    ScreenSwitch::ShowOnly(GameMode::GAME_END);
     HideParticle();
 }
 
@@ -156,6 +162,7 @@ void BGChangeManager::VisitRefs(const zb::RefVisitor& v)
     v(m_buttonSelect);
     v(m_buttonBuy);
     v(m_ballName);
+    v(m_lockedHint);
     v(m_tc);
     v(m_particle);
     v.Each(m_ballinfo);

@@ -31,6 +31,9 @@ public:
     zb::Ref<zb::GameObject> m_buttonSelect;  // title mode
     zb::Ref<zb::GameObject> m_buttonBuy;     // end mode
     zb::Ref<zb::Label> m_ballName;
+    // Under a locked background in select mode: its price and where it is bought.
+    zb::Ref<zb::GameObject> m_lockedHint;
+    static constexpr const char* LOCKED_HINT = "100 coins: buy it in SCENES after a game";
     zb::Ref<zb::TweenColor> m_tc;        // flashes on a purchase
     zb::Ref<zb::GameObject> m_particle;  // the purchase's particle burst
 

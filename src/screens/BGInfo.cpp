@@ -1,17 +1,17 @@
 #include "src/screens/BGInfo.hpp"
 
 #include "src/screens/BGChangeManager.hpp"
-#include "src/screens/ScreenCalls.hpp"
+#include "src/screens/ScreenSound.hpp"
 
 void BGInfo::OnButtonPress()
 {
-    ScreenCalls::ButtonSound();
+    ScreenSound::ButtonSound();
     if (BGChangeManager* shop = BGChangeManager::Instance()) shop->m_isClick = true;
 }
 
 void BGInfo::OnButtonRelease()
 {
-    ScreenCalls::ButtonSound();
+    ScreenSound::ButtonSound();
     if (BGChangeManager* shop = BGChangeManager::Instance()) shop->m_isClick = false;
 }
 

@@ -12,7 +12,10 @@
 #include "src/framework/QVUtil.hpp"
 #include "src/screens/BallInfo.hpp"
 #include "src/screens/GameMode.hpp"
-#include "src/screens/ScreenCalls.hpp"
+#include "src/screens/ItemRows.hpp"
+#include "src/screens/KeptState.hpp"
+#include "src/screens/ScreenSound.hpp"
+#include "src/screens/ScreenSwitch.hpp"
 #include "src/screens/ShopTiles.hpp"
 #include "src/screens/TitleCheckNew.hpp"
 
@@ -20,7 +23,7 @@ int32_t BallChangeManager::m_ballCount = GameDefine::MAX_BALL_COUNT;
 
 void BallChangeManager::SetData()
 {
-    SaveRecords::UserData* user = ScreenCalls::User();
+    SaveRecords::UserData* user = KeptState::User();
     zb::GameObject* parent = m_trans.get();
     zb::GameObject* tile = m_target.get();
     m_ballinfo.clear();
@@ -28,9 +31,18 @@ void BallChangeManager::SetData()
     if (!user || !parent || !tile) return;
 
     // A skin not owned yet is its own silhouette.
-    FillShopTiles<BallInfo>(*tile, *parent, {m_ballCount, &user->ballListNew, &ScreenCalls::BallRow, &user->ballList},
+    FillShopTiles<BallInfo>(*tile, *parent, {m_ballCount, &user->ballListNew, &ItemRows::BallRow, &user->ballList},
                             m_ballinfo, m_grid.get(), m_ta.get());
-    OpenShopAt(m_sp.get(), user->selectIndex);
+    OpenShopAt(m_sp.get(), OpeningItem(*user, m_ballCount));
+}
+
+int32_t BallChangeManager::OpeningItem(const SaveRecords::UserData& user, int32_t count)
+{
+    for (int32_t i = count - 1; i >= 0; --i)
+        if (SaveRecords::UserData::ItemFlag(user.ballListNew, i) == 1 &&
+            SaveRecords::UserData::ItemFlag(user.ballList, i) == 1)
+            return i;
+    return user.selectIndex;
 }
 
 void BallChangeManager::Update()
@@ -52,7 +64,7 @@ void BallChangeManager::Update()
         }
     }
 
-    SaveRecords::UserData* user = ScreenCalls::User();
+    SaveRecords::UserData* user = KeptState::User();
     if (!user) return;
     if (m_nowSelect < 0 || static_cast<size_t>(m_nowSelect) >= user->ballList.size()) {
         if (selectButton) selectButton->SetActive(false);
@@ -61,26 +73,26 @@ void BallChangeManager::Update()
     bool owned = user->ballList[static_cast<size_t>(m_nowSelect)] == 1;
     if (selectButton) selectButton->SetActive(owned);
     if (zb::Label* name = m_ballName.get())
-        name->SetText(owned ? ScreenCalls::NameOf(ScreenCalls::BallRow(m_nowSelect)) : std::string("???"));
+        name->SetText(owned ? ItemRows::NameOf(ItemRows::BallRow(m_nowSelect)) : std::string("???"));
 }
 
 void BallChangeManager::LeaveToTitle()
 {
-    SaveRecords::UserData* user = ScreenCalls::User();
-    ScreenCalls::LeaveShopToTitle(user ? &user->ballListNew : nullptr);
+    SaveRecords::UserData* user = KeptState::User();
+    ScreenSwitch::LeaveShopToTitle(user ? &user->ballListNew : nullptr);
 }
 
 void BallChangeManager::OnButtonSelect()
 {
-    ScreenCalls::ButtonSound();
-    if (SaveRecords::UserData* user = ScreenCalls::User())
-        ScreenCalls::SelectOwned(user->ballList, m_nowSelect, user->selectIndex);
+    ScreenSound::ButtonSound();
+    if (SaveRecords::UserData* user = KeptState::User())
+        KeptState::SelectOwned(user->ballList, m_nowSelect, user->selectIndex);
     LeaveToTitle();
 }
 
 void BallChangeManager::OnButtonBack()
 {
-    ScreenCalls::ButtonSound();
+    ScreenSound::ButtonSound();
     LeaveToTitle();
 }
 

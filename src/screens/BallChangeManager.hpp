@@ -9,6 +9,7 @@
 #include "engine/core/GameObject.hpp"
 #include "engine/core/OperationTable.hpp"
 #include "engine/core/Ref.hpp"
+#include "src/data/SaveRecords.hpp"
 #include "src/framework/Singleton.hpp"
 
 namespace zb {
@@ -36,6 +37,9 @@ public:
     std::vector<zb::Ref<zb::GameObject>> m_ballinfo;  // the tiles in item order
 
     void SetData();
+    // The tile the shop opens at: the last-numbered skin won and not yet seen (the draw marks
+    // it), else the skin in use.
+    static int32_t OpeningItem(const SaveRecords::UserData& user, int32_t count);
     void OnButtonSelect();
     void OnButtonBack();
 

@@ -1,17 +1,17 @@
 #include "src/screens/BallInfo.hpp"
 
 #include "src/screens/BallChangeManager.hpp"
-#include "src/screens/ScreenCalls.hpp"
+#include "src/screens/ScreenSound.hpp"
 
 void BallInfo::OnButtonPress()
 {
-    ScreenCalls::ButtonSound();
+    ScreenSound::ButtonSound();
     if (BallChangeManager* shop = BallChangeManager::Instance()) shop->m_isClick = true;
 }
 
 void BallInfo::OnButtonRelease()
 {
-    ScreenCalls::ButtonSound();
+    ScreenSound::ButtonSound();
     if (BallChangeManager* shop = BallChangeManager::Instance()) shop->m_isClick = false;
 }
 

@@ -10,7 +10,10 @@
 #include "src/screens/GachaAnimation.hpp"
 #include "src/screens/GameMode.hpp"
 #include "src/screens/PriceTag.hpp"
-#include "src/screens/ScreenCalls.hpp"
+#include "src/screens/ItemRows.hpp"
+#include "src/screens/KeptState.hpp"
+#include "src/screens/ScreenSound.hpp"
+#include "src/screens/ScreenSwitch.hpp"
 
 namespace {
 void SetShown(const zb::Ref<zb::GameObject>& object, bool shown)
@@ -36,13 +39,13 @@ void GachaManager::Init()
 void GachaManager::Update()
 {
     if (zb::Label* coins = m_coin.get())
-        if (SaveRecords::UserData* user = ScreenCalls::User()) coins->SetText("x" + std::to_string(user->coin));
+        if (SaveRecords::UserData* user = KeptState::User()) coins->SetText("x" + std::to_string(user->coin));
 }
 
 void GachaManager::OnButtonStartGacha()
 {
-    ScreenCalls::ButtonSound();
-    SaveRecords::UserData* user = ScreenCalls::User();
+    ScreenSound::ButtonSound();
+    SaveRecords::UserData* user = KeptState::User();
     if (!user) return;
     if (user->coin <= PRICE) {  // 101 coins or more, not 100
         if (PriceTag* tag = PriceTag::On(m_buttonGet.get()); tag && !m_isStart) tag->Refuse();
@@ -56,10 +59,10 @@ void GachaManager::OnButtonStartGacha()
     int32_t item = zb::Random::Range(0, BallChangeManager::m_ballCount);
     SaveRecords::UserData::SetItemFlag(user->ballList, item, 1);
     SaveRecords::UserData::SetItemFlag(user->ballListNew, item, 1);
-    const ItemRecord* row = ScreenCalls::BallRow(item);
-    if (zb::Sprite* picture = m_ballSprite.get()) picture->SetSpriteName(ScreenCalls::PictureOf(row));
-    if (zb::Label* name = m_ballName.get()) name->SetText(ScreenCalls::NameOf(row));
-    ScreenCalls::MarkSaveChanged(3);
+    const ItemRecord* row = ItemRows::BallRow(item);
+    if (zb::Sprite* picture = m_ballSprite.get()) picture->SetSpriteName(ItemRows::PictureOf(row));
+    if (zb::Label* name = m_ballName.get()) name->SetText(ItemRows::NameOf(row));
+    KeptState::MarkSaveChanged(3);
 
     if (GachaAnimation* ani = m_ani.get()) {
         ani->ResetTriger("SetInit");
@@ -73,7 +76,7 @@ void GachaManager::OnButtonStartGacha()
 void GachaManager::SetGachaName()
 {
     SetShown(m_blackBG, true);
-    ScreenCalls::GachaSound();
+    ScreenSound::GachaSound();
     zb::Log::Info("SetGachaName");
 }
 
@@ -87,7 +90,7 @@ void GachaManager::EndGachaAni()
 
 void GachaManager::OnButtonDone()
 {
-    ScreenCalls::ButtonSound();
+    ScreenSound::ButtonSound();
     if (!m_isStart) return;
     m_isStart = false;
     if (GachaAnimation* ani = m_ani.get()) {
@@ -101,8 +104,8 @@ void GachaManager::OnButtonDone()
 
 void GachaManager::OnButtonBack()
 {
-    ScreenCalls::ButtonSound();
-    ScreenCalls::ShowOnly(GameMode::GAME_END);
+    ScreenSound::ButtonSound();
+    ScreenSwitch::ShowOnly(GameMode::GAME_END);
 }
 
 void GachaManager::VisitRefs(const zb::RefVisitor& v)

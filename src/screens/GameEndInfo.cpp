@@ -9,9 +9,13 @@
 #include "src/framework/QVUtil.hpp"
 #include "src/game/GameRecorder.hpp"
 #include "src/game/BlockManager.hpp"
+#include "src/game/InGame.hpp"
+#include "src/sound/SoundPlayer.hpp"
 #include "src/screens/BGChangeManager.hpp"
 #include "src/screens/GameMode.hpp"
-#include "src/screens/ScreenCalls.hpp"
+#include "src/screens/KeptState.hpp"
+#include "src/screens/ScreenSound.hpp"
+#include "src/screens/ScreenSwitch.hpp"
 #include "src/services/NubisAdsManager.hpp"
 
 namespace {
@@ -22,11 +26,25 @@ bool CoinAdvertReady()
 }
 }  // namespace
 
+void GameEndInfo::ShowCoinAdvert(bool usable, const char* caption)
+{
+    if (zb::Sprite* button = m_getGoldButton.get())
+        button->SetColor(usable ? QVUtil::SetColor(255, 255, 255, 255) : QVUtil::SetColor(100, 100, 100, 255));
+    if (zb::Label* label = m_getGoldCaption.get()) label->SetText(caption);
+}
+
 void GameEndInfo::OnEnable()
 {
     m_isUseAd = CoinAdvertReady();
-    if (zb::Sprite* button = m_getGoldButton.get())
-        button->SetColor(m_isUseAd ? QVUtil::SetColor(255, 255, 255, 255) : QVUtil::SetColor(100, 100, 100, 255));
+    ShowCoinAdvert(m_isUseAd, m_isUseAd ? COIN_AD_TEXT : COIN_AD_NOT_READY_TEXT);
+    // The new best of the game just ended, celebrated once (coming back from the draw does not
+    // sound it again); a screen reached otherwise shows none.
+    if (InGame* game = InGame::Instance(); game && game->m_endedGames != m_celebrated) {
+        m_celebrated = game->m_endedGames;
+        if (zb::GameObject* badge = m_newBest.get()) badge->SetActive(game->m_lastWasNewBest);
+        if (game->m_lastWasNewBest)
+            if (SoundPlayer* sound = SoundPlayer::Instance()) sound->PlayNewBest(NEW_BEST_VOLUME);
+    }
     if (zb::GameObject* watch = m_watchBest.get()) {
         std::string error;
         const bool kept = zb::SafeFile::Exists(GameRecorder::BestPath()) &&
@@ -37,7 +55,7 @@ void GameEndInfo::OnEnable()
 
 void GameEndInfo::OnButtonWatchBest()
 {
-    ScreenCalls::ButtonSound();
+    ScreenSound::ButtonSound();
     auto& watch = GameRecorder::Watcher();
     if (!watch || !watch(GameRecorder::BestPath()))
         zb::Log::Warning("[GameEndInfo] the best game cannot be shown here");
@@ -47,7 +65,7 @@ void GameEndInfo::Update()
 {
     if (zb::Label* score = m_score.get())
         if (BlockManager* rows = BlockManager::Instance()) score->SetText(std::to_string(rows->m_lastcount));
-    SaveRecords::UserData* user = ScreenCalls::User();
+    SaveRecords::UserData* user = KeptState::User();
     if (!user) return;
     if (zb::Label* best = m_bestScore.get()) best->SetText(std::to_string(user->bestScore));
     if (zb::Label* coins = m_coin.get()) coins->SetText("x " + std::to_string(user->coin));
@@ -55,27 +73,27 @@ void GameEndInfo::Update()
 
 void GameEndInfo::OnButtonAdGetCoin()
 {
-    ScreenCalls::ButtonSound();
+    ScreenSound::ButtonSound();
     if (!m_isUseAd || !CoinAdvertReady()) return;
     if (NubisAdsManager* ads = NubisAdsManager::Instance()) ads->ShowRewarded(COIN_PLACEMENT);
 }
 
 void GameEndInfo::UseAd()
 {
-    if (zb::Sprite* button = m_getGoldButton.get()) button->SetColor(QVUtil::SetColor(100, 100, 100, 255));
+    ShowCoinAdvert(false, COIN_AD_USED_TEXT);
     m_isUseAd = false;
 }
 
 void GameEndInfo::OnButtonGachaBall()
 {
-    ScreenCalls::ButtonSound();
-    ScreenCalls::ShowOnly(GameMode::GACHA);
+    ScreenSound::ButtonSound();
+    ScreenSwitch::ShowOnly(GameMode::GACHA);
 }
 
 void GameEndInfo::OnButtonOpenBgShop()
 {
-    ScreenCalls::ButtonSound();
-    ScreenCalls::ShowOnly(GameMode::BG_CHANGE);
+    ScreenSound::ButtonSound();
+    ScreenSwitch::ShowOnly(GameMode::BG_CHANGE);
     if (BGChangeManager* shop = BGChangeManager::Instance()) shop->SetData(false);
 }
 
@@ -86,6 +104,8 @@ void GameEndInfo::VisitRefs(const zb::RefVisitor& v)
     v(m_coin);
     v(m_getGoldButton);
     v(m_watchBest);
+    v(m_getGoldCaption);
+    v(m_newBest);
 }
 
 const zb::OperationTable& GameEndInfo::Operations() const

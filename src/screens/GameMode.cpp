@@ -11,7 +11,9 @@
 #include "src/game/SavedGameCheck.hpp"
 #include "src/screens/BGChangeManager.hpp"
 #include "src/screens/BallChangeManager.hpp"
-#include "src/screens/ScreenCalls.hpp"
+#include "src/screens/ItemRows.hpp"
+#include "src/screens/KeptState.hpp"
+#include "src/screens/ScreenSound.hpp"
 #include "src/screens/TitleCheckNew.hpp"
 #include "src/framework/ToastNotice.hpp"
 
@@ -29,7 +31,7 @@ void GameMode::Show(SCENEMODE mode)
 
 void GameMode::OnButtonPlay()
 {
-    ScreenCalls::ButtonSound();
+    ScreenSound::ButtonSound();
     AllClose();
     Show(GAME);
     if (InGame* game = InGame::Instance()) game->SetPlay();
@@ -37,7 +39,7 @@ void GameMode::OnButtonPlay()
 
 void GameMode::OnButtonChange()
 {
-    ScreenCalls::ButtonSound();
+    ScreenSound::ButtonSound();
     AllClose();
     Show(BALL_CHANGE);
     if (BallChangeManager* shop = BallChangeManager::Instance()) shop->SetData();
@@ -45,7 +47,7 @@ void GameMode::OnButtonChange()
 
 void GameMode::OnButtonBgChange()
 {
-    ScreenCalls::ButtonSound();
+    ScreenSound::ButtonSound();
     AllClose();
     Show(BG_CHANGE);
     if (BGChangeManager* shop = BGChangeManager::Instance()) shop->SetData(true);
@@ -53,7 +55,7 @@ void GameMode::OnButtonBgChange()
 
 void GameMode::OnButtonGoTitle()
 {
-    ScreenCalls::ButtonSound();
+    ScreenSound::ButtonSound();
     AllClose();
     Show(TITLE);
     if (TitleCheckNew* check = TitleCheckNew::Instance()) check->SetCheckButton();
@@ -70,7 +72,7 @@ bool GameMode::CheckNew(const std::vector<int32_t>* list)
 void GameMode::ClearNewData(std::vector<int32_t>& list)
 {
     for (int32_t& mark : list) mark = 0;
-    ScreenCalls::MarkSaveChanged(3);
+    KeptState::MarkSaveChanged(3);
 }
 
 void GameMode::RefreshBadge(zb::TweenAlpha* badge, const std::vector<int32_t>& marks)
@@ -85,7 +87,7 @@ void GameMode::RefreshBadge(zb::TweenAlpha* badge, const std::vector<int32_t>& m
 
 void GameMode::CheckNewButton()
 {
-    SaveRecords::UserData* user = ScreenCalls::User();
+    SaveRecords::UserData* user = KeptState::User();
     if (!user) return;
     RefreshBadge(m_new[0].get(), user->ballListNew);
     RefreshBadge(m_new[1].get(), user->bgListNew);
@@ -94,7 +96,7 @@ void GameMode::CheckNewButton()
 void GameMode::Start()
 {
     SaveData::SetWriteFailureHook([] { ToastNotice::Show(SAVE_FAILED_TEXT); });
-    SaveRecords::Data* saved = ScreenCalls::Saved();
+    SaveRecords::Data* saved = KeptState::Saved();
     if (saved) SavedGameCheck::DropUnplayable(*saved);
     if (saved && saved->m_isSave) {
         // A game was in progress when the app last closed: straight back into it.
@@ -113,17 +115,22 @@ void GameMode::OnDestroy()
 
 void GameMode::Update()
 {
-    SaveRecords::UserData* user = ScreenCalls::User();
+    SaveRecords::UserData* user = KeptState::User();
     if (!user) return;
+    if (user->bestScore != m_shownBest) {
+        m_shownBest = user->bestScore;
+        if (zb::GameObject* best = m_best.get()) best->SetActive(m_shownBest > 0);
+        if (zb::Label* text = m_bestText.get()) text->SetText("BEST " + std::to_string(m_shownBest));
+    }
     if (user->selectIndex != ballInfoIndexBuf) {
         ballInfoIndexBuf = user->selectIndex;
         if (zb::Sprite* picture = m_mainSprite.get())
-            picture->SetSpriteName(ScreenCalls::PictureOf(ScreenCalls::BallRow(ballInfoIndexBuf)));
+            picture->SetSpriteName(ItemRows::PictureOf(ItemRows::BallRow(ballInfoIndexBuf)));
     }
     if (user->bgSelectIndex != bgInfoIndexBuf) {
         bgInfoIndexBuf = user->bgSelectIndex;
         if (zb::Sprite* picture = m_mainSpriteBG.get())
-            picture->SetSpriteName(ScreenCalls::PictureOf(ScreenCalls::BgRow(bgInfoIndexBuf)));
+            picture->SetSpriteName(ItemRows::PictureOf(ItemRows::BgRow(bgInfoIndexBuf)));
     }
 }
 
@@ -132,6 +139,8 @@ void GameMode::VisitRefs(const zb::RefVisitor& v)
     v.Each(m_new);
     v.Each(m_mode);
     v(m_ver);
+    v(m_best);
+    v(m_bestText);
     v(m_mainSprite);
     v(m_mainSpriteBG);
 }

@@ -28,10 +28,13 @@ public:
     std::array<zb::Ref<zb::TweenAlpha>, 2> m_new;
     std::array<zb::Ref<zb::GameObject>, MAX> m_mode;  // the panels, by SCENEMODE
     zb::Ref<zb::Label> m_ver;
+    zb::Ref<zb::GameObject> m_best;  // the title's best score, once there is one
+    zb::Ref<zb::Label> m_bestText;
     zb::Ref<zb::Sprite> m_mainSprite;    // the chosen ball skin on the title
     zb::Ref<zb::Sprite> m_mainSpriteBG;  // the chosen background on the title
     // Item numbers last shown by the two pictures; -10 so that the first frame sets both.
     int32_t ballInfoIndexBuf = -10;
+    int32_t m_shownBest = -1;
     int32_t bgInfoIndexBuf = -10;
 
     void AllClose();

@@ -3,12 +3,16 @@
 #include <vector>
 
 #include "engine/core/Time.hpp"
+#include "engine/platform/Vibration.hpp"
+#include "engine/ui/Label.hpp"
 #include "engine/ui/Sprite.hpp"
 #include "src/data/GameSettings.hpp"
 #include "src/game/Block.hpp"
+#include "src/game/Buzz.hpp"
 #include "src/game/BlockManager.hpp"
 #include "src/game/InGame.hpp"
-#include "src/screens/ScreenCalls.hpp"
+#include "src/screens/KeptState.hpp"
+#include "src/screens/ScreenSound.hpp"
 #include "src/sound/SoundPlayer.hpp"
 
 namespace {
@@ -20,24 +24,36 @@ constexpr const char* AIM_ON = "aim_icon";
 constexpr const char* AIM_OFF = "aim_off_icon";
 constexpr const char* COLOUR_ON = "colour_icon";
 constexpr const char* COLOUR_OFF = "colour_off_icon";
+constexpr const char* VIBRATION_ICON = "heart_icon";
 constexpr const char* FULL_ON = "fullscreen_icon";
 constexpr const char* FULL_OFF = "fullscreen_off_icon";
 
-void SetIcon(const zb::Ref<zb::Sprite>& icon, const char* name)
+// A switch's icon, its state in words under its caption, and its icon dimmed while off.
+void SetIcon(const zb::Ref<zb::Sprite>& icon, const char* name, bool on)
 {
-    if (zb::Sprite* sprite = icon.get()) sprite->SetSpriteName(name);
+    zb::Sprite* sprite = icon.get();
+    if (!sprite) return;
+    sprite->SetSpriteName(name);
+    sprite->SetAlpha(on ? 1.0f : 0.45f);
+    const zb::Transform* button = sprite->transform().parent();
+    zb::GameObject* state = button ? button->gameObject().FindChild("State") : nullptr;
+    if (zb::Label* words = state ? state->GetComponent<zb::Label>() : nullptr) {
+        words->SetText(on ? GameSystemMenu::STATE_ON : GameSystemMenu::STATE_OFF);
+        words->SetColor(on ? zb::Color{0.13f, 0.62f, 0.30f, 1} : zb::Color{0.45f, 0.47f, 0.53f, 1});
+    }
 }
 }  // namespace
 
 void GameSystemMenu::OnEnable()
 {
-    SaveRecords::UserData* user = ScreenCalls::User();
+    SaveRecords::UserData* user = KeptState::User();
     if (!user) return;
-    SetIcon(m_sound, user->sound ? EFFECTS_ON : EFFECTS_OFF);
-    SetIcon(m_soundBG, user->soundBg ? MUSIC_ON : MUSIC_OFF);
+    SetIcon(m_sound, user->sound ? EFFECTS_ON : EFFECTS_OFF, user->sound);
+    SetIcon(m_soundBG, user->soundBg ? MUSIC_ON : MUSIC_OFF, user->soundBg);
     if (GameSettings* settings = GameSettings::Instance()) {
-        SetIcon(m_aimGuide, settings->m_aimGuide ? AIM_ON : AIM_OFF);
-        SetIcon(m_colourBlind, settings->m_colourBlind ? COLOUR_ON : COLOUR_OFF);
+        SetIcon(m_aimGuide, settings->m_aimGuide ? AIM_ON : AIM_OFF, settings->m_aimGuide);
+        SetIcon(m_colourBlind, settings->m_colourBlind ? COLOUR_ON : COLOUR_OFF, settings->m_colourBlind);
+        SetIcon(m_vibration, VIBRATION_ICON, settings->m_vibration);
     }
 }
 
@@ -47,9 +63,9 @@ void GameSystemMenu::OnButtonFullScreen()
 {
     GameSettings* settings = GameSettings::Instance();
     if (!settings || !fullScreen) return;
-    ScreenCalls::ButtonSound();
+    ScreenSound::ButtonSound();
     settings->SetFullScreen(!settings->m_fullScreen);
-    SetIcon(m_fullScreen, settings->m_fullScreen ? FULL_ON : FULL_OFF);
+    SetIcon(m_fullScreen, settings->m_fullScreen ? FULL_ON : FULL_OFF, settings->m_fullScreen);
     fullScreen(settings->m_fullScreen);
 }
 
@@ -57,9 +73,9 @@ void GameSystemMenu::OnButtonColourBlind()
 {
     GameSettings* settings = GameSettings::Instance();
     if (!settings) return;
-    ScreenCalls::ButtonSound();
+    ScreenSound::ButtonSound();
     settings->SetColourBlind(!settings->m_colourBlind);
-    SetIcon(m_colourBlind, settings->m_colourBlind ? COLOUR_ON : COLOUR_OFF);
+    SetIcon(m_colourBlind, settings->m_colourBlind ? COLOUR_ON : COLOUR_OFF, settings->m_colourBlind);
     // The field under the menu changes at once.
     const BlockManager* blocks = BlockManager::Instance();
     zb::GameObject* rows = blocks ? blocks->m_makePos.get() : nullptr;
@@ -71,9 +87,19 @@ void GameSystemMenu::OnButtonAimGuide()
 {
     GameSettings* settings = GameSettings::Instance();
     if (!settings) return;
-    ScreenCalls::ButtonSound();
+    ScreenSound::ButtonSound();
     settings->SetAimGuide(!settings->m_aimGuide);
-    SetIcon(m_aimGuide, settings->m_aimGuide ? AIM_ON : AIM_OFF);
+    SetIcon(m_aimGuide, settings->m_aimGuide ? AIM_ON : AIM_OFF, settings->m_aimGuide);
+}
+
+void GameSystemMenu::OnButtonVibration()
+{
+    GameSettings* settings = GameSettings::Instance();
+    if (!settings) return;
+    ScreenSound::ButtonSound();
+    settings->SetVibration(!settings->m_vibration);
+    SetIcon(m_vibration, VIBRATION_ICON, settings->m_vibration);
+    if (settings->m_vibration) zb::Vibration::Pulse(Buzz::BREAK_MS);  // what it will feel like
 }
 
 void GameSystemMenu::Update()
@@ -108,7 +134,7 @@ void GameSystemMenu::OnButtonPause()
         // The continue offer cannot be paused away.
         if (game->m_gameOver && game->m_gameOver->activeSelf()) return;
     }
-    ScreenCalls::ButtonSound();
+    ScreenSound::ButtonSound();
     OpenMenu();
 }
 
@@ -116,7 +142,7 @@ void GameSystemMenu::OpenMenu()
 {
     if (zb::GameObject* button = m_fullScreenButton.get()) button->SetActive(bool(fullScreen));
     if (const GameSettings* settings = GameSettings::Instance())
-        SetIcon(m_fullScreen, settings->m_fullScreen ? FULL_ON : FULL_OFF);
+        SetIcon(m_fullScreen, settings->m_fullScreen ? FULL_ON : FULL_OFF, settings->m_fullScreen);
     if (m_open) m_open->SetActive(true);
     if (m_close) m_close->SetActive(false);
     m_isPause = true;
@@ -142,7 +168,7 @@ void GameSystemMenu::CloseMenu()
 
 void GameSystemMenu::OnButtonRelease()
 {
-    ScreenCalls::ButtonSound();
+    ScreenSound::ButtonSound();
     CloseMenu();
     InGame* game = InGame::Instance();
     zb::Time::SetTimeScale(game ? game->m_oldTimeScale : 1.0f);
@@ -150,7 +176,7 @@ void GameSystemMenu::OnButtonRelease()
 
 void GameSystemMenu::OnButtonTitle()
 {
-    ScreenCalls::ButtonSound();
+    ScreenSound::ButtonSound();
     CloseMenu();
     zb::Time::SetTimeScale(1);
     if (InGame* game = InGame::Instance()) game->GoMain();
@@ -158,31 +184,33 @@ void GameSystemMenu::OnButtonTitle()
 
 void GameSystemMenu::OnButtonSound()
 {
-    SaveRecords::UserData* user = ScreenCalls::User();
+    SaveRecords::UserData* user = KeptState::User();
     if (!user) return;
+    // The click sounds on either way: the last effect before the silence, or the first after it.
     if (user->sound) {
+        ScreenSound::ButtonSound();
         user->sound = false;
-        SetIcon(m_sound, EFFECTS_OFF);
+        SetIcon(m_sound, EFFECTS_OFF, false);
     } else {
         user->sound = true;
-        SetIcon(m_sound, EFFECTS_ON);
-        ScreenCalls::ButtonSound();
+        SetIcon(m_sound, EFFECTS_ON, true);
+        ScreenSound::ButtonSound();
     }
 }
 
 void GameSystemMenu::OnButtonSoundBG()
 {
-    SaveRecords::UserData* user = ScreenCalls::User();
+    SaveRecords::UserData* user = KeptState::User();
     if (!user) return;
     SoundPlayer* sound = SoundPlayer::Instance();
+    ScreenSound::ButtonSound();
     if (user->soundBg) {
         if (sound) sound->StopBg();
         user->soundBg = false;
-        SetIcon(m_soundBG, MUSIC_OFF);
+        SetIcon(m_soundBG, MUSIC_OFF, false);
     } else {
         user->soundBg = true;
-        SetIcon(m_soundBG, MUSIC_ON);
-        ScreenCalls::ButtonSound();
+        SetIcon(m_soundBG, MUSIC_ON, true);
         if (sound) sound->PlayBg(BG_SOUND::NOMAL);
     }
 }
@@ -195,6 +223,7 @@ void GameSystemMenu::VisitRefs(const zb::RefVisitor& v)
     v(m_soundBG);
     v(m_aimGuide);
     v(m_colourBlind);
+    v(m_vibration);
     v(m_fullScreenButton);
     v(m_fullScreen);
 }
@@ -208,6 +237,7 @@ const zb::OperationTable& GameSystemMenu::Operations() const
         {"OnButtonSoundBG", &GameSystemMenu::OnButtonSoundBG},
         {"OnButtonAimGuide", &GameSystemMenu::OnButtonAimGuide},
         {"OnButtonColourBlind", &GameSystemMenu::OnButtonColourBlind},
+        {"OnButtonVibration", &GameSystemMenu::OnButtonVibration},
         {"OnButtonFullScreen", &GameSystemMenu::OnButtonFullScreen},
         {"OnButtonTitle", &GameSystemMenu::OnButtonTitle},
         {"CloseMenu", &GameSystemMenu::CloseMenu},

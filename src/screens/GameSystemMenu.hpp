@@ -1,7 +1,7 @@
 #pragma once
 // The play screen's system menu: the pause button opens a panel and stops game time two frames
 // later (so the panel is drawn before the world freezes); the panel holds the effects and music
-// switches, resume (back to the speed that ran before) and the way back to the title.
+// switches, the vibration, aim guide and colour-blind switches (each saying ON or OFF), resume (back to the speed that ran before) and the way back to the title.
 //   closed -> pause -> open, stopping (2, 1) -> open, stopped -> resume -> closed, speed restored
 //                                                              -> title  -> closed, speed 1, title
 // The game put away in play (the page hidden, the window minimised) comes back to the open menu,
@@ -29,6 +29,7 @@ public:
     zb::Ref<zb::Sprite> m_colourBlind;           // colour-blind colours switch icon
     zb::Ref<zb::GameObject> m_fullScreenButton;  // shown only where fullScreen is set
     zb::Ref<zb::Sprite> m_fullScreen;            // its icon
+    zb::Ref<zb::Sprite> m_vibration;             // vibration switch icon (a device without one ignores it)
     bool m_isPause = false;                      // the menu is open; the game controller ignores aiming
     int32_t m_pauseTime = 0;                     // frames left before game time stops; 0: no stop pending
 
@@ -38,6 +39,10 @@ public:
     void OnButtonSoundBG();
     void OnButtonAimGuide();
     void OnButtonColourBlind();
+    void OnButtonVibration();
+    // The words under a switch's caption, and how its icon looks, for each state.
+    static constexpr const char* STATE_ON = "ON";
+    static constexpr const char* STATE_OFF = "OFF";
     void OnButtonFullScreen();
     // Puts the game in full screen or takes it out; set by a platform that can (a phone's
     // browser), which then has the switch.

@@ -5,8 +5,9 @@
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Time.hpp"
 #include "engine/core/Trig.hpp"
+#include "engine/ui/Label.hpp"
 #include "engine/ui/Sprite.hpp"
-#include "src/screens/ScreenCalls.hpp"
+#include "src/screens/KeptState.hpp"
 #include "src/framework/ToastNotice.hpp"
 
 namespace {
@@ -15,6 +16,13 @@ constexpr float SHAKE_HZ = 9;
 }  // namespace
 
 PriceTag* PriceTag::On(zb::GameObject* button) { return button ? button->GetComponent<PriceTag>() : nullptr; }
+
+std::string PriceTag::RuleText(const std::string& what, int32_t coins, int32_t price)
+{
+    if (Affordable(coins, price)) return what + " spends " + std::to_string(price) + " of your coins";
+    const int64_t needed = int64_t{price} + 1;
+    return what + " needs " + std::to_string(needed) + " coins: " + std::to_string(needed - coins) + " to go";
+}
 
 void PriceTag::Refuse()
 {
@@ -27,9 +35,13 @@ void PriceTag::Refuse()
 
 void PriceTag::Update()
 {
-    SaveRecords::UserData* user = ScreenCalls::User();
+    SaveRecords::UserData* user = KeptState::User();
     if (zb::Sprite* face = gameObject().GetComponent<zb::Sprite>(); face && user && !m_face.empty())
         face->SetSpriteName(Affordable(user->coin, m_price) ? m_face : GREY_FACE);
+    if (zb::Label* rule = m_rule.get(); rule && user && user->coin != m_ruleCoins) {
+        m_ruleCoins = user->coin;
+        rule->SetText(RuleText(m_what, user->coin, m_price));
+    }
 
     if (m_shake <= 0) return;
     zb::GameObject* coins = m_coins.get();
@@ -45,4 +57,8 @@ void PriceTag::Update()
     coins->transform().SetLocalPosition(at);
 }
 
-void PriceTag::VisitRefs(const zb::RefVisitor& v) { v(m_coins); }
+void PriceTag::VisitRefs(const zb::RefVisitor& v)
+{
+    v(m_coins);
+    v(m_rule);
+}

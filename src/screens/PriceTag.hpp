@@ -12,6 +12,7 @@
 
 namespace zb {
 class GameObject;
+class Label;
 class Sprite;
 }  // namespace zb
 
@@ -25,8 +26,13 @@ public:
     int32_t m_price = 100;
     std::string m_face;               // the button's sprite while the coins are enough
     zb::Ref<zb::GameObject> m_coins;  // the coin counter that shakes on a refused press
+    zb::Ref<zb::Label> m_rule;        // the rule in words, over the button
+    std::string m_what;               // what the coins buy: "A draw", "A scene"
 
     static bool Affordable(int32_t coins, int32_t price) { return coins > price; }
+
+    // The rule said once, for the coins the player holds: what is spent, or how many are missing.
+    static std::string RuleText(const std::string& what, int32_t coins, int32_t price);
 
     // A press with too few coins: the notice and the shake.
     void Refuse();
@@ -37,6 +43,7 @@ public:
     void VisitRefs(const zb::RefVisitor& v) override;
 
 private:
-    float m_shake = 0;  // seconds of shaking left
+    float m_shake = 0;         // seconds of shaking left
+    int32_t m_ruleCoins = -1;  // the coins the rule's words were written for
     zb::Vector3 m_coinsRest;
 };

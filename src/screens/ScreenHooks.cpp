@@ -4,7 +4,7 @@
 #include "src/screens/GameEndInfo.hpp"
 #include "src/screens/GameMode.hpp"
 #include "src/screens/GameSystemMenu.hpp"
-#include "src/screens/ScreenCalls.hpp"
+#include "src/screens/ScreenSwitch.hpp"
 
 void ScreenHooks::Install()
 {
@@ -19,9 +19,9 @@ bool ScreenHooks::IsPaused() const
     return menu && menu->m_isPause;
 }
 
-void ScreenHooks::ShowGameEnd() { ScreenCalls::ShowOnly(GameMode::GAME_END); }
+void ScreenHooks::ShowGameEnd() { ScreenSwitch::ShowOnly(GameMode::GAME_END); }
 
-void ScreenHooks::ShowTitle() { ScreenCalls::ShowOnly(GameMode::TITLE); }
+void ScreenHooks::ShowTitle() { ScreenSwitch::ShowOnly(GameMode::TITLE); }
 
 void ScreenHooks::ContinueGame()
 {

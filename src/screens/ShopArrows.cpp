@@ -1,7 +1,7 @@
 #include "src/screens/ShopArrows.hpp"
 
 #include "engine/ui/ScrollView.hpp"
-#include "src/screens/ScreenCalls.hpp"
+#include "src/screens/ScreenSound.hpp"
 
 int ShopArrows::Neighbour(int by) const
 {
@@ -17,7 +17,7 @@ int ShopArrows::Neighbour(int by) const
 
 void ShopArrows::Step(int by)
 {
-    ScreenCalls::ButtonSound();
+    ScreenSound::ButtonSound();
     const int to = Neighbour(by);
     if (to >= 0) m_list->CenterOn(to, false);
 }

@@ -12,7 +12,7 @@
 #include "engine/ui/Sprite.hpp"
 #include "engine/ui/TweenAlpha.hpp"
 #include "src/data/SaveRecords.hpp"
-#include "src/screens/ScreenCalls.hpp"
+#include "src/screens/ItemRows.hpp"
 
 struct ShopTileSource {
     int32_t count = 0;
@@ -34,7 +34,7 @@ void FillShopTiles(zb::GameObject& tile, zb::GameObject& list, const ShopTileSou
                 badge->SetActive(source.newMarks && SaveRecords::UserData::ItemFlag(*source.newMarks, i) == 1);
         }
         if (zb::Sprite* picture = copy->GetComponentInChildren<zb::Sprite>(true)) {
-            picture->SetSpriteName(ScreenCalls::PictureOf(source.row(i)));
+            picture->SetSpriteName(ItemRows::PictureOf(source.row(i)));
             const bool colour =
                 !source.silhouetteUnlessOwned || SaveRecords::UserData::ItemFlag(*source.silhouetteUnlessOwned, i) == 1;
             picture->SetColor(colour ? zb::Color{1, 1, 1, 1} : zb::Color{0, 0, 0, 1});

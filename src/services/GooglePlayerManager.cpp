@@ -7,7 +7,7 @@
 #include "engine/services/GameServicesClient.hpp"
 #include "src/data/GameSettings.hpp"
 #include "src/data/SaveData.hpp"
-#include "src/devtools/QVChitMenu.hpp"
+#include "src/framework/StatusLine.hpp"
 #include "src/services/GPGSIds.hpp"
 
 zb::GameServicesClient* GooglePlayerManager::Client()
@@ -25,7 +25,7 @@ void GooglePlayerManager::Awake()
         client->SetDebugLogEnabled(true);
         client->Activate();
     }
-    QVChitMenu::m_lastLog = "no Login";
+    StatusLine::m_lastLog = "no Login";
 }
 
 void GooglePlayerManager::Start()
@@ -48,7 +48,7 @@ void GooglePlayerManager::OnLogin()
     if (!client) {
         // No platform to sign in to reads, to the player and the log, as a failed sign-in.
         zb::Log::Info("Fall");
-        QVChitMenu::m_lastLog = "Fail";
+        StatusLine::m_lastLog = "Fail";
         return;
     }
     if (client->IsAuthenticated()) return;
@@ -58,10 +58,10 @@ void GooglePlayerManager::OnLogin()
         if (success) {
             std::string name = c ? c->UserName() : std::string();
             zb::Log::Info("Success : " + name);
-            QVChitMenu::m_lastLog = name;
+            StatusLine::m_lastLog = name;
         } else {
             zb::Log::Info("Fall");
-            QVChitMenu::m_lastLog = "Fail";
+            StatusLine::m_lastLog = "Fail";
         }
     });
 }
@@ -69,14 +69,14 @@ void GooglePlayerManager::OnLogin()
 void GooglePlayerManager::OnLogOut()
 {
     if (zb::GameServicesClient* client = Client()) client->SignOut();
-    QVChitMenu::m_lastLog = "Logout";
+    StatusLine::m_lastLog = "Logout";
 }
 
 void GooglePlayerManager::SetScoreLeaderBoard()
 {
     auto reportDone = [](bool success) {
         zb::Log::Info(success ? "ReportLeaderBoard Success" : "ReportLeaderBoard Fall");
-        QVChitMenu::m_lastLog = success ? "ReportLeaderBoard Success" : "ReportLeaderBoard Fail";
+        StatusLine::m_lastLog = success ? "ReportLeaderBoard Success" : "ReportLeaderBoard Fail";
     };
     SaveData* save = SaveData::Instance();
     if (!save) {
@@ -97,7 +97,7 @@ void GooglePlayerManager::SetScoreLeaderBoard()
 
 void GooglePlayerManager::OnShowLeaderBoard()
 {
-    QVChitMenu::m_lastLog = "ShowLeaderBoard";
+    StatusLine::m_lastLog = "ShowLeaderBoard";
     SetScoreLeaderBoard();
     if (zb::GameServicesClient* client = Client()) client->ShowLeaderboardUI();
 }

@@ -54,6 +54,13 @@ void SoundPlayer::PlayEff(int index)
     zb::SoundEffectPlugin::Current().PlaySound(*Ids()[index]);
 }
 
+void SoundPlayer::PlayClick()
+{
+    m_wait = EFF_INTERVAL;
+    if (!EffectsOn()) return;
+    zb::SoundEffectPlugin::Current().PlaySound(*Ids()[EFF_BUTTON]);
+}
+
 void SoundPlayer::NubisEffPlay(EFF_SOUND index, float vol)
 {
     if (!EffectsOn()) return;
@@ -69,6 +76,16 @@ void SoundPlayer::NubisEffPlay(EFF_SOUND index, float vol)
         return;
     }
     source->clip = m_eff[static_cast<size_t>(i)];
+    source->loop = false;
+    source->SetVolume(vol);
+    source->Play();
+}
+
+void SoundPlayer::PlayNewBest(float vol)
+{
+    zb::AudioSource* source = m_nubisPlayerEff.get();
+    if (!EffectsOn() || !source || !m_newBest.valid()) return;
+    source->clip = m_newBest;
     source->loop = false;
     source->SetVolume(vol);
     source->Play();

@@ -35,6 +35,10 @@ public:
     zb::Ref<zb::GameObject> m_gamePanel;        // while it is shown the game's loop plays, else the title's
     std::vector<zb::AudioClip> m_eff;           // indexed by EFF_SOUND
     zb::Ref<zb::AudioSource> m_nubisPlayerEff;  // the source NubisEffPlay plays through
+    zb::AudioClip m_newBest;                    // the fanfare of a new best score
+
+    // The new best's fanfare through the effect clips' source, when effects are on.
+    void PlayNewBest(float vol);
 
     // The plugin's ids of the seven effects, in index order (0 until loaded, or if loading failed).
     int32_t soundId1 = 0;
@@ -65,6 +69,10 @@ public:
                                                                           "ball09", "ball10", "bt"};
 
     void PlayEff(int index);
+    // The button click (EFF_BUTTON) a player's press asks for: never swallowed by the throttle
+    // that keeps a volley's hits apart (a press during a volley, or under the pause menu where
+    // game time stands still, would otherwise be silent), though it arms it like any effect.
+    void PlayClick();
     void NubisEffPlay(EFF_SOUND index, float vol);
     // Music: while the music switch (UserData.soundBg) is on, the piece for the screen shown
     // loops through m_nubisPlayerBG at MUSIC_VOLUME; the switch is obeyed at once. PlayBg starts a

@@ -9,7 +9,9 @@
 
 class UIEffAllSaveData {
 public:
-    std::vector<std::shared_ptr<UIEffSaveList>> _Save_list;
+    // The name is the effect tool's own: the script file's root element holds its sequences
+    // under <_Save_list>, read and written by this field's name.
+    std::vector<std::shared_ptr<UIEffSaveList>> _Save_list;  // NOLINT(bugprone-reserved-identifier)
 
     // The shared root record, created empty on first call.
     static UIEffAllSaveData* Get();

@@ -140,7 +140,6 @@ void UIEffEditorPlayer::insertDepth(GameObject* obj, float depth)
 bool UIEffEditorPlayer::Run(EffPlayListData& track, EffPlay& a, float dt)
 {
     GameObject* obj = track.obj.get();
-    UIEffPlayerManager* manager = UIEffPlayerManager::Get();
     switch (a.action) {
         case NONE_ACTION:
             zb::Log::Info("tutorial:액션없음");
@@ -148,105 +147,40 @@ bool UIEffEditorPlayer::Run(EffPlayListData& track, EffPlay& a, float dt)
         case WAIT_ACTION:
             a.f_dest_value1 += dt;
             return a.f_dest_value1 >= a.f_value1;
-        case ACTIVE_ACTION:
-        case INACTIVE_ACTION:
-            if (obj) obj->SetActive(a.action == ACTIVE_ACTION);
-            return true;
-        case TWEEN_ALPHA_RESET:
-            if (obj) {
-                auto* tween = FreshTween<zb::TweenAlpha>(*obj);
-                tween->from = a.f_value1;
-                tween->to = a.f_value2;
-                tween->duration = a.f_value3;
-                tween->ResetToBeginning();
-                tween->PlayForward();
-            }
-            return true;
-        case TWEEN_COLOR_RESET:
-            if (obj) {
-                auto* tween = FreshTween<zb::TweenColor>(*obj);
-                tween->from = {a.f_value1, a.f_value2, a.f_value3, a.f_value4};
-                tween->to = {a.f_value5, a.f_value6, a.f_value7, a.f_value8};
-                tween->duration = a.f_value9;
-                tween->ResetToBeginning();
-                tween->PlayForward();
-            }
-            return true;
-        case PANEL_MODIFY_DEPTH:
-            if (obj)
-                if (auto* panel = obj->GetComponent<zb::Panel>()) panel->SetDepth(zb::TruncateToInt(a.f_value1));
-            return true;
-        case MODIFY_DEPTH:
-            if (obj) modifyDepth(obj, a.f_value1);
-            return true;
-        case CALL_EVENT:
-            manager->play(a.funtion_name);
-            return true;
         case CHANGE_LABEL:
         case START_SCENE:
             return true;
-        case CLONE_PREFAB:
-            if (obj && !a.funtion_name.empty())
-                if (GameObject* source = FindObjectLink(a.funtion_name)) {
-                    GameObject* clone = GameObject::Instantiate(*source);
-                    clone->SetName(a.funtion_name2);
-                    clone->SetParent(obj, true);
-                    clone->transform().SetPosition(source->transform().position());
-                    clone->transform().SetLocalEulerAngles(source->transform().localEulerAngles());
-                    clone->transform().SetLocalScale(source->transform().localScale());
-                }
+        case ACTIVE_ACTION:
+        case INACTIVE_ACTION:
+        case TWEEN_ALPHA_RESET:
+        case TWEEN_COLOR_RESET:
+            RunShowOrTween(obj, a);
             return true;
-        case DIRECT_PATH_DESTORY_PREFAB:
-            if (!a.funtion_name.empty())
-                if (GameObject* found = FindObjectLink(a.funtion_name)) GameObject::Destroy(found);
-            return true;
+        case PANEL_MODIFY_DEPTH:
+        case MODIFY_DEPTH:
         case DIRECT_PATH_CHANGE_DEPTH:
-            if (!a.funtion_name.empty())
-                if (GameObject* found = FindObjectLink(a.funtion_name)) modifyDepth(found, a.f_value1);
+        case DIRECT_PATH_CHANGE_PANEL_DEPTH:
+        case INSERT_DEPTH:
+        case CHANGE_OBJECT_LAYER:
+            RunDepthOrLayer(obj, a);
             return true;
+        case CALL_EVENT:
         case CLICK_EVENT_HOOK:
         case NOTIFY_EVENT_HOOK:
-            if (obj) manager->SetButtonHook(obj->name(), a.funtion_name, a.funtion_name2);
-            return true;
         case DELETE_CLICK_EVENT_HOOK:
         case DELETE_NOTIFY_EVENT_HOOK:
-            if (obj) manager->RemoveButtonHook(obj->name(), a.funtion_name, a.funtion_name2);
+            RunSequenceOrHook(obj, a);
+            return true;
+        case CLONE_PREFAB:
+        case DIRECT_PATH_DESTORY_PREFAB:
+        case RELOAD_OBJECT:
+            RunCloneOrDestroy(track, a);
             return true;
         case CHANGE_SPRITE_NAME:
         case CHANGE_SPRITE:
-            if (obj)
-                if (auto* sprite = obj->GetComponent<zb::Sprite>()) sprite->SetSpriteName(a.funtion_name);
-            return true;
-        case CHANGE_OBJECT_LAYER:
-            if (obj) ChangeLayersRecursively(obj, zb::TruncateToInt(a.f_value1));
-            return true;
-        case DIRECT_PATH_CHANGE_PANEL_DEPTH:
-            if (GameObject* found = FindObjectLink(a.funtion_name))
-                if (auto* panel = found->GetComponent<zb::Panel>()) panel->SetDepth(zb::TruncateToInt(a.f_value1));
-            return true;
-        case INSERT_DEPTH:
-            if (obj) insertDepth(obj, a.f_value1);
-            return true;
         case CHANGE_LABEL_DIRECT:
-            if (obj)
-                if (auto* label = obj->GetComponent<zb::Label>())
-                    label->SetText(std::string(UIEffText::Trim(a.funtion_name)));
-            return true;
         case CHANGE_SPRITE_COLOR_TINT:
-            if (obj)
-                if (auto* sprite = obj->GetComponent<zb::Sprite>()) {
-                    std::optional<uint32_t> rgba = UIEffText::ParseHex(a.funtion_name);
-                    if (!rgba) {
-                        zb::Log::Warning("[UIEffEditorPlayer] " + track.obj_path + ": colour \"" + a.funtion_name +
-                                         "\" is not a hexadecimal number of at most eight digits");
-                        return true;
-                    }
-                    auto channel = [&](int shift) { return static_cast<float>((*rgba >> shift) & 0xFFu) / 255.0f; };
-                    sprite->SetColor({channel(24), channel(16), channel(8), channel(0)});
-                }
-            return true;
-        case RELOAD_OBJECT:
-            track.obj = FindObjectLink(track.obj_path);
+            RunLabelOrSprite(track, a);
             return true;
         case CALL_FUNTION_NP_ACTION:
         case CALL_FUNTION_1P_ACTION:
@@ -270,6 +204,143 @@ bool UIEffEditorPlayer::Run(EffPlayListData& track, EffPlay& a, float dt)
             // START_STORY, INGAME_SETTING, INGAME_PLAY_STOP, TUTORIAL_END and unknown codes hold
             // their track for good.
             return false;
+    }
+}
+
+void UIEffEditorPlayer::RunShowOrTween(GameObject* obj, const EffPlay& a)
+{
+    if (!obj) return;
+    switch (a.action) {
+        case ACTIVE_ACTION:
+        case INACTIVE_ACTION:
+            obj->SetActive(a.action == ACTIVE_ACTION);
+            break;
+        case TWEEN_ALPHA_RESET: {
+            auto* tween = FreshTween<zb::TweenAlpha>(*obj);
+            tween->from = a.f_value1;
+            tween->to = a.f_value2;
+            tween->duration = a.f_value3;
+            tween->ResetToBeginning();
+            tween->PlayForward();
+            break;
+        }
+        case TWEEN_COLOR_RESET: {
+            auto* tween = FreshTween<zb::TweenColor>(*obj);
+            tween->from = {a.f_value1, a.f_value2, a.f_value3, a.f_value4};
+            tween->to = {a.f_value5, a.f_value6, a.f_value7, a.f_value8};
+            tween->duration = a.f_value9;
+            tween->ResetToBeginning();
+            tween->PlayForward();
+            break;
+        }
+        default:
+            break;
+    }
+}
+
+void UIEffEditorPlayer::RunDepthOrLayer(GameObject* obj, const EffPlay& a)
+{
+    switch (a.action) {
+        case PANEL_MODIFY_DEPTH:
+            if (obj)
+                if (auto* panel = obj->GetComponent<zb::Panel>()) panel->SetDepth(zb::TruncateToInt(a.f_value1));
+            break;
+        case MODIFY_DEPTH:
+            if (obj) modifyDepth(obj, a.f_value1);
+            break;
+        case DIRECT_PATH_CHANGE_DEPTH:
+            if (!a.funtion_name.empty())
+                if (GameObject* found = FindObjectLink(a.funtion_name)) modifyDepth(found, a.f_value1);
+            break;
+        case DIRECT_PATH_CHANGE_PANEL_DEPTH:
+            if (GameObject* found = FindObjectLink(a.funtion_name))
+                if (auto* panel = found->GetComponent<zb::Panel>()) panel->SetDepth(zb::TruncateToInt(a.f_value1));
+            break;
+        case INSERT_DEPTH:
+            if (obj) insertDepth(obj, a.f_value1);
+            break;
+        case CHANGE_OBJECT_LAYER:
+            if (obj) ChangeLayersRecursively(obj, zb::TruncateToInt(a.f_value1));
+            break;
+        default:
+            break;
+    }
+}
+
+void UIEffEditorPlayer::RunSequenceOrHook(GameObject* obj, const EffPlay& a)
+{
+    UIEffPlayerManager* manager = UIEffPlayerManager::Get();
+    switch (a.action) {
+        case CALL_EVENT:
+            manager->play(a.funtion_name);
+            break;
+        case CLICK_EVENT_HOOK:
+        case NOTIFY_EVENT_HOOK:
+            if (obj) manager->SetButtonHook(obj->name(), a.funtion_name, a.funtion_name2);
+            break;
+        case DELETE_CLICK_EVENT_HOOK:
+        case DELETE_NOTIFY_EVENT_HOOK:
+            if (obj) manager->RemoveButtonHook(obj->name(), a.funtion_name, a.funtion_name2);
+            break;
+        default:
+            break;
+    }
+}
+
+void UIEffEditorPlayer::RunCloneOrDestroy(EffPlayListData& track, const EffPlay& a)
+{
+    GameObject* obj = track.obj.get();
+    switch (a.action) {
+        case CLONE_PREFAB:
+            if (obj && !a.funtion_name.empty())
+                if (GameObject* source = FindObjectLink(a.funtion_name)) {
+                    GameObject* clone = GameObject::Instantiate(*source);
+                    clone->SetName(a.funtion_name2);
+                    clone->SetParent(obj, true);
+                    clone->transform().SetPosition(source->transform().position());
+                    clone->transform().SetLocalEulerAngles(source->transform().localEulerAngles());
+                    clone->transform().SetLocalScale(source->transform().localScale());
+                }
+            break;
+        case DIRECT_PATH_DESTORY_PREFAB:
+            if (!a.funtion_name.empty())
+                if (GameObject* found = FindObjectLink(a.funtion_name)) GameObject::Destroy(found);
+            break;
+        case RELOAD_OBJECT:
+            track.obj = FindObjectLink(track.obj_path);
+            break;
+        default:
+            break;
+    }
+}
+
+void UIEffEditorPlayer::RunLabelOrSprite(const EffPlayListData& track, const EffPlay& a)
+{
+    GameObject* obj = track.obj.get();
+    if (!obj) return;
+    switch (a.action) {
+        case CHANGE_SPRITE_NAME:
+        case CHANGE_SPRITE:
+            if (auto* sprite = obj->GetComponent<zb::Sprite>()) sprite->SetSpriteName(a.funtion_name);
+            break;
+        case CHANGE_LABEL_DIRECT:
+            if (auto* label = obj->GetComponent<zb::Label>())
+                label->SetText(std::string(UIEffText::Trim(a.funtion_name)));
+            break;
+        case CHANGE_SPRITE_COLOR_TINT:
+            if (auto* sprite = obj->GetComponent<zb::Sprite>()) {
+                std::optional<uint32_t> rgba = UIEffText::ParseHex(a.funtion_name);
+                if (!rgba) {
+                    zb::Log::Warning("[UIEffEditorPlayer] " + track.obj_path + ": colour \"" + a.funtion_name +
+                                     "\" is not a hexadecimal number of at most eight digits");
+                    break;
+                }
+                auto channel = [&](int shift) { return static_cast<float>((*rgba >> shift) & 0xFFu) / 255.0f; };
+                sprite->SetColor({channel(24), channel(16), channel(8), channel(0)});
+            }
+            break;
+        default:
+            break;
     }
 }
 

@@ -69,9 +69,10 @@ public:
     // A property counts as arrived when every component is within this of the target.
     static constexpr float ARRIVE_DISTANCE = 0.01f;
 
-    // The stored sequence being played (shared with the script data, never changed here).
-    std::shared_ptr<const UIEffSaveList> _Play_list;
-    std::vector<EffPlayListData> _Player;
+    // The stored sequence being played (shared with the script data, never changed here), and its
+    // tracks. Both names are the effect tool's own, kept as its player names them.
+    std::shared_ptr<const UIEffSaveList> _Play_list;  // NOLINT(bugprone-reserved-identifier)
+    std::vector<EffPlayListData> _Player;             // NOLINT(bugprone-reserved-identifier)
     double oldTime = 0;  // the game clock at the previous step; double so long runs keep their precision
 
     void Add(std::shared_ptr<const UIEffSaveList> sequence) { _Play_list = std::move(sequence); }
@@ -86,8 +87,14 @@ public:
     static void ChangeLayersRecursively(zb::GameObject* trans, int32_t num);
 
 private:
-    // Runs the action once; true when it completed.
+    // Runs the action once; true when it completed. The actions that complete at once are run
+    // by kind in the steps below it; the motions and named calls report when they are done.
     bool Run(EffPlayListData& track, EffPlay& a, float dt);
+    void RunShowOrTween(zb::GameObject* obj, const EffPlay& a);
+    void RunDepthOrLayer(zb::GameObject* obj, const EffPlay& a);
+    void RunSequenceOrHook(zb::GameObject* obj, const EffPlay& a);
+    void RunCloneOrDestroy(EffPlayListData& track, const EffPlay& a);
+    void RunLabelOrSprite(const EffPlayListData& track, const EffPlay& a);
     bool RunNamedCall(zb::GameObject* obj, const EffPlay& a);
     bool RunApproach(zb::GameObject* obj, EffPlay& a);
     bool RunObjectMove(zb::GameObject* obj, EffPlay& a);

@@ -56,6 +56,10 @@ TEST(LaunchOptions, BadFlagsAreRefusedWithAMessage)
         {{"--data-dir", "--headless"}, "--data-dir"},
         {{"--ads", "sometimes"}, "--ads"},
         {{"--fullscreen"}, "--fullscreen"},
+        {{"replay", "a.zrp", "--window", "400"}, "--window"},
+        {{"replay", "a.zrp", "--window", "40x40"}, "--window"},
+        {{"replay", "a.zrp", "--window", "400x720x"}, "--window"},
+        {{"replay", "a.zrp", "--settings-from"}, "--settings-from"},
         // An empty name is no folder or file at all, never the default.
         {{"--data-dir", ""}, "--data-dir"},
         {{"--assets", ""}, "--assets"},
@@ -66,4 +70,15 @@ TEST(LaunchOptions, BadFlagsAreRefusedWithAMessage)
         EXPECT_FALSE(r.options) << c.mentions;
         EXPECT_NE(r.error.find(c.mentions), std::string::npos) << r.error;
     }
+}
+
+TEST(LaunchOptions, AReplayIsShownInThePlayersSettingsAndWindowSize)
+{
+    ParseResult r = ParseLaunchOptions({"replay", "best.zrp", "--settings-from", "/data", "--window", "1080x1920"});
+    ASSERT_TRUE(r.options) << r.error;
+    EXPECT_EQ(r.options->replayFile, "best.zrp");
+    EXPECT_EQ(r.options->settingsFrom, "/data");
+    EXPECT_EQ(r.options->windowWidth, 1080);
+    EXPECT_EQ(r.options->windowHeight, 1920);
+    EXPECT_FALSE(r.options->headless);
 }

@@ -78,6 +78,18 @@ TEST(Replay, RecordedGamesEndTheSameWhenPlayedAgain)
     }
 }
 
+TEST(Replay, ShownInThePlayersColoursAndGuideItEndsTheSame)
+{
+    zb::Log::SetEnabled(false);
+    const fs::path dir = savetest::FreshDir("settings");
+    const std::string played = Autoplay(dir, 43);
+    std::ofstream(dir / "settings.json") << "{\"aimGuide\": false, \"colourBlind\": true}\n";
+    EXPECT_EQ(
+        ::Run({"replay", (dir / "replays/recent-1.zrp").string(), "--headless", "--settings-from", dir.string()}, 0),
+        played);
+    fs::remove_all(dir);
+}
+
 #ifndef __EMSCRIPTEN__  // the web build holds no locks and plays no replays from the command line
 // A replay killed with its folder left behind: the next replay clears such folders, and leaves
 // those a running replay holds or one is making just now.

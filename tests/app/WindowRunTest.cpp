@@ -1,7 +1,8 @@
 // The game in a real window under an X server (Xvfb on a machine without a screen): the
 // executable's run played by the player program with a screenshot mid-game, and a person's path
 // through all six screens with the mouse, clicks and drags delivered as the window's own mouse
-// events at the buttons' places in the window. Skipped where there is no display.
+// events at the buttons' places in the window, and a window run with no display at all. Skipped
+// where there is no display (failed instead when ZIMBAL_REQUIRE_DISPLAY is set).
 //
 // The pictures of the person's path go to $ZIMBAL_TOUR_DIR when it is set (scripts/screens-tour.sh),
 // else to a temporary folder removed afterwards.
@@ -9,10 +10,16 @@
 #include <gtest/gtest.h>
 
 #include <SDL.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
+#include <fstream>
+#include <thread>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -48,6 +55,15 @@ bool HasDisplay()
     const char* display = std::getenv("DISPLAY");
     return display && *display;
 }
+
+// Without a display these tests are skipped, unless the run must have one (CI sets
+// ZIMBAL_REQUIRE_DISPLAY=1): then a missing display fails them instead of passing them unseen.
+#define SKIP_WITHOUT_DISPLAY()                                                                                         \
+    do {                                                                                                               \
+        if (HasDisplay()) break;                                                                                       \
+        if (std::getenv("ZIMBAL_REQUIRE_DISPLAY")) GTEST_FAIL() << "no display to run on";                             \
+        GTEST_SKIP() << "no display";                                                                                  \
+    } while (false)
 
 fs::path FreshDir(const std::string& name)
 {
@@ -123,9 +139,71 @@ public:
 
 // ---- the executable's run ---------------------------------------------------------------------
 
+// ---- no display ------------------------------------------------------------------------------
+
+struct Exit {
+    int code = -1;  // -1: still running after the time allowed (then killed)
+    std::string err;
+};
+// The game's executable in an environment of the test's own, killed when it outlives `seconds`.
+Exit RunGame(const std::vector<std::string>& args, const std::vector<std::string>& env, double seconds)
+{
+    const std::string errFile = ::testing::TempDir() + "no_display_" + ProcessTag() + ".txt";
+    std::vector<std::string> argStore{ZIMBAL_GAME_EXE};
+    argStore.insert(argStore.end(), args.begin(), args.end());
+    std::vector<char*> argv, envp;
+    for (std::string& a : argStore) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    std::vector<std::string> envStore = env;
+    for (std::string& e : envStore) envp.push_back(e.data());
+    envp.push_back(nullptr);
+    posix_spawn_file_actions_t files;
+    posix_spawn_file_actions_init(&files);
+    posix_spawn_file_actions_addopen(&files, 2, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    pid_t pid = 0;
+    const int failed = posix_spawn(&pid, argv[0], &files, nullptr, argv.data(), envp.data());
+    posix_spawn_file_actions_destroy(&files);
+    Exit result;
+    if (failed) return result;
+    int status = 0;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (::waitpid(pid, &status, WNOHANG) == 0) {
+        if (std::chrono::steady_clock::now() > deadline) {
+            ::kill(pid, SIGKILL);
+            ::waitpid(pid, &status, 0);
+            status = -1;
+            break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    if (status != -1 && WIFEXITED(status)) result.code = WEXITSTATUS(status);
+    std::ifstream in(errFile);
+    std::stringstream text;
+    text << in.rdbuf();
+    result.err = text.str();
+    ::unlink(errFile.c_str());
+    return result;
+}
+
+// A window run with no display to show it on stops at once, says so in one line and leaves the
+// data folder free: it never plays on unseen in a window nobody has.
+TEST(WindowStart, WithNoDisplayTheGameStopsAtOnceWithOneLine)
+{
+    const fs::path data = FreshDir("no_display");
+    const std::string home = std::string("HOME=") + (std::getenv("HOME") ? std::getenv("HOME") : "/tmp");
+    const std::string assets = std::string("ZIMBAL_ASSETS_DIR=") + ZIMBAL_ASSETS_DIR;
+    const Exit run = RunGame({"--data-dir", data.string()}, {home, assets}, 20);  // killed if it plays on
+    EXPECT_EQ(run.code, 2) << run.err;
+    EXPECT_EQ(run.err, "zimbal: no display to open the game window on; run with --headless to play without one\n");
+    // The folder is free again: a headless game on it starts and ends as usual.
+    const Exit after = RunGame({"--headless", "--frames", "5", "--data-dir", data.string()}, {home, assets}, 20);
+    EXPECT_EQ(after.code, 0) << after.err;
+    fs::remove_all(data);
+}
+
 TEST(WindowRun, PlayerProgramInAWindowWithAScreenshotMidGame)
 {
-    if (!HasDisplay()) GTEST_SKIP() << "no display";
+    SKIP_WITHOUT_DISPLAY();
     RealVideoDriver driver;
     struct Quiet {
         Quiet() { zb::Log::SetEnabled(false); }
@@ -164,7 +242,7 @@ TEST(WindowRun, PlayerProgramInAWindowWithAScreenshotMidGame)
 // game loads, then the title. Its pictures go to $ZIMBAL_TOUR_DIR when that is set.
 TEST(WindowStart, TheLoadingBarFillsThenTheTitleShows)
 {
-    if (!HasDisplay()) GTEST_SKIP() << "no display";
+    SKIP_WITHOUT_DISPLAY();
     RealVideoDriver driver;
     const fs::path dir = FreshDir("zimbal_window_start");
     zb::EngineConfig config;
@@ -230,7 +308,7 @@ class WindowTour : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        if (!HasDisplay()) GTEST_SKIP() << "no display";
+        SKIP_WITHOUT_DISPLAY();
         m_driver = std::make_unique<RealVideoDriver>();
         m_dataDir = FreshDir("zimbal_tour_data");
         if (const char* tour = std::getenv("ZIMBAL_TOUR_DIR"); tour && *tour) {

@@ -221,6 +221,34 @@ TEST_F(SaveDataTest, DamagedFilesAtStartUp)
     }
 }
 
+// A selected ball skin or background outside its shop (0 .. 22 and 0 .. 28) is put back to the
+// first item as the save loads, with a line saying so; one just inside either end is kept.
+TEST_F(SaveDataTest, SelectionsAreKeptOnlyInsideTheShops)
+{
+    struct Case {
+        int32_t ball, bg;
+        int32_t ballLoaded, bgLoaded;
+    };
+    constexpr int32_t MAX = INT32_MAX, MIN = INT32_MIN;
+    const Case cases[] = {
+        {0, 0, 0, 0},     {22, 28, 22, 28}, {23, 29, 0, 0}, {-1, -1, 0, 0},
+        {MAX, MIN, 0, 0}, {MIN, MAX, 0, 0}, {1, 27, 1, 27},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.ball) + " / " + std::to_string(c.bg));
+        m_dir = savetest::FreshDataDir();
+        m_log.clear();
+        SaveData::Data kept = Progress(10);
+        kept.user.selectIndex = c.ball;
+        kept.user.bgSelectIndex = c.bg;
+        savetest::WriteFile(File(), SaveXml::Write(kept));
+        auto engine = Start();
+        EXPECT_EQ(SaveData::Get()->save.user.selectIndex, c.ballLoaded);
+        EXPECT_EQ(SaveData::Get()->save.user.bgSelectIndex, c.bgLoaded);
+        EXPECT_EQ(Logged("is not in the shop"), c.ball != c.ballLoaded || c.bg != c.bgLoaded);
+    }
+}
+
 // What the game can never make reads as 0 with a warning, the rest of the file as it is.
 TEST_F(SaveDataTest, ValuesTheGameCannotMakeFallBackToZero)
 {

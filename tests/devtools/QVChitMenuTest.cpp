@@ -5,9 +5,12 @@
 #include <string>
 #include <vector>
 
+#include "engine/media/FontCache.hpp"
 #include "engine/ui/GUI.hpp"
+#include "engine/ui/Label.hpp"
 #include "engine/ui/UIRoot.hpp"
 #include "src/devtools/QVChitMenu.hpp"
+#include "src/game/BlockManager.hpp"
 #include "src/framework/SceneSearch.hpp"
 #include "tests/play/GameSteps.hpp"
 #include "tests/play/PlayFixture.hpp"
@@ -133,4 +136,51 @@ TEST(QVChitMenu, APlayersRunHasNoMenu)
     game.Seconds(0.5f);
     EXPECT_EQ(Menu(), std::vector<Drawn>{});
     EXPECT_EQ(SceneSearch::FindFirst<QVChitMenu>(), nullptr);
+}
+
+TEST(QVChitMenu, AStatusLineOfAnyLengthIsReadFromItsStartInsideTheButton)
+{
+    PlayFixture game(1, true);
+    const float width = 250;
+    struct Case {
+        std::string line;
+        bool smaller, cut;
+    };
+    const Case cases[] = {
+        {"block", false, false},
+        {"[Leaderboard] signed in", true, false},
+        {"[GooglePlayerManager] score 12345 reported to the LeaderBoard", true, true},
+        {"점수 보고 실패: LeaderBoard 서버가 응답하지 않습니다 (다시 시도하세요)", true, true},
+    };
+    for (const Case& c : cases) {
+        const auto [caption, size] = QVChitMenu::FitStatus(c.line, width);
+        EXPECT_EQ(size < QVChitMenu::FONT_SIZE, c.smaller) << c.line;
+        EXPECT_GE(size, QVChitMenu::MIN_STATUS_FONT_SIZE) << c.line;
+        EXPECT_LE(zb::FontCache::Measure("main_regular", size, caption).x, width) << caption;
+        if (c.cut) {
+            ASSERT_GT(caption.size(), 8u) << c.line;
+            EXPECT_EQ(caption.substr(caption.size() - 3), "...");
+            EXPECT_EQ(c.line.rfind(caption.substr(0, caption.size() - 3), 0), 0u) << "the start is kept: " << caption;
+        } else {
+            EXPECT_EQ(caption, c.line);
+        }
+    }
+}
+
+TEST(QVChitMenu, GameOverRightAfterAResumeEndsWithTheResumedScore)
+{
+    PlayFixture game(1, true);
+    steps::StartGame(game);
+    for (int turn = 0; turn < 3; ++turn) ASSERT_TRUE(steps::PlayTurn(game));
+    const int score = BlockManager::Instance()->makeCount - 1;
+    ASSERT_GT(score, 1);
+    game.Restart();
+    game.Seconds(1.5f);
+    ASSERT_TRUE(game.FramesUntil([] { return InGame::Instance()->FieldSettled(); }, 3.0f)) << "straight back in";
+    Press(game, TOP_BUTTON);
+    Press(game, GAME_OVER_BUTTON);
+    game.Frames(2);
+    game.Click("UI Root/Game/GameOver/EndButton");
+    game.Frames(3);
+    EXPECT_EQ(game.Find<zb::Label>("UI Root/GameEnd/Card/Score")->text(), std::to_string(score));
 }

@@ -17,7 +17,7 @@ TEST(SafeFile, TwoWritersAtOnceNeverTearTheFile)
 {
     const fs::path dir = savetest::FreshDir("writers");
     const std::string path = (dir / "system32.dll").string();
-    const std::string versions[2] = {std::string(48 * 1024, 'a'), std::string(40 * 1024, 'b')};
+    const std::string versions[2] = {std::string(size_t{48} * 1024, 'a'), std::string(size_t{40} * 1024, 'b')};
     std::string error;
     ASSERT_TRUE(zb::SafeFile::Replace(path, versions[0], error, path + ".bak")) << error;
 

@@ -56,7 +56,7 @@ TEST(SceneLoading, StepsThenTheBuildFillTheProgressUpToNinetyPercent)
     engine.RegisterScene(
         "Next", [&] { order.push_back("build"), GameObject::Create("fresh"); },
         [&] {
-            auto step = [&](std::string what, float weight) {
+            auto step = [&](const std::string& what, float weight) {
                 return SceneLoadStep{what,
                                      weight,
                                      [&order, what] { order.push_back(what + " aside"); },

@@ -41,6 +41,8 @@ protected:
     void SetUp() override
     {
         const char* display = std::getenv("DISPLAY");
+        // Skipped without a display, unless the run must have one (CI sets ZIMBAL_REQUIRE_DISPLAY=1).
+        if ((!display || !*display) && std::getenv("ZIMBAL_REQUIRE_DISPLAY")) GTEST_FAIL() << "no display to run on";
         if (!display || !*display) GTEST_SKIP() << "no display";
         // The test runner asks for SDL's dummy driver; this test is about the real one.
         setenv("SDL_VIDEODRIVER", "x11", 1);

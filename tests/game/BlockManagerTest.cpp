@@ -54,6 +54,42 @@ TEST(BlockRows, CellDrawsStayInTheirRangesAndEachItemOncePerRow)
     }
 }
 
+// Each of a cell's draws at its own odds, reached by marking the row's earlier items as made:
+// 10 in 100 for a coin, 10 for a bomb, 50 for an add ring, then 7 for a diamond and 28 of the rest
+// for a harder block. A seeded run of 300 000 cells lands within 0.004 of each, where moving one
+// threshold by one point moves the share by 0.009 or more.
+TEST(BlockRows, EachDrawOfACellHasItsOwnOdds)
+{
+    struct Case {
+        const char* draw;
+        double share;
+        BLOCK_TYPE type;
+        bool isHight;
+        bool coinMade, bombMade, addMade;
+    };
+    const Case cases[] = {
+        {"coin", 0.10, BLOCK_TYPE::COIN, false, false, false, false},
+        {"bomb", 0.10, BLOCK_TYPE::BOMB, false, true, false, false},
+        {"bomb after the coin's draw", 0.90 * 0.10, BLOCK_TYPE::BOMB, false, false, false, false},
+        {"add ring", 0.50, BLOCK_TYPE::ADD, false, true, true, false},
+        {"diamond", 0.07, BLOCK_TYPE::TURN, true, true, true, true},
+        {"harder block", 0.93 * 0.28, BLOCK_TYPE::NORMAL, true, true, true, true},
+        {"plain block", 0.93 * 0.72, BLOCK_TYPE::NORMAL, false, true, true, true},
+    };
+    constexpr int CELLS = 300000;
+    zb::Engine engine;
+    for (const Case& c : cases) {
+        zb::Random::Seed(20240601);
+        int hits = 0;
+        for (int i = 0; i < CELLS; ++i) {
+            bool coin = c.coinMade, bomb = c.bombMade, add = c.addMade;
+            const auto choice = BlockManager::ChooseCell(5, coin, bomb, add);
+            hits += choice.type == c.type && choice.isHight == c.isHight;
+        }
+        EXPECT_NEAR(static_cast<double>(hits) / CELLS, c.share, 0.004) << c.draw;
+    }
+}
+
 class RowsFixture : public GameFixture {
 protected:
     std::vector<Block*> Shown()

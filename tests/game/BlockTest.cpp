@@ -203,3 +203,42 @@ TEST_F(BlockFixture, ABombsBeamsHitTheSolidBlocksOfItsRowAndColumn)
     EXPECT_EQ(fx->FindChild("S")->transform().position().x, bomb->transform().position().x);
     EXPECT_EQ(fx->FindChild("G")->transform().position().y, bomb->transform().position().y);
 }
+
+// The beams of the real bomb effect reach the far ends of the field from wherever the bomb
+// stands: a bomb in a corner hits the whole of its row and its column, and nothing else.
+TEST_F(BlockFixture, ABombAnywhereReachesTheWholeOfItsRowAndColumn)
+{
+    const zb::Vector2 bombs[] = {{-300, 400}, {300, 400}, {-300, -300}, {300, -300}, {0, 0}};
+    zb::GameObject* ball = Tagged("ball");
+    ball->transform().SetLocalPosition({2000, 2000, 0});  // off the field: it sets off only the bomb it is given
+    for (const zb::Vector2 at : bombs) {
+        SCOPED_TRACE(std::to_string(at.x) + ", " + std::to_string(at.y));
+        blocks().BlockClear();
+        Frames(30);  // the last case's effects go back to their pool
+        struct Placed {
+            Block* block;
+            bool inLine;
+        };
+        std::vector<Placed> placed;
+        for (int column = 0; column < 7; ++column)
+            for (int row = 0; row < 8; ++row) {
+                const float x = -300.0f + 100.0f * static_cast<float>(column);
+                const float y = -300.0f + 100.0f * static_cast<float>(row);
+                const bool inLine = x == at.x || y == at.y;
+                const bool offLine = (x == -200 && y == 300) || (x == 200 && y == -200);
+                if ((x == at.x && y == at.y) || (!inLine && !offLine)) continue;
+                placed.push_back({MakeBlock(5, BLOCK_TYPE::NORMAL, false, {x, y}), inLine});
+            }
+        Block* bomb = MakeBlock(1, BLOCK_TYPE::BOMB, false, at);
+        Frames(1);
+        bomb->OnTriggerEnter2D(*ball->GetComponent<zb::BoxCollider2D>());
+        Frames(15);
+        int hit = 0;
+        for (const Placed& p : placed) {
+            const zb::Vector3 where = p.block->transform().localPosition();
+            EXPECT_EQ(p.block->m_count, p.inLine ? 4 : 5) << "block at " << where.x << ", " << where.y;
+            hit += p.inLine ? 1 : 0;
+        }
+        EXPECT_EQ(hit, 6 + 7);  // the rest of a row of seven and of a column of eight
+    }
+}

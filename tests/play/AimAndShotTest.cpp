@@ -87,11 +87,22 @@ TEST(AimGuide, ShownWhileDraggingOnlyAndSwitchedOffInThePauseMenu)
     game.engine().input().Queue({zb::PointerEventKind::Move, game.ToScreen({arrow.x - 200, arrow.y + 400})});
     game.Frames(2);
     EXPECT_GT(ShownDots(game), 5);
-    // Back onto the launcher: the arrow and the guide go, the shot is being taken back.
+    // Back onto the launcher: the guide goes and the arrow greys, the shot is being taken back;
+    // off it again, both are as they were.
+    const zb::Sprite* shaft = game.Find<zb::Sprite>("UI Root/Game/Field/Arrow/Scale/Shaft");
+    const zb::Color aimed = shaft->color();
     game.engine().input().Queue({zb::PointerEventKind::Move, game.ToScreen({arrow.x + 10, arrow.y + 10})});
     game.Frames(2);
     EXPECT_EQ(ShownDots(game), 0);
-    EXPECT_FALSE(InGame::Instance()->m_arrowObj->activeSelf());
+    EXPECT_TRUE(InGame::Instance()->m_arrowObj->activeSelf());
+    EXPECT_LT(shaft->color().a, aimed.a);
+    EXPECT_LT(shaft->color().r, aimed.r);
+    game.engine().input().Queue({zb::PointerEventKind::Move, game.ToScreen({arrow.x - 200, arrow.y + 400})});
+    game.Frames(2);
+    EXPECT_GT(ShownDots(game), 5);
+    EXPECT_EQ(shaft->color(), aimed);
+    game.engine().input().Queue({zb::PointerEventKind::Move, game.ToScreen({arrow.x + 10, arrow.y + 10})});
+    game.Frames(2);
     game.engine().input().Queue({zb::PointerEventKind::Up, game.ToScreen({arrow.x + 10, arrow.y + 10})});
     game.Frames(2);
 
@@ -111,7 +122,7 @@ TEST(AimGuide, ShownWhileDraggingOnlyAndSwitchedOffInThePauseMenu)
     EXPECT_FALSE(GameSettings::Instance()->m_aimGuide);
 }
 
-TEST(Cancel, ReleasingOnTheLauncherOrBelowTheLineFiresNothing)
+TEST(Cancel, OnlyReleasingOnTheLauncherBelowTheLineFiresNothing)
 {
     zb::Log::SetEnabled(false);
     struct Case {
@@ -121,9 +132,12 @@ TEST(Cancel, ReleasingOnTheLauncherOrBelowTheLineFiresNothing)
     };
     const Case cases[] = {
         {"on the launcher", {5, 8}, false},
-        {"beside the launcher", {-45, 30}, false},
-        {"below the bottom line, far to the side", {-300, 5}, false},
-        {"below the launcher", {20, -60}, false},
+        {"on the character", {-60, 5}, false},
+        {"on the launcher's foot", {20, -30}, false},
+        {"on the character, above the line", {-45, 30}, true},
+        {"just past the launcher's side", {-90, 5}, true},
+        {"below the bottom line, far to the side", {-300, 5}, true},
+        {"under the floor", {20, -60}, true},
         {"above the line, to the side", {-300, 60}, true},
         {"well above", {-120, 400}, true},
     };

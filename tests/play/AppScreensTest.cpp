@@ -2,6 +2,7 @@
 // dragging a finger, adverts answered by the scripted advert service, time in engine frames.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -24,10 +25,12 @@
 #include "src/game/InGame.hpp"
 #include "src/screens/BGChangeManager.hpp"
 #include "src/screens/BallChangeManager.hpp"
+#include "src/screens/GachaManager.hpp"
 #include "src/screens/GameMode.hpp"
 #include "src/screens/GameSystemMenu.hpp"
 #include "src/screens/PriceTag.hpp"
-#include "src/screens/ScreenCalls.hpp"
+#include "src/screens/ItemRows.hpp"
+#include "src/screens/ScreenSwitch.hpp"
 #include "src/framework/ToastNotice.hpp"
 
 namespace {
@@ -320,7 +323,7 @@ TEST_F(AppScreens, CoinAdvertPaysOnceAShowingAndOnlyWhenWatchedToTheEnd)
 TEST_F(AppScreens, BackgroundBoughtFromTheGameEndNeedsMoreThanAHundredCoins)
 {
     ASSERT_NO_FATAL_FAILURE(ReachGameEnd());
-    const std::string name = ScreenCalls::NameOf(ScreenCalls::BgRow(1));
+    const std::string name = ItemRows::NameOf(ItemRows::BgRow(1));
     ASSERT_FALSE(name.empty());
     ASSERT_EQ(User().bgList[1], 0);
 
@@ -393,7 +396,7 @@ TEST_F(AppScreens, BackgroundShopFromTheTitleSelectsAndSpendsNothing)
     EXPECT_FALSE(Shown(BG_SHOP + "/BuyButton"));
 
     ASSERT_NO_FATAL_FAILURE(ScrollBgShopTo(2));
-    EXPECT_EQ(Text(BG_SHOP + "/Name"), ScreenCalls::NameOf(ScreenCalls::BgRow(2)));
+    EXPECT_EQ(Text(BG_SHOP + "/Name"), ItemRows::NameOf(ItemRows::BgRow(2)));
     ASSERT_TRUE(Shown(BG_SHOP + "/SelectButton"));
     EXPECT_FALSE(Shown(BG_SHOP + "/BuyButton"));
 
@@ -403,7 +406,7 @@ TEST_F(AppScreens, BackgroundShopFromTheTitleSelectsAndSpendsNothing)
     EXPECT_EQ(User().coin, 500);
     EXPECT_EQ(User().bgList[1], 0);
     game.Frames(1);
-    const std::string picture = ScreenCalls::PictureOf(ScreenCalls::BgRow(2));
+    const std::string picture = ItemRows::PictureOf(ItemRows::BgRow(2));
     EXPECT_EQ(game.Find<zb::Sprite>(TITLE + "/Background")->spriteName(), picture);
 
     game.Frames(4);
@@ -546,7 +549,7 @@ TEST_F(AppScreens, PauseMenuSoundSwitchesFlipTheirIconsAndTheKeptFlags)
 
 TEST_F(AppScreens, TheFullScreenSwitchIsThereOnlyWhereThePlatformCanAndIsKept)
 {
-    const std::string button = MENU + "/Menu/FullScreenButton";
+    const std::string button = MENU + "/Menu/Card/FullScreenButton";
     game.Click(TITLE + "/PlayButton");
     game.Frames(1);
     game.Click(MENU + "/PauseButton");
@@ -729,7 +732,7 @@ TEST_F(AppScreens, SpendingButtonsAreGreyAndSaySoWithoutMoreThanThePrice)
         int32_t coins;
         bool enough;
     };
-    ScreenCalls::ShowOnly(GameMode::GACHA);
+    ScreenSwitch::ShowOnly(GameMode::GACHA);
     const std::string draw = GACHA + "/DrawButton";
     for (Case c : {Case{0, false}, Case{100, false}, Case{101, true}}) {
         SCOPED_TRACE(c.coins);
@@ -780,8 +783,9 @@ TEST_F(AppScreens, LabelsThatGrowStayInsideTheirBoxes)
         SCOPED_TRACE(std::to_string(c.all) + " +" + std::to_string(c.add));
         balls.m_allCount = c.all;
         balls.m_addCount = c.add;
+        balls.m_count = c.all;
         game.Frames(1);
-        ASSERT_EQ(Text(count), BallManager::CounterText(c.all, c.add));
+        ASSERT_EQ(Text(count), BallManager::CounterText(c.all, c.add, c.all));
         auto [left, right] = span(count, printedWidth(count));
         EXPECT_GE(left, iconRight);
         EXPECT_LE(right, speedLeft);
@@ -834,6 +838,31 @@ TEST_F(AppScreens, ADrawNeedsMoreThanAHundredCoins)
     }
 }
 
+// Every one of the 23 skins is drawn with the same chance, owned or not: 23 000 draws put each
+// within 0.01 of 1/23, where a draw one skin short (or one past the shop) gives one skin none.
+TEST_F(AppScreens, TheDrawGivesEverySkinTheSameChance)
+{
+    ScreenSwitch::ShowOnly(GameMode::GACHA);  // the draw's panel, without a game played to reach it
+    game.Frames(1);
+    ASSERT_EQ(ShownPanel(), "Gacha");
+    constexpr int SKINS = 23, DRAWS = SKINS * 1000;
+    std::vector<int> drawn(SKINS, 0);
+    for (int i = 0; i < DRAWS; ++i) {
+        User().coin = 1000;
+        std::fill(User().ballListNew.begin(), User().ballListNew.end(), 0);
+        ASSERT_TRUE(game.Click(GACHA + "/DrawButton"));
+        int won = -1;
+        for (int skin = 0; skin < SKINS; ++skin)
+            if (User().ballListNew[static_cast<size_t>(skin)] == 1) won = skin;
+        ASSERT_GE(won, 0) << "draw " << i << " gave nothing";
+        ++drawn[static_cast<size_t>(won)];
+        GachaManager::Instance()->OnButtonDone();  // the result confirmed without its animation
+    }
+    for (int skin = 0; skin < SKINS; ++skin)
+        EXPECT_NEAR(static_cast<double>(drawn[static_cast<size_t>(skin)]) / DRAWS, 1.0 / SKINS, 0.01)
+            << "skin " << skin;
+}
+
 TEST_F(AppScreens, BallShopSelectsTheOwnedSkinInTheMiddle)
 {
     RelaunchWith([](SaveData::Data& s) { s.user.ballList[3] = 1; });
@@ -852,7 +881,7 @@ TEST_F(AppScreens, BallShopSelectsTheOwnedSkinInTheMiddle)
     EXPECT_EQ(User().selectIndex, 3);
     game.Frames(1);
     EXPECT_EQ(game.Find<zb::Sprite>(TITLE + "/Hero/Pulse/Ball")->spriteName(),
-              ScreenCalls::PictureOf(ScreenCalls::BallRow(3)));
+              ItemRows::PictureOf(ItemRows::BallRow(3)));
 
     game.Frames(4);
     Launch(true);

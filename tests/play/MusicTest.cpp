@@ -44,7 +44,7 @@ TEST(Music, TitleAndPlayLoopsAndTheSwitchObeyedAtOnce)
 
     steps::StartGame(game);
     EXPECT_EQ(MusicSounding(), std::vector<std::string>{"music/play"});
-    game.Seconds(20.0f);  // longer than the loop: it goes round
+    game.Seconds(70.0f);  // longer than the 64 s loop: it goes round
     EXPECT_EQ(MusicSounding(), std::vector<std::string>{"music/play"});
 
     game.Click("UI Root/Game/SystemMenu/PauseButton");

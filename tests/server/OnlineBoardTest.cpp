@@ -9,6 +9,8 @@
 #include <sys/socket.h>
 #include <httplib.h>
 
+#include <fstream>
+#include <iterator>
 #include <nlohmann/json.hpp>
 
 #include "ServerTestSupport.hpp"
@@ -121,7 +123,12 @@ TEST(OnlineBoard, AnUnreachableServerIsOfflineAndTheIdIsKeptOnce)
     ::unsetenv("ZIMBAL_LEADERBOARD_URL");
     ASSERT_EQ(RunZimbal(*parsed.options, out, err), 0) << err.str();
     EXPECT_FALSE(std::filesystem::exists(offline / zb::OnlineBoard::ID_FILE));
-    EXPECT_FALSE(std::filesystem::exists(offline / "settings.json"));
+    // The settings file may be there (the aiming hint counts the first shots in it), but with no name.
+    if (std::filesystem::exists(offline / "settings.json")) {
+        std::ifstream settings(offline / "settings.json");
+        const std::string text((std::istreambuf_iterator<char>(settings)), std::istreambuf_iterator<char>());
+        EXPECT_EQ(text.find("playerName"), std::string::npos) << text;
+    }
 }
 
 }  // namespace

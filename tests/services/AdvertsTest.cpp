@@ -1,5 +1,6 @@
 // The rewarded adverts and the banner as the game asks for them, over the scripted service.
 #include <cmath>
+#include <map>
 #include <set>
 
 #include "ServiceFixture.hpp"
@@ -99,17 +100,22 @@ TEST_F(AdvertsTest, CoinAdvertResults)
     }
 }
 
+// Each of the 30 rewards from 60 to 89 coins comes alike: 30 000 rewards put each within 0.006 of
+// 1/30, and nothing outside the range turns up.
 TEST_F(AdvertsTest, CoinRewardTakesEveryValueFromSixtyToEightyNine)
 {
-    std::set<int> seen;
-    for (int i = 0; i < 3000; ++i) {
+    constexpr int REWARDS = 30000;
+    std::map<int, int> seen;
+    for (int i = 0; i < REWARDS; ++i) {
         User().coin = 0;
         m_ads->ResultGetGold(ShowResult::Finished);
-        seen.insert(User().coin);
+        ++seen[User().coin];
     }
-    std::set<int> expected;
+    std::set<int> values, expected;
+    for (const auto& [coins, times] : seen) values.insert(coins);
     for (int v = 60; v < 90; ++v) expected.insert(v);
-    EXPECT_EQ(seen, expected);
+    EXPECT_EQ(values, expected);
+    for (int v = 60; v < 90; ++v) EXPECT_NEAR(static_cast<double>(seen[v]) / REWARDS, 1.0 / 30, 0.006) << v << " coins";
 }
 
 TEST_F(AdvertsTest, CoinRewardStopsAtTheLargestPurse)

@@ -1,6 +1,6 @@
 // Sign-in, score reports and the leaderboard view, with their status texts and log lines.
 #include "ServiceFixture.hpp"
-#include "src/devtools/QVChitMenu.hpp"
+#include "src/framework/StatusLine.hpp"
 #include "src/services/GPGSIds.hpp"
 #include "src/services/GooglePlayerManager.hpp"
 
@@ -25,7 +25,7 @@ TEST_F(LeaderboardTest, CreationSetsUpTheClientAndSaysNoLogin)
     EXPECT_TRUE(Client().initialized());
     EXPECT_TRUE(Client().debugLog());
     EXPECT_TRUE(Client().activated());
-    EXPECT_EQ(QVChitMenu::m_lastLog, "no Login");
+    EXPECT_EQ(StatusLine::m_lastLog, "no Login");
 }
 
 TEST_F(LeaderboardTest, SignInAtStart)
@@ -50,7 +50,7 @@ TEST_F(LeaderboardTest, SignInAtStart)
         GooglePlayerManager* m = Create();
         Frames(2);  // Start signs in; the answer comes a frame later
         EXPECT_EQ(services.games->signInRequests(), c.requests);
-        EXPECT_EQ(QVChitMenu::m_lastLog, c.status);
+        EXPECT_EQ(StatusLine::m_lastLog, c.status);
         EXPECT_EQ(TakeLog(), c.log);
         zb::GameObject::DestroyImmediate(m);
     }
@@ -79,7 +79,7 @@ TEST_F(LeaderboardTest, ReportsTheBestScoreNotTheLastGame)
         Frames(1);
         EXPECT_EQ(Client().reports().back(),
                   (zb::ScriptedGameServicesClient::Report{41, GPGSIds::leaderboard_zimbal()}));
-        EXPECT_EQ(QVChitMenu::m_lastLog, c.status);
+        EXPECT_EQ(StatusLine::m_lastLog, c.status);
         EXPECT_EQ(TakeLog(), c.log);
     }
     EXPECT_EQ(GPGSIds::leaderboard_zimbal().size(), 18u);
@@ -93,9 +93,9 @@ TEST_F(LeaderboardTest, TheViewOpensAtOnceEvenWhenTheReportFails)
     Client().SetAutoAnswer(false);
     GooglePlayerManager::Instance()->OnShowLeaderBoard();
     EXPECT_EQ(Client().leaderboardViews(), 1);
-    EXPECT_EQ(QVChitMenu::m_lastLog, "ShowLeaderBoard");
+    EXPECT_EQ(StatusLine::m_lastLog, "ShowLeaderBoard");
     ASSERT_TRUE(Client().AnswerNext());
-    EXPECT_EQ(QVChitMenu::m_lastLog, "ReportLeaderBoard Fail");
+    EXPECT_EQ(StatusLine::m_lastLog, "ReportLeaderBoard Fail");
 }
 
 TEST_F(LeaderboardTest, LogOutSaysLogout)
@@ -106,7 +106,7 @@ TEST_F(LeaderboardTest, LogOutSaysLogout)
     TakeLog();
     GooglePlayerManager::Instance()->OnLogOut();
     EXPECT_FALSE(Client().IsAuthenticated());
-    EXPECT_EQ(QVChitMenu::m_lastLog, "Logout");
+    EXPECT_EQ(StatusLine::m_lastLog, "Logout");
     EXPECT_EQ(TakeLog(), Lines{});
 }
 
@@ -115,7 +115,7 @@ TEST_F(LeaderboardTest, WithoutAClientEverythingReadsAsFailed)
     m_engine->SetService<zb::GameServicesClient>(nullptr);
     Create();
     Frames(1);
-    EXPECT_EQ(QVChitMenu::m_lastLog, "Fail");
+    EXPECT_EQ(StatusLine::m_lastLog, "Fail");
     GooglePlayerManager::Instance()->SetScoreLeaderBoard();
-    EXPECT_EQ(QVChitMenu::m_lastLog, "ReportLeaderBoard Fail");
+    EXPECT_EQ(StatusLine::m_lastLog, "ReportLeaderBoard Fail");
 }

@@ -60,7 +60,20 @@ TEST(SoundTool, RefusesMalformedSourcesNamingTheLine)
         {"noise dur=0.1 lowpass_to=400\n", 1, "lowpass_to= needs lowpass="},
         {"tone sine freq=440 dur=0.01 attack=0.008 release=0.008\n", 1,
          "attack and release together are longer than dur"},
-        {"tone sine freq=440 at=19 dur=2\n", 1, "the voice ends after 20 s"},
+        {"tone sine freq=440 at=149 dur=2\n", 1, "the voice ends after 150 s"},
+        {"phrase a\ntone sine freq=440 dur=0.1\n", 1, "phrase 'a' has no 'end'"},
+        {"phrase a\nend\n", 2, "phrase 'a' has no voice"},
+        {"end\n", 1, "'end' without a 'phrase'"},
+        {"phrase a\nphrase b\n", 2, "phrase 'a' is still open"},
+        {"phrase a\ntone sine freq=440 dur=0.1\nend\nphrase a\n", 4, "phrase 'a' given twice"},
+        {"play a at=1\n", 1, "no phrase 'a' written before this line"},
+        {"phrase a\nplay a\n", 2, "no phrase 'a' written before this line"},
+        {"phrase a\ntone sine freq=440 dur=0.1\nend\nplay a at=-1\n", 4, "at '-1' is not seconds"},
+        {"phrase a\ntone sine freq=440 dur=0.1\nend\nplay a shift=0.5\n", 4, "shift '0.5' is not whole semitones"},
+        {"phrase a\ntone sine freq=440 dur=0.1\nend\nplay a gain=2\n", 4, "gain '2' is not in (0, 1]"},
+        {"phrase a\ntone sine freq=440 dur=0.1\nend\nplay a speed=2\n", 4, "unknown key 'speed' for play"},
+        {"phrase a\ntone sine freq=440 dur=2\nend\nplay a at=149\n", 4, "phrase 'a' played here ends after 150 s"},
+        {"rate 22050\nphrase a\ntone sine freq=8000 dur=1\nend\nplay a shift=24\n", 5, "phrase 'a' shifted so far"},
         {"tone sine freq=440 dur=0.1\n\0\n"s, 0, "contains a NUL byte"},
     };
     for (const Case& c : cases) {
@@ -69,6 +82,28 @@ TEST(SoundTool, RefusesMalformedSourcesNamingTheLine)
         EXPECT_EQ(parser.error().line, c.line) << c.text;
         EXPECT_EQ(parser.error().message.rfind(c.message, 0), 0u) << c.text << " -> " << parser.error().message;
     }
+}
+
+TEST(SoundTool, APhrasePlayedIsItsVoicesWrittenOutShiftedInTimePitchAndGain)
+{
+    SoundSourceParser parser;
+    auto played = parser.Parse("phrase bar\n"
+                               "tone sine freq=A4 dur=0.5 gain=0.4\n"
+                               "noise at=0.25 dur=0.2 gain=0.2 seed=4\n"
+                               "end\n"
+                               "phrase two\n"
+                               "play bar\n"
+                               "play bar at=1 shift=12 gain=0.5\n"
+                               "end\n"
+                               "play two at=10\n");
+    ASSERT_TRUE(played) << parser.error().line << ": " << parser.error().message;
+    auto written = parser.Parse("tone sine freq=A4 at=10 dur=0.5 gain=0.4\n"
+                                "noise at=10.25 dur=0.2 gain=0.2 seed=4\n"
+                                "tone sine freq=A5 at=11 dur=0.5 gain=0.2\n"
+                                "noise at=11.25 dur=0.2 gain=0.1 seed=4\n");
+    ASSERT_TRUE(written);
+    SoundRenderer renderer;
+    EXPECT_EQ(*renderer.Render(*played), *renderer.Render(*written));
 }
 
 TEST(SoundTool, RendersARepeatableWavTheGameCanRead)
@@ -122,9 +157,9 @@ TEST(SoundTool, CommittedSourcesAreTheGamesSoundsAndAllRender)
         ASSERT_TRUE(samples) << name << ": " << renderer.error();
         EXPECT_FALSE(samples->empty()) << name;
     }
-    const std::set<std::string> expected = {"SE/add",    "SE/Ball",     "SE/ruby",    "SE/ball03",
-                                            "SE/ball09", "SE/ball10",   "SE/bt",      "sound/eat",
-                                            "sound/end", "sound/gacha", "music/play", "music/title"};
+    const std::set<std::string> expected = {"SE/add",     "SE/Ball",    "SE/ruby",    "SE/ball03", "SE/ball09",
+                                            "SE/ball10",  "SE/bt",      "sound/eat",  "sound/end", "sound/gacha",
+                                            "sound/best", "music/play", "music/title"};
     EXPECT_EQ(found, expected);
 }
 

@@ -514,6 +514,7 @@ async function main() {
     check(backInPlay.paused === true && page.url() === url, 'Back in play opens the pause menu and stays on the page',
           `paused ${backInPlay.paused}, at ${page.url()}`);
     check(await wakeLocksHeld(page, 0) === 0, 'the screen is let go in the pause menu');
+    await shot(page, 'pause-phone.png');
     // The pause menu's full screen switch (a phone's): on, kept in the settings, and off again.
     const fullScreenAt = backInPlay.fullScreen;
     const fullScreen = async (tap) => {

@@ -6,10 +6,14 @@
 //   gain 0.8                        master gain on the mix, (0, 1] (default 1)
 //   tone WAVE key=value ...         an oscillator voice; WAVE is sine, triangle, square or saw
 //   noise key=value ...             a white-noise voice, shaped by filters
+//   phrase NAME ... end             the voices between (tones, noises, plays) kept as NAME, not sounded
+//   play NAME at=S shift=N gain=G   NAME's voices sounded S seconds later (default 0), N semitones
+//                                   higher ([-24, 24], default 0), at G times their gain ((0, 1],
+//                                   default 1): a piece says once what it repeats with variation
 //
 // Voice keys (seconds, hertz, linear gain):
-//   at=S        start time, [0, 20] (default 0)
-//   dur=S       length, (0, 20] (required)
+//   at=S        start time, [0, 150] (default 0)
+//   dur=S       length, (0, 150] (required); a voice ends by 150 s
 //   attack=S    linear rise to full level (default 0.001, so a voice never starts with a click)
 //   decay=S     time constant of the exponential fall after the attack; 0 keeps full level (default 0)
 //   release=S   linear fade over the last S seconds (default 0.004, so a voice never ends with a click)

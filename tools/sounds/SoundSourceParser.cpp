@@ -1,5 +1,6 @@
 #include "SoundSourceParser.hpp"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <set>
@@ -113,6 +114,8 @@ std::optional<SoundSource> SoundSourceParser::Parse(std::string_view text)
         return std::nullopt;
     }
 
+    m_phrases.clear();
+    m_open.clear();
     SoundSource source;
     bool seenRate = false;
     bool seenGain = false;
@@ -128,6 +131,10 @@ std::optional<SoundSource> SoundSourceParser::Parse(std::string_view text)
         if (!ParseLine(line, row, source, seenRate, seenGain)) return std::nullopt;
         if (end == text.size()) break;
         pos = end + 1;
+    }
+    if (!m_open.empty()) {
+        Fail(m_openLine, "phrase " + Quoted(m_open) + " has no 'end'");
+        return std::nullopt;
     }
     if (source.voices.empty()) {
         Fail(0, "no tone or noise line: the sound would be silent");
@@ -164,6 +171,26 @@ bool SoundSourceParser::ParseLine(int line, std::string_view text, SoundSource& 
         return true;
     }
 
+    // Inside a phrase the voices are kept for later plays.
+    std::vector<Voice>& voices = m_open.empty() ? out.voices : m_phrases[m_open];
+    if (directive == "phrase") {
+        if (words.size() != 2) return Fail(line, "'phrase' takes exactly one name");
+        if (!m_open.empty()) return Fail(line, "phrase " + Quoted(m_open) + " is still open: 'end' it first");
+        if (m_phrases.count(words[1])) return Fail(line, "phrase " + Quoted(words[1]) + " given twice");
+        m_open = std::string(words[1]);
+        m_openLine = line;
+        m_phrases[m_open];
+        return true;
+    }
+    if (directive == "end") {
+        if (words.size() != 1) return Fail(line, "'end' takes nothing");
+        if (m_open.empty()) return Fail(line, "'end' without a 'phrase'");
+        if (m_phrases[m_open].empty()) return Fail(line, "phrase " + Quoted(m_open) + " has no voice");
+        m_open.clear();
+        return true;
+    }
+    if (directive == "play") return ParsePlay(line, words, out.rate, voices);
+
     Voice voice;
     voice.line = line;
     if (directive == "tone") {
@@ -185,10 +212,58 @@ bool SoundSourceParser::ParseLine(int line, std::string_view text, SoundSource& 
         voice.kind = VoiceKind::NOISE;
         words.erase(words.begin());
     } else {
-        return Fail(line, "unknown directive " + Quoted(directive) + " (rate, gain, tone or noise)");
+        return Fail(line, "unknown directive " + Quoted(directive) + " (rate, gain, tone, noise, phrase, end or play)");
     }
     if (!ParseVoice(line, words, out.rate, voice)) return false;
-    out.voices.push_back(voice);
+    voices.push_back(voice);
+    return true;
+}
+
+bool SoundSourceParser::ParsePlay(int line, const std::vector<std::string_view>& words, int rate,
+                                  std::vector<Voice>& into)
+{
+    if (words.size() < 2) return Fail(line, "'play' needs a phrase name");
+    const auto phrase = m_phrases.find(words[1]);
+    if (phrase == m_phrases.end() || words[1] == m_open)
+        return Fail(line, "no phrase " + Quoted(words[1]) + " written before this line");
+    double at = 0, shift = 0, gain = 1;
+    std::set<std::string_view> seen;
+    for (size_t i = 2; i < words.size(); ++i) {
+        const size_t eq = words[i].find('=');
+        if (eq == std::string_view::npos) return Fail(line, "expected key=value, got " + Quoted(words[i]));
+        const std::string_view key = words[i].substr(0, eq), value = words[i].substr(eq + 1);
+        if (!seen.insert(key).second) return Fail(line, std::string(key) + "= given twice");
+        const std::optional<double> number = ParseNumber(value);
+        if (key == "at") {
+            if (!number || *number < 0 || *number > MAX_SECONDS)
+                return Fail(line, "at " + Quoted(value) + " is not seconds in [0, " + Num(MAX_SECONDS) + "]");
+            at = *number;
+        } else if (key == "shift") {
+            if (!number || *number < -24 || *number > 24 || *number != std::floor(*number))
+                return Fail(line, "shift " + Quoted(value) + " is not whole semitones in [-24, 24]");
+            shift = *number;
+        } else if (key == "gain") {
+            if (!number || *number <= 0 || *number > 1)
+                return Fail(line, "gain " + Quoted(value) + " is not in (0, 1]");
+            gain = *number;
+        } else {
+            return Fail(line, "unknown key " + Quoted(key) + " for play (at, shift, gain)");
+        }
+    }
+    const double ratio = std::pow(2.0, shift / 12.0);
+    const std::vector<Voice> voices = phrase->second;  // a copy: `into` may be another phrase's list
+    for (Voice v : voices) {
+        v.at += at;
+        v.gain *= gain;
+        v.frequency *= ratio;
+        v.frequencyEnd *= ratio;
+        v.line = line;
+        if (v.at + v.duration > MAX_SECONDS)
+            return Fail(line, "phrase " + Quoted(words[1]) + " played here ends after " + Num(MAX_SECONDS) + " s");
+        if (v.kind == VoiceKind::TONE && std::max(v.frequency, v.frequencyEnd) >= rate / 2.0)
+            return Fail(line, "phrase " + Quoted(words[1]) + " shifted so far rises past half the rate");
+        into.push_back(v);
+    }
     return true;
 }
 
