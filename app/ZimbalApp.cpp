@@ -95,7 +95,7 @@ bool OpenZimbal(zb::Engine& engine, const LaunchOptions& options, const zb::SdlB
         // the display: the window's GL driver first (the renderer wants it soonest), then SDL's
         // font and sound companions (the sprite sheet's decode opens SDL_image itself). A
         // headless run opens only those it calls, when it calls them.
-        zb::SdlBackend::WithoutTypedText();  // the game reads keys and touches, never typed text
+        zb::SdlBackend::WithoutTypedText();  // keys, touches and a short name: no compose table
         zb::SdlBackend::PreloadLibraries({&zb::TtfLibrary::Get(), &zb::MixerLibrary::Get()});
 #endif
         // The sprite sheet decodes while the window and its renderer start and the scene is

@@ -25,10 +25,8 @@ std::optional<Board> ParseBoard(std::string_view name);
 // A player id: 128 random bits as 32 lowercase hexadecimal digits.
 bool IsPlayerId(std::string_view id);
 
-// A display name: valid UTF-8 (shortest forms, no surrogates), 1 to 16 characters, every one of
-// them visible: no control characters, no invisible or formatting ones (zero widths, direction
-// marks, variation selectors, tags, fillers), no space other than a plain one between words.
-// Returns the reason it is refused, or an empty string when the name is good.
+// A display name, by the game's own rule (zb::DisplayNameProblem): the reason it is refused, or an
+// empty string when the name is good.
 std::string NameProblem(std::string_view name);
 
 struct Submission {

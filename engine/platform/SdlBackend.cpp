@@ -14,6 +14,8 @@
 #include "engine/media/Texture2D.hpp"
 #ifndef __EMSCRIPTEN__
 #include "engine/platform/GraphicsDriver.hpp"
+#else
+#include "engine/platform/WebTextField.hpp"
 #endif
 
 namespace zb {
@@ -107,6 +109,9 @@ std::unique_ptr<SdlBackend> SdlBackend::Create(Engine& engine, const SdlBackendO
     b->m_engine = &engine;
     b->UpdateScreenSize(engine);
     b->m_lastCounter = SDL_GetPerformanceCounter();
+#ifndef __EMSCRIPTEN__
+    SDL_StopTextInput();  // typed text is read only while the game has a text entry open
+#endif
 #ifdef __EMSCRIPTEN__
     SDL_AddEventWatch(WatchPageVisibility, b.get());
 #endif
@@ -166,6 +171,8 @@ bool SdlBackend::PumpEvents(Engine& engine)
     auto pause = [&](bool paused) { SetPaused(engine, paused); };
     int pw = 1, ph = 1;
     SDL_GetRendererOutputSize(m_sdlRenderer, &pw, &ph);
+    FollowTextEntry(engine);
+    const bool typing = engine.input().textEntry().open;
     while (SDL_PollEvent(&e)) {
         switch (e.type) {
             case SDL_QUIT:
@@ -243,8 +250,19 @@ bool SdlBackend::PumpEvents(Engine& engine)
                         {PointerEventKind::Up, {e.tfinger.x * float(pw), (1 - e.tfinger.y) * float(ph)}});
                 }
                 break;
+            case SDL_TEXTINPUT:
+                if (typing && !m_textField) engine.input().QueueText(e.text.text);
+                break;
             case SDL_KEYDOWN:
             case SDL_KEYUP:
+                if (typing && !m_textField && e.type == SDL_KEYDOWN) {
+                    // Editing keys repeat while held, as in any text field.
+                    const SDL_Keycode k = e.key.keysym.sym;
+                    if (k == SDLK_BACKSPACE) engine.input().QueueTextEdit(TextEdit::Backspace);
+                    if (k == SDLK_RETURN || k == SDLK_KP_ENTER) engine.input().QueueTextEdit(TextEdit::Keep);
+                    if (k == SDLK_ESCAPE) engine.input().QueueTextEdit(TextEdit::Cancel);
+                    if (k == SDLK_BACKSPACE || k == SDLK_RETURN || k == SDLK_KP_ENTER || k == SDLK_ESCAPE) break;
+                }
                 if (e.type == SDL_KEYDOWN && e.key.repeat) break;
                 if (std::optional<Key> key = KeyOf(e.key.keysym.sym))
                     engine.input().QueueKey(*key, e.type == SDL_KEYDOWN);
@@ -254,6 +272,35 @@ bool SdlBackend::PumpEvents(Engine& engine)
         }
     }
     return open;
+}
+
+void SdlBackend::FollowTextEntry(Engine& engine)
+{
+    const TextEntry& entry = engine.input().textEntry();
+#ifdef __EMSCRIPTEN__
+    // The page's own field: a phone's keyboard comes up for it, and its value comes back whole.
+    if (entry.open && entry.ending == TextEntry::Ending::NONE) {
+        if (!m_textField) WebTextField::Open(entry.text, entry.maxChars);
+        m_textField = true;
+        while (std::optional<WebTextField::Result> done = WebTextField::Take()) {
+            engine.input().QueueTextValue(done->value, done->ending);
+            if (done->ending != TextEntry::Ending::NONE) {
+                m_textField = false;  // the page hid it; the game opens it again if it wants more
+                break;
+            }
+        }
+    } else if (m_textField) {
+        WebTextField::Close();
+        m_textField = false;
+    }
+#else
+    if (entry.open == m_typing) return;
+    m_typing = entry.open;
+    if (m_typing)
+        SDL_StartTextInput();
+    else
+        SDL_StopTextInput();
+#endif
 }
 
 void SdlBackend::SetPaused(Engine& engine, bool paused)

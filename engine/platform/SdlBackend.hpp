@@ -44,9 +44,10 @@ public:
     // events start first, here: their start opens D-Bus through the dynamic loader, which would
     // otherwise wait behind the driver's 20-30 ms of loading.
     static void PreloadLibraries(std::vector<LazyLibrary*> more);
-    // Before any thread starts, for a game that reads keys but never typed text: X11's input
-    // method gets an empty compose table rather than parsing the locale's whole Compose file as
-    // Create connects to the display (15-20 ms of a window start under Xvfb). A player's own
+    // Before any thread starts, for a game that reads keys and at most a short typed name: X11's
+    // input method gets an empty compose table rather than parsing the locale's whole Compose file
+    // as Create connects to the display (15-20 ms of a window start under Xvfb). Typed characters,
+    // UTF-8 ones included, still arrive; only compose sequences are not combined. A player's own
     // XCOMPOSEFILE is kept. Before the threads because setenv is not safe beside them.
     static void WithoutTypedText();
     ~SdlBackend() override;
@@ -69,6 +70,8 @@ private:
     Vector2 ToScreen(float windowX, float windowY) const;  // window points to pixels, y up
     void UpdateScreenSize(Engine& engine);
     void SetPaused(Engine& engine, bool paused);
+    // Typed text on while the game has a text entry open (the page's field in a browser).
+    void FollowTextEntry(Engine& engine);
 #ifdef __EMSCRIPTEN__
     static int WatchPageVisibility(void* self, SDL_Event* e);
 #endif
@@ -81,6 +84,10 @@ private:
     bool m_fingerDown = false;
     SDL_FingerID m_finger = 0;
     bool m_paused = false;
+#ifndef __EMSCRIPTEN__
+    bool m_typing = false;  // SDL's text input is on
+#endif
+    bool m_textField = false;  // the page's field is showing (always false on a desktop)
     Uint64 m_lastCounter = 0;
     Engine* m_engine = nullptr;
     std::vector<GuiCommand> m_lastGui;

@@ -42,6 +42,10 @@ public:
     // Whether scores also go to an online board, and the name the player is shown by there.
     virtual bool HasOnlineBoard() const { return false; }
     virtual void SetDisplayName(const std::string& name) { (void)name; }
+    // Called with the name the player keeps in the board's own name entry (already checked by
+    // DisplayNameProblem), for the game to keep; a client without an entry never calls it.
+    using NameHandler = std::function<void(const std::string& name)>;
+    virtual void OnNameChosen(const NameHandler& handler) { (void)handler; }
     virtual void ShowLeaderboardUI() = 0;
 };
 

@@ -1,6 +1,7 @@
 #include "engine/services/LocalGameServicesClient.hpp"
 
 #include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <ctime>
 #include <filesystem>
@@ -9,8 +10,10 @@
 #include <system_error>
 
 #include "engine/core/Engine.hpp"
+#include "engine/core/Input.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/platform/SafeFile.hpp"
+#include "engine/services/DisplayName.hpp"
 #include "engine/services/PlatformOverlay.hpp"
 #include "engine/services/ServiceOverlayLook.hpp"
 #include "engine/ui/GUI.hpp"
@@ -149,7 +152,38 @@ void LocalGameServicesClient::ReportGame(int64_t score, const std::string& leade
 
 void LocalGameServicesClient::SetDisplayName(const std::string& name)
 {
+    m_displayName = name;
     if (m_online) m_online->SetName(name);
+}
+
+void LocalGameServicesClient::OpenNameEntry()
+{
+    m_naming = true;
+    m_nameMessage.clear();
+    m_engine.input().OpenTextEntry(m_displayName, DISPLAY_NAME_MAX_CHARS);
+}
+
+void LocalGameServicesClient::CloseNameEntry()
+{
+    m_naming = false;
+    m_nameMessage.clear();
+    m_engine.input().CloseTextEntry();
+}
+
+void LocalGameServicesClient::KeepName(const std::string& name)
+{
+    std::string problem = DisplayNameProblem(name);
+    if (!problem.empty()) {
+        // Said in the entry, which stays open on what was typed so it can be put right.
+        problem[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(problem[0])));
+        m_nameMessage = problem;
+        m_engine.input().OpenTextEntry(name, DISPLAY_NAME_MAX_CHARS);
+        return;
+    }
+    CloseNameEntry();
+    SetDisplayName(name);
+    Debug("the player is now shown as " + name);
+    if (m_nameChosen) m_nameChosen(name);
 }
 
 void LocalGameServicesClient::ShowLeaderboardUI()
@@ -162,6 +196,16 @@ void LocalGameServicesClient::ShowLeaderboardUI()
 void LocalGameServicesClient::Update()
 {
     if (m_online) m_online->Poll();
+    if (m_naming) {
+        const TextEntry& entry = m_engine.input().textEntry();
+        if (!entry.open) {
+            m_naming = false;  // someone else took the entry over
+        } else if (entry.ending == TextEntry::Ending::KEPT) {
+            KeepName(std::string(entry.text));
+        } else if (entry.ending == TextEntry::Ending::CANCELLED) {
+            CloseNameEntry();
+        }
+    }
     std::vector<Pending> due;
     due.swap(m_pending);
     for (auto& p : due)
@@ -183,6 +227,7 @@ void LocalGameServicesClient::DrawOverlay()
     GUI::DrawSprite(ribbon, look.ribbon, look.heading);
     look.Text({ribbon.x, ribbon.y + 24, ribbon.width, 56}, "LEADERBOARD", 40, Color::White(), TextAlign::Center, true);
 
+    if (m_naming) return DrawNameEntry();
     if (m_online)
         DrawOnline();
     else
@@ -192,7 +237,57 @@ void LocalGameServicesClient::DrawOverlay()
     GUI::SetFontSize(40);
     GUI::SetContentColor(Color::White());
     GUI::SetButtonSprite(look.button);
-    if (GUI::Button({210, 1020, 300, 100}, "CLOSE")) m_viewOpen = false;
+    if (m_online) {
+        // The server renames the player's row with their next game, not before.
+        const std::optional<OnlineBoard::Row> self = m_online->standing().self;
+        look.Text({64, 990, 592, 28},
+                  self && self->name != m_displayName ? "Your next game shows you as " + m_displayName
+                                                      : "You are shown as " + m_displayName,
+                  22, faint, TextAlign::Center, false);
+        GUI::SetFont(look.font);
+        GUI::SetFontSize(40);
+        GUI::SetContentColor(Color::White());
+        if (GUI::Button({90, 1030, 260, 90}, NAME_BUTTON)) OpenNameEntry();
+        if (GUI::Button({370, 1030, 260, 90}, "CLOSE")) m_viewOpen = false;
+    } else if (GUI::Button({210, 1020, 300, 100}, "CLOSE")) {
+        m_viewOpen = false;
+    }
+    GUI::SetFontSize(24);
+    GUI::SetAlignment(TextAlign::Left);
+    GUI::SetButtonSprite("");
+    GUI::SetFont("");
+}
+
+void LocalGameServicesClient::DrawNameEntry()
+{
+    const ServiceOverlayLook& look = ServiceOverlayLook::Current();
+    const Color faint{look.ink.r, look.ink.g, look.ink.b, 0.55f};
+    const TextEntry& entry = m_engine.input().textEntry();
+    look.Text({64, 300, 592, 44}, "YOUR NAME", 34, look.ink, TextAlign::Center, true);
+    look.Text({64, 350, 592, 32}, "Shown beside your scores on the online board", 22, faint, TextAlign::Center, false);
+    // The field (a browser lays its own input over this same place), the text with its caret.
+    const Rect field{90, 420, 540, 96};
+    GUI::DrawRect(field, Color{look.ink.r, look.ink.g, look.ink.b, 0.35f});
+    GUI::DrawRect({field.x + 4, field.y + 4, field.width - 8, field.height - 8}, Color::White());
+    look.Text({field.x + 24, field.y + 22, field.width - 48, 56}, entry.text + "|", 40, look.ink, TextAlign::Left,
+              true);
+    look.Text({field.x, 524, field.width, 30},
+              std::to_string(CountCharacters(entry.text)) + " of " + std::to_string(DISPLAY_NAME_MAX_CHARS) +
+                  " characters",
+              20, faint, TextAlign::Right, false);
+    if (!m_nameMessage.empty())
+        look.Text({field.x, 568, field.width, 72}, m_nameMessage, 24, Color{0.8f, 0.12f, 0.1f, 1}, TextAlign::Center,
+                  true);  // up to two lines
+    look.Text({64, 660, 592, 30}, "Enter keeps it, Esc cancels", 22, faint, TextAlign::Center, false);
+
+    GUI::SetFont(look.font);
+    GUI::SetFontSize(40);
+    GUI::SetContentColor(Color::White());
+    GUI::SetButtonSprite(look.button);
+    if (GUI::Button({370, 1030, 260, 90}, KEEP_BUTTON))
+        KeepName(std::string(entry.text));
+    else if (GUI::Button({90, 1030, 260, 90}, CANCEL_BUTTON))
+        CloseNameEntry();
     GUI::SetFontSize(24);
     GUI::SetAlignment(TextAlign::Left);
     GUI::SetButtonSprite("");

@@ -52,8 +52,13 @@ public:
                     ResultHandler handler) override;
     bool HasOnlineBoard() const override { return m_online != nullptr; }
     void SetDisplayName(const std::string& name) override;
+    void OnNameChosen(const NameHandler& handler) override { m_nameChosen = handler; }
     // Opens the view; with an online board it shows the online top and the player's own row,
-    // and the local board under an "offline" note while the server cannot be reached.
+    // and the local board under an "offline" note while the server cannot be reached. With an
+    // online board the view also says the name the player is shown by, with a NAME button that
+    // opens the name entry: typed text (the engine's text entry) in a field with a caret, kept
+    // with Enter or KEEP when DisplayNameProblem finds nothing wrong (else the entry says why and
+    // stays open), left with Escape or CANCEL.
     void ShowLeaderboardUI() override;
 
     // Scores also go to this online board (scene-independent: it survives scene loads with us).
@@ -88,6 +93,13 @@ public:
     const std::vector<Entry>& entries() const { return m_entries; }
     std::string filePath() const;
     bool leaderboardShowing() const { return m_viewOpen; }
+    bool namingOpen() const { return m_naming; }
+    const std::string& displayName() const { return m_displayName; }
+    const std::string& nameMessage() const { return m_nameMessage; }
+    // The button's texts and places, for the view and for tests that press them.
+    static constexpr const char* NAME_BUTTON = "NAME";
+    static constexpr const char* KEEP_BUTTON = "KEEP";
+    static constexpr const char* CANCEL_BUTTON = "CANCEL";
     void CloseLeaderboard() { m_viewOpen = false; }
 
     // Reads entries from the file's text; damaged lines are logged and counted in `damaged`.
@@ -105,6 +117,11 @@ private:
     void Debug(const std::string& line) const;
     void DrawLocalRows(float top, int maxRows) const;
     void DrawOnline();
+    void OpenNameEntry();
+    void CloseNameEntry();
+    // name must not be the entry's own text (closing the entry drops it): callers pass a copy.
+    void KeepName(const std::string& name);
+    void DrawNameEntry();
 
     Engine& m_engine;
     std::string m_dataDir;
@@ -123,7 +140,11 @@ private:
     std::vector<Entry> m_entries;
     std::vector<Pending> m_pending;
     std::unique_ptr<OnlineBoard> m_online;
-    int m_page = 0;  // of the online top, ROWS_PER_PAGE rows each
+    int m_page = 0;             // of the online top, ROWS_PER_PAGE rows each
+    std::string m_displayName;  // the name the online board shows the player by
+    NameHandler m_nameChosen;
+    bool m_naming = false;      // the name entry is open over the view
+    std::string m_nameMessage;  // why the last name tried was refused
 };
 
 }  // namespace zb

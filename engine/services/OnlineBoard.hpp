@@ -51,6 +51,7 @@ public:
     bool usable() const { return m_usable; }
     const std::string& playerId() const { return m_playerId; }
     void SetName(std::string name);
+    const std::string& name() const { return m_name; }  // sent with the next upload
 
     void Submit(std::string record, const SubmitHandler& done);
     void Fetch();

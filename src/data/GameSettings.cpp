@@ -6,6 +6,7 @@
 #include "engine/core/Engine.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/platform/SafeFile.hpp"
+#include "engine/services/DisplayName.hpp"
 #include "src/framework/ToastNotice.hpp"
 
 namespace {
@@ -149,6 +150,14 @@ const std::string& GameSettings::PlayerName()
         Save();
     }
     return m_playerName;
+}
+
+bool GameSettings::SetPlayerName(const std::string& name)
+{
+    if (!zb::DisplayNameProblem(name).empty()) return false;
+    m_playerName = name;
+    Save();
+    return true;
 }
 
 void GameSettings::SetAimGuide(bool on)

@@ -25,7 +25,7 @@ public:
     bool m_fullScreen = false;   // the page in full screen, where the platform offers it
 
     // Empty until the first time it is asked for; then a friendly made-up one ("Brisk Otter 27")
-    // until the player names themselves.
+    // until the player names themselves (the NAME button of the RANKING view).
     std::string m_playerName;
 
     // The name shown on the online board, made and kept the first time it is asked for.
@@ -34,6 +34,8 @@ public:
     // source (never the game's generator, which would change the next game's rows).
     static std::string FriendlyName();
 
+    // The name the player chose; false (nothing kept) when the board's rule refuses it.
+    bool SetPlayerName(const std::string& name);
     void SetAimGuide(bool on);
     void SetColourBlind(bool on);
     void SetVibration(bool on);

@@ -32,8 +32,13 @@ void GooglePlayerManager::Start()
 {
     // A name is made (and kept) only for a board that shows it: an offline game's data folder
     // stays as it was.
-    if (zb::GameServicesClient* client = Client(); client && client->HasOnlineBoard())
+    if (zb::GameServicesClient* client = Client(); client && client->HasOnlineBoard()) {
         if (GameSettings* settings = GameSettings::Instance()) client->SetDisplayName(settings->PlayerName());
+        // The client outlives this scene: the settings are looked up when a name is kept.
+        client->OnNameChosen([](const std::string& name) {
+            if (GameSettings* settings = GameSettings::Instance()) settings->SetPlayerName(name);
+        });
+    }
     OnLogin();
 }
 

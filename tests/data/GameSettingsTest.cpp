@@ -171,3 +171,46 @@ TEST(GameSettings, TroublesAtTheFileAreTreatedAsTheSaveTreatsThem)
     EXPECT_FALSE(LoadFrom(dir).colourBlind);
     fs::remove_all(dir);
 }
+
+TEST(GameSettings, AChosenNameIsKeptOnlyWhenTheBoardWouldShowIt)
+{
+    zb::Log::SetEnabled(false);
+    struct Case {
+        std::string name;
+        bool kept;
+    };
+    const Case cases[] = {
+        {"Zoë Kite", true},
+        {"abcdefghijklmnop", true},                                                  // 16
+        {"\xf0\x9f\x8e\xb1\xf0\x9f\x8e\xb1\xf0\x9f\x8e\xb1\xf0\x9f\x8e\xb1", true},  // four-byte characters
+        {"\xed\x95\x9c\xea\xb8\x80 7", true},
+        {"abcdefghijklmnopq", false},  // 17
+        {"", false},
+        {" Kite", false},
+        {"Kite ", false},
+        {"Zoë  Kite", false},
+        {"Kite\t", false},
+        {"Ki\xe2\x80\x8bte", false},  // zero width space
+        {"Kite\xc3", false},          // cut inside a character
+        {"Kite\xc0\xaf", false},      // overlong
+    };
+    const fs::path dir = savetest::FreshDataDir();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string before;
+        {
+            zb::EngineConfig config;
+            config.dataDir = dir.string();
+            zb::Engine engine(config);
+            GameSettings* s = zb::GameObject::Create("Settings")->AddComponent<GameSettings>();
+            before = s->PlayerName();
+            EXPECT_EQ(s->SetPlayerName(c.name), c.kept);
+            EXPECT_EQ(s->PlayerName(), c.kept ? c.name : before);
+        }
+        zb::EngineConfig config;
+        config.dataDir = dir.string();
+        zb::Engine engine(config);
+        GameSettings* s = zb::GameObject::Create("Settings")->AddComponent<GameSettings>();
+        EXPECT_EQ(s->m_playerName, c.kept ? c.name : before) << "what settings.json holds";
+    }
+}

@@ -249,6 +249,46 @@ TEST_F(Window, MouseBackgroundAndCloseReachTheEngine)
     EXPECT_FALSE(m_engine->Step());
 }
 
+TEST_F(Window, TypedTextAndEditingKeysReachAnOpenEntryOnly)
+{
+    auto push = [](SDL_Event e) { SDL_PushEvent(&e); };
+    auto text = [&](const char* utf8) {
+        SDL_Event e{};
+        e.type = SDL_TEXTINPUT;
+        SDL_strlcpy(e.text.text, utf8, sizeof e.text.text);
+        push(e);
+    };
+    auto key = [&](SDL_Keycode k) {
+        SDL_Event e{};
+        e.type = SDL_KEYDOWN;
+        e.key.state = SDL_PRESSED;
+        e.key.keysym.sym = k;
+        push(e);
+    };
+    ASSERT_TRUE(m_engine->Step());
+    EXPECT_FALSE(SDL_IsTextInputActive()) << "no typed text while nothing asks for it";
+    text("x");
+    key(SDLK_RETURN);
+    ASSERT_TRUE(m_engine->Step());
+    EXPECT_TRUE(Input::GetKeyDown(Key::Enter)) << "Enter is the game's key while no entry is open";
+
+    Input::OpenTextEntry("Zo", 16);
+    ASSERT_TRUE(m_engine->Step());
+    EXPECT_TRUE(SDL_IsTextInputActive());
+    text("\xc3\xab");  // what X11 sends for a typed e with diaeresis
+    text("!x");
+    key(SDLK_BACKSPACE);
+    key(SDLK_RETURN);
+    ASSERT_TRUE(m_engine->Step());
+    EXPECT_EQ(Input::textEntry().text, "Zo\xc3\xab!");
+    EXPECT_EQ(Input::textEntry().ending, TextEntry::Ending::KEPT);
+    EXPECT_FALSE(Input::GetKeyDown(Key::Enter));
+
+    Input::CloseTextEntry();
+    ASSERT_TRUE(m_engine->Step());
+    EXPECT_FALSE(SDL_IsTextInputActive());
+}
+
 }  // namespace
 
 TEST_F(Window, CannotShrinkBelowAReadableSize)

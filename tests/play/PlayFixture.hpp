@@ -23,13 +23,16 @@
 #include "engine/core/GameObject.hpp"
 #include "engine/ui/Button.hpp"
 #include "engine/ui/Camera.hpp"
+#include "engine/ui/UIRoot.hpp"
 #include "scene/ZimbalScene.hpp"
 #include "ProcessTag.hpp"
 
 class PlayFixture {
 public:
-    // devMenu: the developer menu is in the scene, as in a run with --dev.
-    explicit PlayFixture(uint64_t seed = 1, bool devMenu = false) : m_seed(seed), m_devMenu(devMenu)
+    // devMenu: the developer menu is in the scene, as in a run with --dev; services: installs the
+    // platform services (before the scene, at every start) as a run of the app does.
+    explicit PlayFixture(uint64_t seed = 1, bool devMenu = false, std::function<void(zb::Engine&)> services = {})
+        : m_seed(seed), m_devMenu(devMenu), m_services(std::move(services))
     {
         static int serial = 0;
         m_dataDir =
@@ -110,6 +113,16 @@ public:
         Queue(zb::PointerEventKind::Up, at);
         Frames(1);
     }
+    // A tap on what the immediate-mode GUI draws (the platform's overlays), in its 720 x 1280
+    // units from the top left.
+    void TapGui(zb::Vector2 gui)
+    {
+        const zb::Vector2 at = zb::UIRoot::GuiToScreen(gui);
+        m_engine->input().Queue({zb::PointerEventKind::Down, at});
+        Frames(1);
+        m_engine->input().Queue({zb::PointerEventKind::Up, at});
+        Frames(1);
+    }
     // A button press through the button's own bindings (the hook query may claim it first).
     bool Click(const std::string& path)
     {
@@ -153,6 +166,7 @@ private:
         config.dataDir = m_dataDir.string();
         config.seed = m_seed;
         m_engine = std::make_unique<zb::Engine>(config);
+        if (m_services) m_services(*m_engine);
         // As every run starts: the boot scene, then the loading screen until the game is in.
         RegisterZimbalScenes(*m_engine, ZimbalSceneOptions{m_devMenu});
         StartZimbal(*m_engine);
@@ -164,6 +178,7 @@ private:
 
     uint64_t m_seed;
     bool m_devMenu;
+    std::function<void(zb::Engine&)> m_services;
     std::filesystem::path m_dataDir;
     std::unique_ptr<zb::Engine> m_engine;
 };

@@ -1,7 +1,8 @@
 // The web game with the online leaderboard behind its site's /api/: a game played in headless
 // Chromium with touches until it is lost, its record uploaded when the game-end screen opens,
 // verified by the server (which replays it) and on the board in GET /v1/boards/all/top; then
-// the title's RANKING button shows the board with the player's own row. Starts its own
+// the title's RANKING button shows the board with the player's own row, and its NAME button the
+// page's field for the player's name (a refused name, then a kept one). Starts its own
 // zimbal-server (the desktop build's, on a store of its own) and the site's server on free ports;
 // ZIMBAL_BOARD_URL names a running server to use instead (a board with other players on it).
 //   node browser-leaderboard.cjs SITE_DIR SHOTS_DIR SERVE_SCRIPT SERVER_EXE   (NODE_PATH: puppeteer-core)
@@ -139,7 +140,45 @@ async function main() {
     const file = path.join(shotsDir, 'ranking-online.png');
     await page.screenshot({ path: file });
     console.log(`     screenshot ${file}`);
-    ok = onBoard;
+
+    // The NAME button opens the page's own field over the game's; what is typed there is checked
+    // as the server checks it and kept in settings.json.
+    const view = (x, y) => [x * VIEW.width / 720, y * VIEW.height / 1280];  // the screen fills the page
+    await tap(page, view(220, 1075));
+    const field = await page.waitForSelector('#zimbal-name', { visible: true, timeout: 5000 });
+    const shown = await field.evaluate((e) => e.value);
+    const settingsName = () => page.evaluate(
+      () => JSON.parse(FS.readFile('/zimbal-data/settings.json', { encoding: 'utf8' })).playerName);
+    await field.evaluate((e) => { e.value = ''; });
+    await field.type('Web  Kite');  // two spaces: refused, the field comes back for it to be put right
+    await page.keyboard.press('Enter');
+    await new Promise((r) => setTimeout(r, 500));
+    // Enter hid the field; the game refused the name and opened it again on what was typed.
+    const again = await page.waitForFunction(() => {
+      const e = document.getElementById('zimbal-name');
+      return e && e.dataset.opened === '2' && e.style.display !== 'none' && e;
+    }, { timeout: 5000 }).catch(() => null);
+    const refusedShot = path.join(shotsDir, 'name-refused.png');
+    await page.screenshot({ path: refusedShot });
+    const refused = again && (await again.evaluate((e) => e.value)) === 'Web  Kite' && (await settingsName()) === name;
+    console.log(`${refused ? 'ok  ' : 'FAIL'} 'Web  Kite' is refused in the entry (${refusedShot})`);
+    if (again) {
+      await again.evaluate((e) => { e.value = ''; });
+      await again.type('Web Kite 7');
+      await page.keyboard.press('Enter');
+    }
+    let kept = '';
+    for (let i = 0; i < 30 && kept !== 'Web Kite 7'; ++i) {
+      await new Promise((r) => setTimeout(r, 100));
+      kept = await settingsName();
+    }
+    const hidden = await page.$eval('#zimbal-name', (e) => e.style.display === 'none');
+    await new Promise((r) => setTimeout(r, 500));
+    const keptShot = path.join(shotsDir, 'name-kept.png');
+    await page.screenshot({ path: keptShot });
+    const named = shown === name && kept === 'Web Kite 7' && hidden;
+    console.log(`${named ? 'ok  ' : 'FAIL'} the field opened on '${shown}', kept '${kept}' in settings.json (${keptShot})`);
+    ok = onBoard && refused && named;
   } finally {
     await browser.close();
     site.kill();
