@@ -29,6 +29,7 @@
 #include "src/devtools/QVChitMenu.hpp"
 #include "play/ScreenPaths.hpp"
 #include "ProcessTag.hpp"
+#include "tests/WindowExposures.hpp"
 
 namespace fs = std::filesystem;
 using namespace screens;
@@ -367,35 +368,18 @@ TEST_F(PlayerWindow, StillScreensCostNextToNothing)
 {
     if (!HasDisplay()) GTEST_SKIP() << "no display";
     Open(405, 720);
-    // Other windows on the same X server (window tests run side by side) uncover this one now and
-    // then, and a window told so must be drawn again: a picture in a frame that saw such an event,
-    // or the frame after (SDL may queue it late in a frame), is not counted against the screen.
-    int exposures = 0;
-    const SDL_EventFilter countExposures = [](void* count, SDL_Event* e) {
-        if (e->type == SDL_WINDOWEVENT &&
-            (e->window.event == SDL_WINDOWEVENT_EXPOSED || e->window.event == SDL_WINDOWEVENT_SHOWN ||
-             e->window.event == SDL_WINDOWEVENT_RESTORED || e->window.event == SDL_WINDOWEVENT_SIZE_CHANGED))
-            ++*static_cast<int*>(count);
-        return 1;
-    };
-    SDL_AddEventWatch(countExposures, &exposures);
-    struct Unwatch {
-        SDL_EventFilter filter;
-        void* data;
-        ~Unwatch() { SDL_DelEventWatch(filter, data); }
-    } unwatch{countExposures, &exposures};
+    // A picture the window system asked for (another window uncovered this one) is not counted.
+    WindowExposures exposures;
     auto still = [&](const char* what, double seconds) {
         timespec a{}, b{};
         clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &a);
         const Uint64 start = SDL_GetTicks64();
-        int frames = 0, presented = 0, seen = exposures, seenBefore = exposures;
+        int frames = 0, presented = 0;
         while (double(SDL_GetTicks64() - start) / 1000.0 < seconds) {
             ASSERT_TRUE(m_engine->Step());
             ++frames;
-            const bool exposed = exposures != seenBefore;
-            seenBefore = seen;
-            seen = exposures;
-            presented += m_backend->presentedNewPicture() && !exposed ? 1 : 0;
+            const bool excused = exposures.ExcusesThisFrame();
+            presented += m_backend->presentedNewPicture() && !excused ? 1 : 0;
             m_engine->Rest();
         }
         clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &b);

@@ -22,6 +22,7 @@
 #include "engine/ui/Panel.hpp"
 #include "engine/ui/Sprite.hpp"
 #include "engine/ui/UIRoot.hpp"
+#include "tests/WindowExposures.hpp"
 
 using namespace zb;
 
@@ -150,34 +151,12 @@ TEST_F(Window, StillPictureIsPresentedOnceAndChangesAreDrawnAtOnce)
     auto* label = GameObject::Create("Count", panel)->AddComponent<Label>();
     label->SetFontSize(60);
     label->SetText("12");
-    // Other windows on the same X server (window tests run side by side) uncover ours now and
-    // then, and a busy server may tell of the window's showing or size late; a window told any of
-    // these must be drawn again, so a frame that saw one is not a still frame.
-    int exposures = 0;
-    const SDL_EventFilter countExposures = [](void* count, SDL_Event* e) {
-        if (e->type == SDL_WINDOWEVENT &&
-            (e->window.event == SDL_WINDOWEVENT_EXPOSED || e->window.event == SDL_WINDOWEVENT_SHOWN ||
-             e->window.event == SDL_WINDOWEVENT_RESTORED || e->window.event == SDL_WINDOWEVENT_SIZE_CHANGED))
-            ++*static_cast<int*>(count);
-        return 1;
-    };
-    SDL_AddEventWatch(countExposures, &exposures);
-    struct Unwatch {
-        SDL_EventFilter filter;
-        void* data;
-        ~Unwatch() { SDL_DelEventWatch(filter, data); }
-    } unwatch{countExposures, &exposures};
-    // An event is counted when SDL queues it, which can happen late in a frame (while the loop
-    // rests, or while the frame presents) and is then handled by the next one: an exposure counted
-    // in this frame or the one before excuses a new picture.
-    int exposuresSeen = 0, exposuresSeenBefore = 0;
+    WindowExposures exposures;
     bool exposedNow = false;
     const auto presented = [&] {
         EXPECT_TRUE(m_engine->Step());
         const bool fresh = m_backend->presentedNewPicture();
-        exposedNow = exposures != exposuresSeenBefore;
-        exposuresSeenBefore = exposuresSeen;
-        exposuresSeen = exposures;
+        exposedNow = exposures.ExcusesThisFrame();
         m_engine->Rest();  // returns at once after a new picture; waits a little after a still one
         return fresh;
     };
