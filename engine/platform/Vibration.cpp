@@ -5,7 +5,7 @@
 #include "engine/core/Engine.hpp"
 
 #ifdef __EMSCRIPTEN__
-#include <emscripten/html5.h>
+#include <emscripten/em_asm.h>
 #endif
 
 namespace zb {
@@ -29,7 +29,13 @@ void Vibration::Pulse(int milliseconds)
     ++State().pulses;
     State().last = ms;
 #ifdef __EMSCRIPTEN__
-    emscripten_vibrate(ms);  // a browser without the API ignores it
+    // Asked of the page only where there is one that offers it: emscripten_vibrate reads
+    // `navigator` unguarded, which a program run under node (the web build's tests) does not have.
+    EM_ASM(
+        {
+            if (typeof navigator != 'undefined' && navigator.vibrate) navigator.vibrate($0);
+        },
+        ms);
 #endif
 }
 
