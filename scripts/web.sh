@@ -89,11 +89,14 @@ case "$mode" in
     # file locks (the page needs none: the browser keeps one data folder per site), look for the
     # desktop's per-user folder, check the desktop's PNG writer (the web's writes RGBA), play
     # through SDL's audio thread (none without threads), or compare our blending with SDL's own
-    # (the web's SDL blends by other sums; its pictures are left to it). The pinned hashes of the
+    # (the web's SDL blends by other sums; its pictures are left to it), or bind a loopback socket
+    # to leave unanswered (the name entry's test; the browser test types a name in the page's own
+    # field against a real server instead). The pinned hashes of the
     # physics and the trigonometry run here too: the same bits on every build.
-    not_on_web='^Window|^SaveSoak\.|^DataFolderTest\.(ByDefaultThePerUserFolder|ASecondGameOnAFolderInUse)'
+    not_on_web='^Window|^PlayerWindow\.|^SaveSoak\.|^DataFolderTest\.(ByDefaultThePerUserFolder|ASecondGameOnAFolderInUse)'
     not_on_web+='|^SafeFile\.TwoWritersAtOnce|^SaveDataTest\.ASaveThatCannotBeOpened|^ShareTest\.OnTheDesktop'
     not_on_web+='|^SceneLoading\.AWindowedRunDecodesAside|^SdlAudioDevice\.|^PixelBlend\.BlendOverGivesSdlsBlitBitForBit$'
+    not_on_web+='|^PlayerName\.TypedInTheRankingView'
     echo "web: not run under node (scripts/web.sh says why): $not_on_web"
     junit=()
     if [ -n "${ZIMBAL_WEB_JUNIT:-}" ]; then junit=(--output-junit "$ZIMBAL_WEB_JUNIT"); fi
