@@ -74,7 +74,7 @@ uint16_t RedisClient::Slot(std::string_view key)
         const size_t close = key.find('}', open + 1);
         if (close != std::string_view::npos && close > open + 1) key = key.substr(open + 1, close - open - 1);
     }
-    uint16_t crc = 0;  // CRC16-CCITT (XMODEM), as the cluster specification names it
+    uint16_t crc = 0;  // CRC16-CCITT (XMODEM): the checksum Redis Cluster maps keys to its 16384 slots with
     for (unsigned char c : key) {
         crc ^= static_cast<uint16_t>(c << 8);
         for (int i = 0; i < 8; ++i) crc = static_cast<uint16_t>(crc & 0x8000 ? (crc << 1) ^ 0x1021 : crc << 1);
