@@ -27,6 +27,7 @@
 #include "src/game/GameRecorder.hpp"
 #include "src/game/InGame.hpp"
 #include "src/devtools/QVChitMenu.hpp"
+#include "play/KeptBlocks.hpp"
 #include "play/ScreenPaths.hpp"
 #include "ProcessTag.hpp"
 #include "tests/WindowExposures.hpp"
@@ -208,17 +209,6 @@ void KeptGame(SaveRecords::Data& save, int rows, int balls, float arrowX, std::v
     save.data.arrowY = -450;
     for (auto& b : blocks) b.y -= save.data.boxListPosY;
     save.data.blockList = std::move(blocks);
-}
-
-SaveRecords::BlockInfo At(float x, float fieldY, int count, BLOCK_TYPE type = BLOCK_TYPE::NORMAL)
-{
-    SaveRecords::BlockInfo b;
-    b.x = x;
-    b.y = fieldY;
-    b.count = count;
-    b.maxCount = count;
-    b.blockType = type;
-    return b;
 }
 
 }  // namespace

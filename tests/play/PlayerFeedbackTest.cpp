@@ -23,22 +23,12 @@
 #include "src/screens/BallChangeManager.hpp"
 #include "src/screens/GameEndInfo.hpp"
 #include "src/screens/PriceTag.hpp"
+#include "play/KeptBlocks.hpp"
 
 namespace {
 
 using namespace screens;
 const std::string FIELD = GAME + "/Field";
-
-SaveRecords::BlockInfo At(float x, float fieldY, int count, BLOCK_TYPE type = BLOCK_TYPE::NORMAL)
-{
-    SaveRecords::BlockInfo b;
-    b.x = x;
-    b.y = fieldY;
-    b.count = count;
-    b.maxCount = count;
-    b.blockType = type;
-    return b;
-}
 
 // A game in progress as the save keeps it, resumed from the title's Play: rows made, balls, the
 // firing point and the blocks at their field heights.
