@@ -251,28 +251,13 @@ class ServerProcess {
 public:
     explicit ServerProcess(fs::path db, std::vector<std::string> extra = {}) : m_db(std::move(db))
     {
-        int out[2];
-        if (::pipe(out) != 0) return;
         std::vector<std::string> args{ZIMBAL_SERVER_EXE, "--port", "0", "--workers", "2"};
         // An empty db: the store is named in `extra` (--redis).
         if (!m_db.empty()) args.insert(args.end(), {"--db", m_db.string()});
         args.insert(args.end(), extra.begin(), extra.end());
-        std::vector<char*> argv;
-        argv.reserve(args.size() + 1);
-        for (std::string& a : args) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, out[1], 1);
-        posix_spawn_file_actions_addclose(&actions, out[0]);
-        if (::posix_spawn(&m_pid, ZIMBAL_SERVER_EXE, &actions, nullptr, argv.data(), environ) != 0) m_pid = -1;
-        posix_spawn_file_actions_destroy(&actions);
-        ::close(out[1]);
         // The first line names the port: "zimbal-server: listening on http://127.0.0.1:PORT/ ...".
         std::string line;
-        char c = 0;
-        while (m_pid > 0 && ::read(out[0], &c, 1) == 1 && c != '\n') line += c;
-        ::close(out[0]);
+        m_pid = Spawn(std::move(args), &line);
         const size_t at = line.find("127.0.0.1:");
         if (at != std::string::npos) m_port = std::stoi(line.substr(at + 10));
     }
@@ -282,15 +267,7 @@ public:
 
     int port() const { return m_port; }
     // Ends the server with `signal` and waits for it; its exit status (or 128 + the signal).
-    int Stop(int signal)
-    {
-        if (m_pid <= 0) return -1;
-        ::kill(m_pid, signal);
-        int status = 0;
-        ::waitpid(m_pid, &status, 0);
-        m_pid = -1;
-        return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    }
+    int Stop(int signal) { return StopProcess(m_pid, signal); }
 
 private:
     fs::path m_db;
