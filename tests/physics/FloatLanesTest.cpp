@@ -10,7 +10,6 @@
 
 using namespace zb::physics;
 
-#if defined(__SSE2__)
 namespace {
 
 std::uint32_t Bits(float v)
@@ -20,22 +19,34 @@ std::uint32_t Bits(float v)
     return bits;
 }
 
-// The step's picks give the same bits on every build only if the lanes pick exactly as std::min
-// and std::max do where the operands differ in more than value: either not a number, zeros of
-// both signs, infinities.
+// The step's picks give the same bits on every build only if they pick exactly as std::min and
+// std::max do where the operands differ in more than value: either not a number, zeros of both
+// signs, infinities.
+const float NOT_A_NUMBER = std::numeric_limits<float>::quiet_NaN();
+const float INF = std::numeric_limits<float>::infinity();
+const float PAIRS[][2] = {{1.0f, 2.0f},         {2.0f, 1.0f},         {-0.0f, 0.0f},     {0.0f, -0.0f},
+                          {NOT_A_NUMBER, 1.0f}, {1.0f, NOT_A_NUMBER}, {-INF, INF},       {INF, NOT_A_NUMBER},
+                          {-3.5f, -3.5f},       {NOT_A_NUMBER, -INF}, {1e-45f, -1e-45f}, {-2.0f, 7.0f}};
+
+TEST(FloatLanesTest, PicksAreStdMinAndMax)
+{
+    for (const auto& pair : PAIRS) {
+        SCOPED_TRACE(testing::Message() << pair[0] << ", " << pair[1]);
+        EXPECT_EQ(Bits(PickMin(pair[0], pair[1])), Bits(std::min(pair[0], pair[1])));
+        EXPECT_EQ(Bits(PickMax(pair[0], pair[1])), Bits(std::max(pair[0], pair[1])));
+    }
+}
+
+#if defined(__SSE2__)
 TEST(FloatLanesTest, LanesPickAsStdMinAndMaxDo)
 {
-    const float nan = std::numeric_limits<float>::quiet_NaN();
-    const float inf = std::numeric_limits<float>::infinity();
-    const float pairs[][2] = {{1.0f, 2.0f},   {2.0f, 1.0f}, {-0.0f, 0.0f},     {0.0f, -0.0f},
-                              {nan, 1.0f},    {1.0f, nan},  {-inf, inf},       {inf, nan},
-                              {-3.5f, -3.5f}, {nan, -inf},  {1e-45f, -1e-45f}, {-2.0f, 7.0f}};
-    for (std::size_t first = 0; first < std::size(pairs); first += 4) {
+    static_assert(std::size(PAIRS) % 4 == 0);
+    for (std::size_t first = 0; first < std::size(PAIRS); first += 4) {
         alignas(16) float a[4];
         alignas(16) float b[4];
         for (int lane = 0; lane < 4; ++lane) {
-            a[lane] = pairs[first + lane][0];
-            b[lane] = pairs[first + lane][1];
+            a[lane] = PAIRS[first + lane][0];
+            b[lane] = PAIRS[first + lane][1];
         }
         alignas(16) float lower[4];
         alignas(16) float upper[4];
@@ -48,6 +59,6 @@ TEST(FloatLanesTest, LanesPickAsStdMinAndMaxDo)
         }
     }
 }
+#endif
 
 }  // namespace
-#endif
