@@ -177,10 +177,17 @@ private:
     }
     ZB_STEP_INLINE void Remember(const CellRange& range) const
     {
+#if defined(__SSE2__)
+        // Stored whole: QueryOnceAgain reads them whole, most often within the same ball's step,
+        // and a read of four separate stores waits for them.
+        static_assert(sizeof range == sizeof(__m128i) && sizeof m_lastCells == sizeof(__m128));
+        _mm_storeu_ps(m_lastCells, _mm_cvtepi32_ps(_mm_loadu_si128(reinterpret_cast<const __m128i*>(&range))));
+#else
         m_lastCells[0] = static_cast<float>(range.x0);
         m_lastCells[1] = static_cast<float>(range.y0);
         m_lastCells[2] = static_cast<float>(range.x1);
         m_lastCells[3] = static_cast<float>(range.y1);
+#endif
     }
     // Not a number: no corner lies at or above it.
     void ForgetLastRange() const { std::fill(std::begin(m_lastCells), std::end(m_lastCells), NOT_A_NUMBER); }
