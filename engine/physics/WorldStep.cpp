@@ -572,7 +572,9 @@ ZB_STEP_INLINE void World::FinishCircleContacts(std::uint32_t circleIndex)
     if (state.touchCount == 0 && state.overlapCount == 0 && m_touched.empty()) {
         return;  // a ball in the open: nothing held, nothing met
     }
-    const Vec2 center = c.world.center;
+    // Read a float at a time: its two floats were stored a moment ago, and a read of both at once
+    // would wait for those stores (clang copies a Vec2 as one 8-byte value).
+    const Vec2 center{c.world.center.x, c.world.center.y};
 
     int keep = 0;
     for (int i = 0; i < state.touchCount; ++i) {
