@@ -21,14 +21,12 @@
 #include "engine/core/Log.hpp"
 #include "engine/core/StartupMarks.hpp"
 #ifndef __EMSCRIPTEN__
-#include "engine/audio/MixerLibrary.hpp"
-#include "engine/media/TtfLibrary.hpp"
+#include "engine/media/ImageLibrary.hpp"
 #endif
 #include "engine/core/Input.hpp"
 #include "engine/platform/ScreenCapture.hpp"
 #include "engine/platform/SdlBackend.hpp"
 #include "engine/services/DesktopServices.hpp"
-#include "engine/ui/Atlas.hpp"
 #include "scene/ZimbalScene.hpp"
 #include "src/framework/FrameWork.hpp"
 #include "src/data/GameSettings.hpp"
@@ -91,17 +89,16 @@ bool OpenZimbal(zb::Engine& engine, const LaunchOptions& options, const zb::SdlB
 {
     if (!options.headless) {
 #ifndef __EMSCRIPTEN__
-        // Libraries the window and the game scene need open on a thread while SDL connects to
-        // the display: the window's GL driver first (the renderer wants it soonest), then SDL's
-        // font and sound companions (the sprite sheet's decode opens SDL_image itself). A
-        // headless run opens only those it calls, when it calls them.
+        // The libraries the first picture needs open on a thread while SDL connects to the
+        // display: the window's GL driver first (the renderer wants it soonest), then SDL_image
+        // for the loading screen's pictures. Nothing else starts before that picture is shown:
+        // on a machine with one core a decode or a library opening beside it would take the
+        // core from it. The sprite sheet, the fonts and the sounds begin with the game scene's
+        // load, under the loading screen. A headless run opens only the libraries it calls,
+        // when it calls them.
         zb::SdlBackend::WithoutTypedText();  // keys, touches and a short name: no compose table
-        zb::SdlBackend::PreloadLibraries({&zb::TtfLibrary::Get(), &zb::MixerLibrary::Get()});
+        zb::SdlBackend::PreloadLibraries({&zb::ImageLibrary::Get()});
 #endif
-        // The sprite sheet decodes while the window and its renderer start and the scene is
-        // built; the first picture would otherwise wait for all of it. Headless runs draw only
-        // when asked for a screenshot, and decode then.
-        zb::Atlas::Main().DecodeInBackground();
         auto backend = zb::SdlBackend::Create(engine, window);
         if (!backend) {
             err << "zimbal: no display to open the game window on; run with --headless to play without one\n";
