@@ -307,11 +307,14 @@ TEST(WindowStart, BackgroundLoadingWaitsForTheLoadingScreen)
     SKIP_WITHOUT_DISPLAY();
     const fs::path data = FreshDir("window_start_order");
     const std::string home = std::string("HOME=") + (std::getenv("HOME") ? std::getenv("HOME") : "/tmp");
-    const Exit run = RunGame({"--data-dir", data.string(), "--frames", "300"},
-                             {home, std::string("DISPLAY=") + std::getenv("DISPLAY"),
-                              std::string("ZIMBAL_ASSETS_DIR=") + ZIMBAL_ASSETS_DIR, "SDL_AUDIODRIVER=dummy",
-                              "ZIMBAL_STARTUP_MARKS=1"},
-                             60);
+    std::vector<std::string> env{home, std::string("DISPLAY=") + std::getenv("DISPLAY"),
+                                 std::string("ZIMBAL_ASSETS_DIR=") + ZIMBAL_ASSETS_DIR, "SDL_AUDIODRIVER=dummy",
+                                 "ZIMBAL_STARTUP_MARKS=1"};
+    // A sanitizer build's game is told what the suite's own run is told (the system libraries'
+    // lasting allocations are not its leaks).
+    for (const char* name : {"LSAN_OPTIONS", "ASAN_OPTIONS"})
+        if (const char* value = std::getenv(name)) env.push_back(std::string(name) + "=" + value);
+    const Exit run = RunGame({"--data-dir", data.string(), "--frames", "300"}, env, 60);
     ASSERT_EQ(run.code, 0) << run.err;
     std::vector<std::string> marks;
     std::istringstream lines(run.err);
