@@ -21,12 +21,15 @@
 #include "engine/core/Log.hpp"
 #include "engine/core/StartupMarks.hpp"
 #ifndef __EMSCRIPTEN__
+#include "engine/audio/MixerLibrary.hpp"
 #include "engine/media/ImageLibrary.hpp"
+#include "engine/media/TtfLibrary.hpp"
 #endif
 #include "engine/core/Input.hpp"
 #include "engine/platform/ScreenCapture.hpp"
 #include "engine/platform/SdlBackend.hpp"
 #include "engine/services/DesktopServices.hpp"
+#include "engine/ui/Atlas.hpp"
 #include "scene/ZimbalScene.hpp"
 #include "src/framework/FrameWork.hpp"
 #include "src/data/GameSettings.hpp"
@@ -91,10 +94,7 @@ bool OpenZimbal(zb::Engine& engine, const LaunchOptions& options, const zb::SdlB
 #ifndef __EMSCRIPTEN__
         // The libraries the first picture needs open on a thread while SDL connects to the
         // display: the window's GL driver first (the renderer wants it soonest), then SDL_image
-        // for the loading screen's pictures. Nothing else starts before that picture is shown:
-        // on a machine with one core a decode or a library opening beside it would take the
-        // core from it. The sprite sheet, the fonts and the sounds begin with the game scene's
-        // load, under the loading screen. A headless run opens only the libraries it calls,
+        // for the loading screen's pictures. A headless run opens only the libraries it calls,
         // when it calls them.
         zb::SdlBackend::WithoutTypedText();  // keys, touches and a short name: no compose table
         zb::SdlBackend::PreloadLibraries({&zb::ImageLibrary::Get()});
@@ -104,6 +104,17 @@ bool OpenZimbal(zb::Engine& engine, const LaunchOptions& options, const zb::SdlB
             err << "zimbal: no display to open the game window on; run with --headless to play without one\n";
             return false;
         }
+        // What the game scene's load needs begins on threads once the loading screen is on
+        // screen, not before: on a machine with one core the sprite sheet's decode and the
+        // opening of SDL's font and sound companions (some 30 libraries with their codecs)
+        // would take the core from the first picture. Headless runs draw only when asked for a
+        // screenshot, and decode then.
+        backend->AfterFirstPicture([] {
+            zb::Atlas::Main().DecodeInBackground();
+#ifndef __EMSCRIPTEN__
+            zb::LazyLibrary::PreloadInBackground({&zb::TtfLibrary::Get(), &zb::MixerLibrary::Get()});
+#endif
+        });
         engine.SetBackend(std::move(backend));
     }
     zb::ServiceSettings settings =

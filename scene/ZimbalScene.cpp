@@ -12,10 +12,6 @@
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/media/FontCache.hpp"
-#ifndef __EMSCRIPTEN__
-#include "engine/audio/MixerLibrary.hpp"
-#include "engine/media/TtfLibrary.hpp"
-#endif
 #include "engine/media/Texture2D.hpp"
 #include "engine/ui/Atlas.hpp"
 #include "engine/ui/Camera.hpp"
@@ -69,8 +65,8 @@ std::vector<zb::SceneLoadStep> GameSceneLoad(zb::Engine& engine)
     std::vector<zb::SceneLoadStep> steps;
     zb::Atlas& atlas = zb::Atlas::Main();
     if (!engine.backend().headless() && atlas.pictureWanted()) {
-        // Decoded on a thread of the atlas's own, begun here, once the loading screen is shown;
-        // the load waits for it while frames go on, then takes the picture.
+        // Decoded on a thread of the atlas's own (a game's window begins it once its first
+        // picture is shown); the load waits for it while frames go on, then takes the picture.
         atlas.DecodeInBackground();
         steps.push_back({"the sprite sheet",
                          6,
@@ -78,13 +74,6 @@ std::vector<zb::SceneLoadStep> GameSceneLoad(zb::Engine& engine)
                          [] { return zb::Atlas::Main().decodeFinished(); },
                          [] { zb::Atlas::Main().texture(); }});
     }
-#ifndef __EMSCRIPTEN__
-    // SDL's font and sound companions (some 30 libraries with their codecs) open on a thread
-    // meanwhile, ready for the font and sound steps. Only now, under the loading screen: the
-    // first picture does not need them.
-    if (!engine.backend().headless())
-        zb::LazyLibrary::PreloadInBackground({&zb::TtfLibrary::Get(), &zb::MixerLibrary::Get()});
-#endif
     // Each font's file is read once, when it is first opened.
     for (const char* font : FONTS)
         steps.push_back(
