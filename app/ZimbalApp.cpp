@@ -28,7 +28,6 @@
 #include "engine/platform/ScreenCapture.hpp"
 #include "engine/platform/SdlBackend.hpp"
 #include "engine/services/DesktopServices.hpp"
-#include "engine/ui/Atlas.hpp"
 #include "scene/ZimbalScene.hpp"
 #include "src/framework/FrameWork.hpp"
 #include "src/data/GameSettings.hpp"
@@ -98,10 +97,9 @@ bool OpenZimbal(zb::Engine& engine, const LaunchOptions& options, const zb::SdlB
         zb::SdlBackend::WithoutTypedText();  // keys, touches and a short name: no compose table
         zb::SdlBackend::PreloadLibraries({&zb::TtfLibrary::Get(), &zb::MixerLibrary::Get()});
 #endif
-        // The sprite sheet decodes while the window and its renderer start and the scene is
-        // built; the first picture would otherwise wait for all of it. Headless runs draw only
-        // when asked for a screenshot, and decode then.
-        zb::Atlas::Main().DecodeInBackground();
+        // The sprite sheet is not decoded here: the loading screen uploads it band by band from
+        // its file (the game scene's load), so that it is never held whole beside the drawer's
+        // copy. Headless runs draw only when asked for a screenshot, and decode it then.
         auto backend = zb::SdlBackend::Create(engine, window);
         if (!backend) {
             err << "zimbal: no display to open the game window on; run with --headless to play without one\n";

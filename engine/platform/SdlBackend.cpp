@@ -1,5 +1,7 @@
 #include "engine/platform/SdlBackend.hpp"
 
+#include "engine/ui/Atlas.hpp"
+
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
@@ -380,6 +382,12 @@ void SdlBackend::Present(Engine& engine)
     }
     m_shownPicture = picture;
     m_mustDraw = false;
+}
+
+bool SdlBackend::UploadSpriteSheetPart()
+{
+    // Two bands a frame: a few milliseconds of decoding, the sheet whole within a dozen frames.
+    return m_renderer->UploadAtlasBands(Atlas::Main(), 2);
 }
 
 void SdlBackend::WaitForInput(double seconds)

@@ -58,6 +58,7 @@ public:
     bool headless() const override { return false; }
     bool presentedNewPicture() const override { return m_presentedNew; }
     void WaitForInput(double seconds) override;
+    bool UploadSpriteSheetPart() override;
 
     // The frame last presented, read back from the renderer.
     std::shared_ptr<Texture2D> CaptureTexture();
