@@ -8,7 +8,9 @@
 #include <optional>
 
 #include "engine/audio/WavInfo.hpp"
+#include "engine/core/Engine.hpp"
 #include "engine/core/Log.hpp"
+#include "engine/core/Resources.hpp"
 
 namespace zb {
 
@@ -68,8 +70,16 @@ SoundId SdlAudioDevice::LoadSound(std::string_view name, const std::vector<uint8
         return 0;
     }
     if (wav && wav->seconds() > STREAM_SECONDS) {
-        Sound sound{std::string(name), nullptr, nullptr, bytes, wav->seconds()};
-        SDL_RWops* rw = SDL_RWFromConstMem(sound.bytes.data(), static_cast<int>(sound.bytes.size()));
+        // Read from the resource's file as it plays; a sound that is no resource (made in
+        // memory) keeps its bytes.
+        Sound sound{std::string(name), nullptr, nullptr, {}, wav->seconds()};
+        const std::optional<std::string> file =
+            Engine::CurrentOrNull() ? Resources::FindFile(name) : std::optional<std::string>();
+        SDL_RWops* rw = file ? SDL_RWFromFile(file->c_str(), "rb") : nullptr;
+        if (!rw) {
+            sound.bytes = bytes;
+            rw = SDL_RWFromConstMem(sound.bytes.data(), static_cast<int>(sound.bytes.size()));
+        }
         sound.music = rw ? Mix_LoadMUS_RW(rw, 1) : nullptr;
         if (!sound.music) {
             Log::Warning("[Audio] cannot load sound '" + std::string(name) + "': " + Mix_GetError());

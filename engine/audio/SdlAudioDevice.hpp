@@ -3,10 +3,10 @@
 // game's sounds are a few kilobytes each), and every play takes a free mixer channel, so a play
 // starts at once and never waits on the frame. A voice is its channel plus a serial, so asking
 // about a voice whose channel has since been reused for another sound reads "ended".
-// A WAVE sound longer than STREAM_SECONDS (the music) is not decoded: its file's bytes are kept
-// and played through the mixer's music stream, converted as it plays (a minute of 22 kHz mono
-// music is 2.8 MB as a file, 11 MB decoded for the output). One such sound plays at a time: a
-// play of another ends the one playing.
+// A WAVE sound longer than STREAM_SECONDS (the music) is not decoded: it plays through the
+// mixer's music stream, read from its resource file and converted as it plays (a minute of
+// 22 kHz mono music is 2.8 MB as a file, 11 MB decoded for the output); one that is no file keeps
+// its bytes. One such sound plays at a time: a play of another ends the one playing.
 #include <memory>
 #include <string>
 #include <vector>
@@ -45,8 +45,8 @@ private:
     struct Sound {
         std::string name;
         Mix_Chunk* chunk = nullptr;
-        Mix_Music* music = nullptr;  // or the music stream over bytes
-        std::vector<uint8_t> bytes;  // the file, for the music stream
+        Mix_Music* music = nullptr;  // or the music stream
+        std::vector<uint8_t> bytes;  // for the music stream of a sound that is no file
         double seconds = 0;
     };
     std::vector<Sound> m_sounds;  // SoundId n is m_sounds[n - 1]

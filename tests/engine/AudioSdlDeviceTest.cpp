@@ -10,7 +10,9 @@
 #include "engine/audio/RecordingAudioDevice.hpp"
 #include "engine/audio/SdlAudioDevice.hpp"
 #include "engine/core/Engine.hpp"
+#include "engine/audio/WavInfo.hpp"
 #include "engine/core/Log.hpp"
+#include "engine/core/Resources.hpp"
 
 using namespace zb;
 using audiotest::MakeWav;
@@ -101,6 +103,19 @@ TEST(SdlAudioDevice, MusicStreamsOneAtATimeBesideTheChannels)
     EXPECT_TRUE(device->IsPlaying(again));
     device->StopAll();
     EXPECT_FALSE(device->IsPlaying(again));
+
+    // The game's own music, read from its file as it plays.
+    Engine engine;
+    const auto bytes = Resources::LoadBytes("music/title");
+    ASSERT_TRUE(bytes);
+    const SoundId fromFile = device->LoadSound("music/title", *bytes);
+    ASSERT_GT(fromFile, 0);
+    EXPECT_EQ(device->SoundLength(fromFile), WavInfo::Read(*bytes)->seconds());
+    EXPECT_GT(device->SoundLength(fromFile), SdlAudioDevice::STREAM_SECONDS);
+    const VoiceId music = device->Play(fromFile, 1, true);
+    EXPECT_TRUE(device->IsPlaying(music));
+    device->Stop(music);
+    EXPECT_FALSE(device->IsPlaying(music));
 }
 
 // A run with a window: the speakers when SDL has an audio driver, else the recording device and
