@@ -386,8 +386,14 @@ void SdlBackend::Present(Engine& engine)
 
 bool SdlBackend::UploadSpriteSheetPart()
 {
-    // Two bands a frame: a few milliseconds of decoding, the sheet whole within a dozen frames.
-    return m_renderer->UploadAtlasBands(Atlas::Main(), 2);
+    // Bands for up to about two thirds of a 60 Hz frame: the loading screen keeps moving, and the
+    // sheet (some 40 ms of decoding on one core) is whole within a few frames.
+    constexpr double BUDGET_SECONDS = 0.011;
+    const Uint64 start = SDL_GetPerformanceCounter();
+    const double ticksPerSecond = double(SDL_GetPerformanceFrequency());
+    while (!m_renderer->UploadAtlasBands(Atlas::Main(), 1))
+        if (double(SDL_GetPerformanceCounter() - start) / ticksPerSecond >= BUDGET_SECONDS) return false;
+    return true;
 }
 
 void SdlBackend::WaitForInput(double seconds)
