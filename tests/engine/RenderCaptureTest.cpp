@@ -213,6 +213,12 @@ TEST(AtlasDecode, InBandsGivesThePictureDecodedWhole)
     const std::string dir = engine.assetsPath() + "/ui/";
     Atlas whole;
     ASSERT_TRUE(whole.LoadFiles(dir + "atlas.json", dir + "atlas.png"));
+#ifdef __EMSCRIPTEN__
+    // The web build has no band reader: the sheet is decoded whole, as the drawer then asks.
+    EXPECT_FALSE(whole.BeginBands());
+    EXPECT_TRUE(whole.texture());
+    return;
+#endif
     const auto expected = whole.texture();
     ASSERT_TRUE(expected);
     std::ifstream layoutFile(dir + "atlas.json");
