@@ -23,13 +23,13 @@
 #ifndef __EMSCRIPTEN__
 #include "engine/audio/MixerLibrary.hpp"
 #include "engine/media/ImageLibrary.hpp"
+#include "engine/media/PngLibrary.hpp"
 #include "engine/media/TtfLibrary.hpp"
 #endif
 #include "engine/core/Input.hpp"
 #include "engine/platform/ScreenCapture.hpp"
 #include "engine/platform/SdlBackend.hpp"
 #include "engine/services/DesktopServices.hpp"
-#include "engine/ui/Atlas.hpp"
 #include "scene/ZimbalScene.hpp"
 #include "src/framework/FrameWork.hpp"
 #include "src/data/GameSettings.hpp"
@@ -104,17 +104,17 @@ bool OpenZimbal(zb::Engine& engine, const LaunchOptions& options, const zb::SdlB
             err << "zimbal: no display to open the game window on; run with --headless to play without one\n";
             return false;
         }
-        // What the game scene's load needs begins on threads once the loading screen is on
-        // screen, not before: on a machine with one core the sprite sheet's decode and the
-        // opening of SDL's font and sound companions (some 30 libraries with their codecs)
-        // would take the core from the first picture. Headless runs draw only when asked for a
-        // screenshot, and decode then.
-        backend->AfterFirstPicture([] {
-            zb::Atlas::Main().DecodeInBackground();
+        // The libraries the game scene's load needs open on a thread once the loading screen is
+        // on screen, not before: on a machine with one core, opening SDL's font and sound
+        // companions (some 30 libraries with their codecs) would take the core from the first
+        // picture. The sprite sheet is not decoded ahead either: the loading screen uploads it
+        // band by band from its file, so that it is never held whole beside the drawer's copy.
 #ifndef __EMSCRIPTEN__
-            zb::LazyLibrary::PreloadInBackground({&zb::TtfLibrary::Get(), &zb::MixerLibrary::Get()});
-#endif
+        backend->AfterFirstPicture([] {
+            zb::LazyLibrary::PreloadInBackground(
+                {&zb::PngLibrary::Get(), &zb::TtfLibrary::Get(), &zb::MixerLibrary::Get()});
         });
+#endif
         engine.SetBackend(std::move(backend));
     }
     zb::ServiceSettings settings =

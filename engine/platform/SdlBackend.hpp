@@ -59,6 +59,7 @@ public:
     bool headless() const override { return false; }
     bool presentedNewPicture() const override { return m_presentedNew; }
     void WaitForInput(double seconds) override;
+    bool UploadSpriteSheetPart() override;
 
     // Work that waits for the window's first picture: run once, just after that picture is
     // presented (at once when it has been already). A start's background loading waits here,

@@ -327,7 +327,8 @@ TEST(WindowStart, BackgroundLoadingWaitsForTheLoadingScreen)
     const auto shown = at("present scene=LoadingScene"), title = at("present scene=Zimbal");
     ASSERT_LT(shown, title) << all;
     ASSERT_LT(title, std::ssize(marks)) << all;
-    for (const char* later : {"decode sprite sheet", "open libSDL2_ttf-2.0.so.0", "open libSDL2_mixer-2.0.so.0"}) {
+    for (const char* later :
+         {"decode sprite sheet", "open libpng16.so.16", "open libSDL2_ttf-2.0.so.0", "open libSDL2_mixer-2.0.so.0"}) {
         EXPECT_GT(at(later), shown) << later << ": " << all;
         EXPECT_LT(at(later), title) << later << ": " << all;
     }
