@@ -1,6 +1,7 @@
 #include "engine/physics2d/PhysicsSystem.hpp"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <span>
 
@@ -395,10 +396,26 @@ bool PhysicsSystem::Busy() const
 
 void PhysicsSystem::FixedStep(float dt)
 {
+    if (!m_timing) {
+        SyncFromTransforms();
+        m_world.Step(dt);
+        WriteBackDynamicBodies();
+        DeliverEvents();
+        return;
+    }
+    using Clock = std::chrono::steady_clock;
+    const auto micros = [](Clock::duration d) { return std::chrono::duration<double, std::micro>(d).count(); };
+    const auto start = Clock::now();
     SyncFromTransforms();
+    const auto synced = Clock::now();
     m_world.Step(dt);
+    const auto stepped = Clock::now();
     WriteBackDynamicBodies();
+    const auto written = Clock::now();
     DeliverEvents();
+    const auto delivered = Clock::now();
+    m_lastTimes = {micros(synced - start), micros(stepped - synced), micros(written - stepped),
+                   micros(delivered - written)};
 }
 
 }  // namespace zb

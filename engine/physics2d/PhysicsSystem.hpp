@@ -25,6 +25,15 @@ public:
     physics::World& world() { return m_world; }
 
     void FixedStep(float dt) override;
+
+    // Where the fixed steps' time goes, for benches: while timing is on, each step notes how
+    // long, in microseconds, it took to move the bodies to their transforms, to step the world,
+    // to write the positions back and to hand the contacts to the handlers.
+    struct StepTimes {
+        double sync = 0, world = 0, writeBack = 0, deliver = 0;
+    };
+    void SetTiming(bool on) { m_timing = on; }
+    const StepTimes& lastStepTimes() const { return m_lastTimes; }
     // While time runs, a body that moves (or that gravity will move) moves the picture.
     bool Busy() const override;
 
@@ -87,6 +96,8 @@ private:
     std::vector<ColliderSlot> m_colliders;  // enabled colliders
     std::vector<BodySlot> m_dynamic;        // enabled rigidbodies of any type
     std::vector<ShapeOwner> m_shapeOwners;  // by shape index: the collider of each live shape
+    bool m_timing = false;
+    StepTimes m_lastTimes;
 };
 
 }  // namespace zb
