@@ -140,6 +140,7 @@ void PhysicsSystem::Add(Collider2D* c)
     if (c->m_systemIndex >= 0) return;
     c->m_systemIndex = static_cast<int>(m_colliders.size());
     m_colliders.push_back({c, &c->gameObject()});
+    Follow(c->gameObject());
     const physics::ShapeId shape = c->shape();
     if (shape.IsNull()) return;
     if (shape.index1 >= m_shapeOwners.size()) m_shapeOwners.resize(shape.index1 + 1);
@@ -161,7 +162,15 @@ void PhysicsSystem::Remove(Collider2D* c)
 
 void PhysicsSystem::Unsync(const Collider2D* c)
 {
-    if (c->m_systemIndex >= 0) m_colliders[static_cast<size_t>(c->m_systemIndex)].synced = false;
+    if (c->m_systemIndex < 0) return;
+    m_colliders[static_cast<size_t>(c->m_systemIndex)].synced = false;
+    m_quietSince = 0;
+}
+
+void PhysicsSystem::Follow(GameObject& o)
+{
+    if (!o.transform().followed()) o.transform().Follow();
+    m_quietSince = 0;
 }
 
 void PhysicsSystem::Add(Rigidbody2D* rb)
@@ -169,6 +178,7 @@ void PhysicsSystem::Add(Rigidbody2D* rb)
     if (rb->m_systemIndex >= 0) return;
     rb->m_systemIndex = static_cast<int>(m_dynamic.size());
     m_dynamic.push_back({rb, &rb->gameObject()});
+    Follow(rb->gameObject());
     Renew(rb);
 }
 
@@ -179,6 +189,7 @@ void PhysicsSystem::Renew(const Rigidbody2D* rb)
     slot.id = rb->body();
     slot.dynamic = rb->bodyType() == RigidbodyType2D::Dynamic;
     slot.written = false;
+    m_quietSince = 0;
 }
 
 void PhysicsSystem::Remove(Rigidbody2D* rb)
@@ -193,6 +204,9 @@ void PhysicsSystem::Remove(Rigidbody2D* rb)
 
 void PhysicsSystem::SyncFromTransforms()
 {
+    // Nothing to look at: no transform the physics follows has changed since the bodies' own
+    // moves were written back, and no collider or body has come, changed or been placed anew.
+    if (m_quietSince != 0 && Transform::followedChangedAt() <= m_quietSince) return;
     ParentFrameCache cache;
     // Bodies that follow their transforms: static colliders and kinematic/static rigidbodies.
     // A collider whose transform (and what is above it) has not changed since it was last
@@ -241,9 +255,13 @@ void PhysicsSystem::SyncFromTransforms()
 void PhysicsSystem::WriteBackDynamicBodies()
 {
     ParentFrameCache cache;
+    // These writes are the bodies' own moves, which the next sync passes over; unless one is
+    // written that holds others the physics follows: they move with it, and the sync must look.
+    bool quiet = true;
     for (BodySlot& slot : m_dynamic) {
         if (!slot.dynamic) continue;
         GameObject& o = *slot.object;
+        if (o.transform().aboveFollowed()) quiet = false;
         physics::Vec2 p = m_world.GetPosition(slot.id);
         Vector3 world{p.x, p.y, cache.WorldPosition(o).z};
         o.transform().SetLocalPosition(cache.LocalFor(o, world));
@@ -253,6 +271,7 @@ void PhysicsSystem::WriteBackDynamicBodies()
         slot.written = true;
         slot.writtenAt = Transform::changeClock();
     }
+    m_quietSince = quiet ? Transform::changeClock() : 0;
 }
 
 // The two colliders of an event. A handler may destroy either (DestroyImmediate), or their whole

@@ -59,6 +59,7 @@ public:
 
 private:
     void SyncFromTransforms();
+    void Follow(GameObject& o);  // o carries a collider or body of the system now
     void WriteBackDynamicBodies();
     void DeliverEvents();
     struct EventPair;
@@ -96,6 +97,11 @@ private:
     std::vector<ColliderSlot> m_colliders;  // enabled colliders
     std::vector<BodySlot> m_dynamic;        // enabled rigidbodies of any type
     std::vector<ShapeOwner> m_shapeOwners;  // by shape index: the collider of each live shape
+    // Transform::changeClock() after the last write-back when no followed transform changed
+    // but by the bodies' own moves, and nothing was added to the system or changed in it since
+    // the sync before it; 0 otherwise. Until a followed transform changes, a sync has nothing to
+    // do.
+    std::uint64_t m_quietSince = 0;
     bool m_timing = false;
     StepTimes m_lastTimes;
 };
