@@ -265,7 +265,9 @@ void PhysicsSystem::WriteBackDynamicBodies()
         physics::Vec2 p = m_world.GetPosition(slot.id);
         Vector3 world{p.x, p.y, cache.WorldPosition(o).z};
         o.transform().SetLocalPosition(cache.LocalFor(o, world));
-        cache.Moved(o);  // a body whose object holds others (not the game's balls)
+        // The frame kept is o's parent's, which o is not above; only a root's write leaves an
+        // older frame kept, one that o may be above.
+        if (!o.parent()) cache.Moved(o);
         slot.lastWritten = cache.WorldPosition(o);
         slot.lastAngle = cache.EulerZ(o);
         slot.written = true;
