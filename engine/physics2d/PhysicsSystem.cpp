@@ -326,6 +326,13 @@ void PhysicsSystem::FindHandlers(Collider2D& c)
     c.m_handlersOf = go.componentsVersion();
 }
 
+// Whether no component of c's object has the handler, as last found and still so: handing it
+// the event would call nothing.
+bool PhysicsSystem::Unheard(const Collider2D& c, int kind)
+{
+    return c.m_handlerCount[kind] == 0 && c.m_handlersOf == c.gameObject().componentsVersion();
+}
+
 // Calls f on each enabled component of `own`'s object that has the handler, in the order of the
 // object's components, while both colliders of the pair are there. Handlers may add or remove
 // components: from then on the rest are walked by index and checked again, as the list stands.
@@ -385,7 +392,7 @@ void PhysicsSystem::DeliverEvents()
             Collision2D hit{b, a, &b->gameObject(), point, normal, rel};
             ForEachHandler(pair, *a, CONTACT, [&](Component& c) { c.OnCollisionEnter2D(hit); });
         }
-        if (pair.alive && b->isActiveAndEnabled()) {
+        if (pair.alive && !Unheard(*b, CONTACT) && b->isActiveAndEnabled()) {  // walls hear nothing
             Collision2D hit{a, b, &a->gameObject(), point, -normal, -rel};
             ForEachHandler(pair, *b, CONTACT, [&](Component& c) { c.OnCollisionEnter2D(hit); });
         }
@@ -394,6 +401,8 @@ void PhysicsSystem::DeliverEvents()
         Collider2D* a = ColliderOfShape(e.sensorShape);
         Collider2D* b = ColliderOfShape(e.otherShape);
         if (!a || !b) continue;
+        // The balls crossing the bottom line: neither side has a handler, nothing to hand on.
+        if (Unheard(*a, OVERLAP) && Unheard(*b, OVERLAP)) continue;
         EventPair pair(a, b);
         if (a->isActiveAndEnabled()) ForEachHandler(pair, *a, OVERLAP, [&](Component& c) { c.OnTriggerEnter2D(*b); });
         if (pair.alive && b->isActiveAndEnabled())

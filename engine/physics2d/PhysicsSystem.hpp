@@ -64,6 +64,7 @@ private:
     void DeliverEvents();
     struct EventPair;
     static void FindHandlers(Collider2D& c);
+    static bool Unheard(const Collider2D& c, int kind);
     template <class F>
     static void ForEachHandler(EventPair& pair, Collider2D& own, int kind, F&& f);
 
