@@ -28,10 +28,11 @@
 //             times its parts.
 // glue:       step_us / world_us, what the game's side of a fixed step adds to the world's.
 // world_warm_us: median of the bare world stepped back to back on the same volley, right after
-//             the timed frames, and glue_warm = step_us / world_warm_us. It runs faster than
-//             the same world inside the frames: a draw leaves the world's step slower for the
-//             frames after it (without the draws the two agree), and that is no part of the
-//             game's side of a step.
+//             the timed frames, and glue_warm = step_us / world_warm_us. In some builds (the
+//             same source built in another folder can differ) the world's step runs up to a
+//             tenth slower inside the frames than back to back, most in the frames right after
+//             a draw; that is no part of the game's side of a step, so glue takes the world's
+//             step from the same fixed steps.
 // sync_us, write_back_us, deliver_us: medians of the other parts of the same fixed steps (the
 //             transforms into the world, the positions back, the contacts to the handlers).
 // draw_us:    median of drawing the frame at the line's size, the widgets and the GUI pass,
