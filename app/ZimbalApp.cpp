@@ -22,6 +22,7 @@
 #include "engine/core/StartupMarks.hpp"
 #ifndef __EMSCRIPTEN__
 #include "engine/audio/MixerLibrary.hpp"
+#include "engine/media/ImageLibrary.hpp"
 #include "engine/media/TtfLibrary.hpp"
 #endif
 #include "engine/core/Input.hpp"
@@ -91,22 +92,29 @@ bool OpenZimbal(zb::Engine& engine, const LaunchOptions& options, const zb::SdlB
 {
     if (!options.headless) {
 #ifndef __EMSCRIPTEN__
-        // Libraries the window and the game scene need open on a thread while SDL connects to
-        // the display: the window's GL driver first (the renderer wants it soonest), then SDL's
-        // font and sound companions (the sprite sheet's decode opens SDL_image itself). A
-        // headless run opens only those it calls, when it calls them.
+        // The libraries the first picture needs open on a thread while SDL connects to the
+        // display: the window's GL driver first (the renderer wants it soonest), then SDL_image
+        // for the loading screen's pictures. A headless run opens only the libraries it calls,
+        // when it calls them.
         zb::SdlBackend::WithoutTypedText();  // keys, touches and a short name: no compose table
-        zb::SdlBackend::PreloadLibraries({&zb::TtfLibrary::Get(), &zb::MixerLibrary::Get()});
+        zb::SdlBackend::PreloadLibraries({&zb::ImageLibrary::Get()});
 #endif
-        // The sprite sheet decodes while the window and its renderer start and the scene is
-        // built; the first picture would otherwise wait for all of it. Headless runs draw only
-        // when asked for a screenshot, and decode then.
-        zb::Atlas::Main().DecodeInBackground();
         auto backend = zb::SdlBackend::Create(engine, window);
         if (!backend) {
             err << "zimbal: no display to open the game window on; run with --headless to play without one\n";
             return false;
         }
+        // What the game scene's load needs begins on threads once the loading screen is on
+        // screen, not before: on a machine with one core the sprite sheet's decode and the
+        // opening of SDL's font and sound companions (some 30 libraries with their codecs)
+        // would take the core from the first picture. Headless runs draw only when asked for a
+        // screenshot, and decode then.
+        backend->AfterFirstPicture([] {
+            zb::Atlas::Main().DecodeInBackground();
+#ifndef __EMSCRIPTEN__
+            zb::LazyLibrary::PreloadInBackground({&zb::TtfLibrary::Get(), &zb::MixerLibrary::Get()});
+#endif
+        });
         engine.SetBackend(std::move(backend));
     }
     zb::ServiceSettings settings =

@@ -65,8 +65,8 @@ std::vector<zb::SceneLoadStep> GameSceneLoad(zb::Engine& engine)
     std::vector<zb::SceneLoadStep> steps;
     zb::Atlas& atlas = zb::Atlas::Main();
     if (!engine.backend().headless() && atlas.pictureWanted()) {
-        // Decoded on a thread of the atlas's own (begun already when the window opened); the
-        // load waits for it while frames go on, then takes the picture.
+        // Decoded on a thread of the atlas's own (a game's window begins it once its first
+        // picture is shown); the load waits for it while frames go on, then takes the picture.
         atlas.DecodeInBackground();
         steps.push_back({"the sprite sheet",
                          6,

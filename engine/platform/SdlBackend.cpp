@@ -6,6 +6,7 @@
 #include <cstring>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Engine.hpp"
@@ -380,6 +381,18 @@ void SdlBackend::Present(Engine& engine)
     }
     m_shownPicture = picture;
     m_mustDraw = false;
+    if (!m_pictureShown) {
+        m_pictureShown = true;
+        for (const std::function<void()>& work : std::exchange(m_afterFirstPicture, {})) work();
+    }
+}
+
+void SdlBackend::AfterFirstPicture(std::function<void()> work)
+{
+    if (m_pictureShown)
+        work();
+    else
+        m_afterFirstPicture.push_back(std::move(work));
 }
 
 void SdlBackend::WaitForInput(double seconds)

@@ -9,6 +9,7 @@
 
 #include "engine/core/Engine.hpp"
 #include "engine/core/Log.hpp"
+#include "engine/core/StartupMarks.hpp"
 #include "engine/media/Texture2D.hpp"
 
 namespace zb {
@@ -128,6 +129,7 @@ void Atlas::DecodeInBackground()
     // where it is first drawn.
     return;
 #endif
+    StartupMarks::Mark("decode sprite sheet");
     m_decoding = std::async(std::launch::async, [path = m_pngPath] { return Texture2D::Decode(path); });
 }
 
