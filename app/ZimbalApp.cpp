@@ -22,13 +22,14 @@
 #include "engine/core/StartupMarks.hpp"
 #ifndef __EMSCRIPTEN__
 #include "engine/audio/MixerLibrary.hpp"
+#include "engine/media/ImageLibrary.hpp"
+#include "engine/media/PngLibrary.hpp"
 #include "engine/media/TtfLibrary.hpp"
 #endif
 #include "engine/core/Input.hpp"
 #include "engine/platform/ScreenCapture.hpp"
 #include "engine/platform/SdlBackend.hpp"
 #include "engine/services/DesktopServices.hpp"
-#include "engine/ui/Atlas.hpp"
 #include "scene/ZimbalScene.hpp"
 #include "src/framework/FrameWork.hpp"
 #include "src/data/GameSettings.hpp"
@@ -91,22 +92,29 @@ bool OpenZimbal(zb::Engine& engine, const LaunchOptions& options, const zb::SdlB
 {
     if (!options.headless) {
 #ifndef __EMSCRIPTEN__
-        // Libraries the window and the game scene need open on a thread while SDL connects to
-        // the display: the window's GL driver first (the renderer wants it soonest), then SDL's
-        // font and sound companions (the sprite sheet's decode opens SDL_image itself). A
-        // headless run opens only those it calls, when it calls them.
+        // The libraries the first picture needs open on a thread while SDL connects to the
+        // display: the window's GL driver first (the renderer wants it soonest), then SDL_image
+        // for the loading screen's pictures. A headless run opens only the libraries it calls,
+        // when it calls them.
         zb::SdlBackend::WithoutTypedText();  // keys, touches and a short name: no compose table
-        zb::SdlBackend::PreloadLibraries({&zb::TtfLibrary::Get(), &zb::MixerLibrary::Get()});
+        zb::SdlBackend::PreloadLibraries({&zb::ImageLibrary::Get()});
 #endif
-        // The sprite sheet decodes while the window and its renderer start and the scene is
-        // built; the first picture would otherwise wait for all of it. Headless runs draw only
-        // when asked for a screenshot, and decode then.
-        zb::Atlas::Main().DecodeInBackground();
         auto backend = zb::SdlBackend::Create(engine, window);
         if (!backend) {
             err << "zimbal: no display to open the game window on; run with --headless to play without one\n";
             return false;
         }
+        // The libraries the game scene's load needs open on a thread once the loading screen is
+        // on screen, not before: on a machine with one core, opening SDL's font and sound
+        // companions (some 30 libraries with their codecs) would take the core from the first
+        // picture. The sprite sheet is not decoded ahead either: the loading screen uploads it
+        // band by band from its file, so that it is never held whole beside the drawer's copy.
+#ifndef __EMSCRIPTEN__
+        backend->AfterFirstPicture([] {
+            zb::LazyLibrary::PreloadInBackground(
+                {&zb::PngLibrary::Get(), &zb::TtfLibrary::Get(), &zb::MixerLibrary::Get()});
+        });
+#endif
         engine.SetBackend(std::move(backend));
     }
     zb::ServiceSettings settings =

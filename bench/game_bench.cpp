@@ -14,7 +14,7 @@
 //
 // game_bench [--renderer software|hardware] [BALLS [SCALE]]
 // Prints one line per case and picture size:
-//   balls=1000 scale=3 frame_us=2:410.2,3:598.7 physics_us=2:380.1,3:566.0 step_us=188.9 world_us=160.3 glue=1.18 draw_us=4674.6 peak_mb=96.2 allocs_per_frame=0.0 size=1080x1920 renderer=software device=software
+//   balls=1000 scale=3 frame_us=2:149.9,3:226.3 physics_us=2:136.9,3:207.8 step_us=68.9 world_us=53.1 glue=1.30 world_warm_us=48.4 glue_warm=1.42 sync_us=2.2 write_back_us=4.1 deliver_us=9.5 draw_us=978.7 peak_mb=59.1 allocs_per_frame=0.0 size=720x1280 renderer=software device=software
 // At x2 and x3 a 1/60 s frame runs two or three fixed steps (x3: two and three in turn), so the
 // frame figures are given per cluster, as STEPS:MEDIAN for each number of fixed steps seen.
 // frame_us:   median of whole frames without drawing (input, fixed steps with physics and contacts,
@@ -23,9 +23,18 @@
 //             (transforms into the world, the world's step, positions back, contacts handed to
 //             the game's handlers).
 // step_us:    median of the physics system's single fixed steps over the timed frames.
-// world_us:   median of the bare world's step on the same volley, right after the timed frames
-//             (the world alone: no transforms in, no positions back, no contacts handed on).
+// world_us:   median of the world's own step inside those same fixed steps (the world alone: no
+//             transforms in, no positions back, no contacts handed on), as the physics system
+//             times its parts.
 // glue:       step_us / world_us, what the game's side of a fixed step adds to the world's.
+// world_warm_us: median of the bare world stepped back to back on the same volley, right after
+//             the timed frames, and glue_warm = step_us / world_warm_us. In some builds (the
+//             same source built in another folder can differ) the world's step runs up to a
+//             tenth slower inside the frames than back to back, most in the frames right after
+//             a draw; that is no part of the game's side of a step, so glue takes the world's
+//             step from the same fixed steps.
+// sync_us, write_back_us, deliver_us: medians of the other parts of the same fixed steps (the
+//             transforms into the world, the positions back, the contacts to the handlers).
 // draw_us:    median of drawing the frame at the line's size, the widgets and the GUI pass,
 //             until the renderer has finished them (no copy of the picture out of it).
 // peak_mb:    the peak resident memory (VmHWM) of the line's process, drawing at its size
@@ -173,7 +182,13 @@ double Median(std::vector<double> values)
 // engine's list, so the fixed steps run exactly as before.
 class TimedPhysics final : public zb::EngineSystem {
 public:
-    explicit TimedPhysics(zb::PhysicsSystem& physics) : m_physics(physics) { m_steps.reserve(4 * 1024); }
+    explicit TimedPhysics(zb::PhysicsSystem& physics) : m_physics(physics)
+    {
+        m_steps.reserve(4 * 1024);
+        for (auto& part : m_parts) part.reserve(4 * 1024);
+        m_physics.SetTiming(true);
+    }
+    ~TimedPhysics() override { m_physics.SetTiming(false); }
     void FixedStep(float dt) override
     {
         const auto start = Clock::now();
@@ -181,7 +196,12 @@ public:
         const auto spent = Clock::now() - start;
         m_spent += spent;
         ++m_count;
-        if (m_keep && m_steps.size() < m_steps.capacity()) m_steps.push_back(Micros(spent));
+        if (m_keep && m_steps.size() < m_steps.capacity()) {
+            m_steps.push_back(Micros(spent));
+            const zb::PhysicsSystem::StepTimes& t = m_physics.lastStepTimes();
+            const double parts[PARTS] = {t.sync, t.world, t.writeBack, t.deliver};
+            for (int i = 0; i < PARTS; ++i) m_parts[i].push_back(parts[i]);
+        }
     }
     // The time spent and the fixed steps run since the last call.
     double TakeMicros(int& steps)
@@ -194,6 +214,10 @@ public:
     }
     void KeepSteps(bool keep) { m_keep = keep; }
     const std::vector<double>& steps() const { return m_steps; }
+    // The parts of the same steps, as the physics system timed them.
+    static constexpr int PARTS = 4;
+    enum Part { SYNC, WORLD, WRITE_BACK, DELIVER };
+    const std::vector<double>& part(Part p) const { return m_parts[p]; }
 
 private:
     zb::PhysicsSystem& m_physics;
@@ -201,6 +225,7 @@ private:
     int m_count = 0;
     bool m_keep = false;
     std::vector<double> m_steps;
+    std::vector<double> m_parts[PARTS];
 };
 
 // Medians of the frames by the number of fixed steps each ran, as STEPS:MEDIAN,...
@@ -311,7 +336,8 @@ double PeakMegabytes()
 struct CaseResult {
     bool ok = false;
     std::string frameUs, physicsUs;
-    double stepUs = 0, worldUs = 0, peakMb = 0, allocsPerFrame = 0, drawUs = 0;
+    double stepUs = 0, worldUs = 0, worldWarmUs = 0, syncUs = 0, writeBackUs = 0, deliverUs = 0, peakMb = 0,
+           allocsPerFrame = 0, drawUs = 0;
     std::string device;
 };
 
@@ -396,11 +422,16 @@ CaseResult RunCase(int balls, float scale, bool hardware, PictureSize size, int 
         result.frameUs = ByCluster(frames, stepCounts);
         result.physicsUs = ByCluster(physicsTimes, stepCounts);
         result.stepUs = Median(timer.steps());
+        result.worldUs = Median(timer.part(TimedPhysics::WORLD));
+        result.syncUs = Median(timer.part(TimedPhysics::SYNC));
+        result.writeBackUs = Median(timer.part(TimedPhysics::WRITE_BACK));
+        result.deliverUs = Median(timer.part(TimedPhysics::DELIVER));
         result.drawUs = Median(draws);
         result.peakMb = PeakMegabytes();
         result.allocsPerFrame = static_cast<double>(allocations) / TIMED_FRAMES;
 
-        // The bare world on the same volley, last: its steps leave the game's transforms behind.
+        // The bare world on the same volley again, last and back to back: its steps leave the
+        // game's transforms behind.
         zb::physics::World& world = physics.world();
         std::vector<double> worldSteps;
         worldSteps.reserve(WORLD_STEPS);
@@ -410,7 +441,7 @@ CaseResult RunCase(int balls, float scale, bool hardware, PictureSize size, int 
             world.Step(fixed);
             worldSteps.push_back(Micros(Clock::now() - start));
         }
-        result.worldUs = Median(worldSteps);
+        result.worldWarmUs = Median(worldSteps);
         result.ok = true;
     }();
 
@@ -468,10 +499,13 @@ int main(int argc, char** argv)
                     if (r.ok)
                         std::printf(
                             "balls=%d scale=%g frame_us=%s physics_us=%s step_us=%.1f world_us=%.1f glue=%.2f "
+                            "world_warm_us=%.1f glue_warm=%.2f sync_us=%.1f write_back_us=%.1f deliver_us=%.1f "
                             "draw_us=%.1f peak_mb=%.1f allocs_per_frame=%.1f size=%dx%d renderer=%s device=%s\n",
                             balls, static_cast<double>(scale), r.frameUs.c_str(), r.physicsUs.c_str(), r.stepUs,
-                            r.worldUs, r.worldUs > 0 ? r.stepUs / r.worldUs : 0.0, r.drawUs, r.peakMb, r.allocsPerFrame,
-                            size.width, size.height, hardware ? "hardware" : "software", r.device.c_str());
+                            r.worldUs, r.worldUs > 0 ? r.stepUs / r.worldUs : 0.0, r.worldWarmUs,
+                            r.worldWarmUs > 0 ? r.stepUs / r.worldWarmUs : 0.0, r.syncUs, r.writeBackUs, r.deliverUs,
+                            r.drawUs, r.peakMb, r.allocsPerFrame, size.width, size.height,
+                            hardware ? "hardware" : "software", r.device.c_str());
                     std::fflush(stdout);
                     std::fflush(g_report);
                     ::_exit(r.ok ? 0 : 1);

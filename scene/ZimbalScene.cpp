@@ -57,22 +57,27 @@ void BuildSoundPlayer(zb::GameObject* managers, zb::GameObject* gamePanel)
 }
 
 // What loading the game's scene does before building it, in the load the loading bar shows:
-// decode the sprite sheet (only a run that draws uses it: 16 MB that a headless run never needs),
-// read and open the fonts, open the sound device and load the sounds. What is loaded here is kept by
-// the engine's caches, where the scene and the sound player then find it.
+// bring the sprite sheet to the drawer (only a run that draws uses it: 16 MB that a headless run
+// never needs), read and open the fonts, open the sound device and load the sounds. What is loaded
+// here is kept by the engine's caches, where the scene and the sound player then find it.
 std::vector<zb::SceneLoadStep> GameSceneLoad(zb::Engine& engine)
 {
     std::vector<zb::SceneLoadStep> steps;
-    zb::Atlas& atlas = zb::Atlas::Main();
-    if (!engine.backend().headless() && atlas.pictureWanted()) {
-        // Decoded on a thread of the atlas's own (begun already when the window opened); the
-        // load waits for it while frames go on, then takes the picture.
-        atlas.DecodeInBackground();
-        steps.push_back({"the sprite sheet",
-                         6,
-                         {},
-                         [] { return zb::Atlas::Main().decodeFinished(); },
-                         [] { zb::Atlas::Main().texture(); }});
+    if (!engine.backend().headless() && zb::Atlas::Main().pictureWanted()) {
+        // Uploaded a band of rows at a time while frames go on, so that the decoded sheet is never
+        // held whole beside the drawer's copy; a drawer that cannot take bands gets it decoded
+        // whole (on a thread of the atlas's own where there are threads) and uploads it when it
+        // first draws it.
+        zb::Atlas& atlas = zb::Atlas::Main();
+        if (engine.backend().UploadSpriteSheetPart() && atlas.pictureWanted()) atlas.DecodeInBackground();
+        steps.push_back(
+            {"the sprite sheet",
+             6,
+             {},
+             [&engine] { return engine.backend().UploadSpriteSheetPart() && zb::Atlas::Main().decodeFinished(); },
+             [] {
+                 if (zb::Atlas::Main().pictureWanted()) zb::Atlas::Main().texture();
+             }});
     }
     // Each font's file is read once, when it is first opened.
     for (const char* font : FONTS)

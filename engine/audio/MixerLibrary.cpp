@@ -23,4 +23,13 @@ ZB_LAZY_STREAM_FUNCTION(zb::MixerLibrary::Get(), Mix_Chunk*, Mix_LoadWAV_RW, (SD
 
 ZB_LAZY_VOID_FUNCTION(zb::MixerLibrary::Get(), Mix_FreeChunk, (Mix_Chunk * chunk), (chunk))
 
+// The music stream, for long sounds.
+ZB_LAZY_STREAM_FUNCTION(zb::MixerLibrary::Get(), Mix_Music*, Mix_LoadMUS_RW, (SDL_RWops * src, int freesrc),
+                        (src, freesrc), src, freesrc, nullptr)
+ZB_LAZY_VOID_FUNCTION(zb::MixerLibrary::Get(), Mix_FreeMusic, (Mix_Music * music), (music))
+ZB_LAZY_FUNCTION(zb::MixerLibrary::Get(), int, Mix_PlayMusic, (Mix_Music * music, int loops), (music, loops), -1)
+ZB_LAZY_FUNCTION(zb::MixerLibrary::Get(), int, Mix_HaltMusic, (void), (), 0)
+ZB_LAZY_FUNCTION(zb::MixerLibrary::Get(), int, Mix_VolumeMusic, (int volume), (volume), 0)
+ZB_LAZY_FUNCTION(zb::MixerLibrary::Get(), int, Mix_PlayingMusic, (void), (), 0)
+
 ZB_LAZY_VOID_FUNCTION(zb::MixerLibrary::Get(), Mix_CloseAudio, (void), ())

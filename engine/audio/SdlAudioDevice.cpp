@@ -5,9 +5,12 @@
 
 #include <cmath>
 #include <cstring>
+#include <optional>
 
 #include "engine/audio/WavInfo.hpp"
+#include "engine/core/Engine.hpp"
 #include "engine/core/Log.hpp"
+#include "engine/core/Resources.hpp"
 
 namespace zb {
 
@@ -46,7 +49,11 @@ SdlAudioDevice::SdlAudioDevice(int rate, int channels, int bytesPerSample)
 SdlAudioDevice::~SdlAudioDevice()
 {
     Mix_HaltChannel(-1);
-    for (Sound& s : m_sounds) Mix_FreeChunk(s.chunk);
+    Mix_HaltMusic();
+    for (Sound& s : m_sounds) {
+        if (s.chunk) Mix_FreeChunk(s.chunk);
+        if (s.music) Mix_FreeMusic(s.music);
+    }
     Mix_CloseAudio();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
@@ -57,9 +64,29 @@ SoundId SdlAudioDevice::LoadSound(std::string_view name, const std::vector<uint8
     // tests is refused here; Ogg Vorbis (the web build's music) is left to the mixer's decoder.
     std::string why;
     const bool ogg = bytes.size() >= 4 && std::memcmp(bytes.data(), "OggS", 4) == 0;
-    if (!ogg && !WavInfo::Read(bytes, &why)) {
+    const std::optional<WavInfo> wav = ogg ? std::nullopt : WavInfo::Read(bytes, &why);
+    if (!ogg && !wav) {
         Log::Warning("[Audio] cannot load sound '" + std::string(name) + "': " + why);
         return 0;
+    }
+    if (wav && wav->seconds() > STREAM_SECONDS) {
+        // Read from the resource's file as it plays; a sound that is no resource (made in
+        // memory) keeps its bytes.
+        Sound sound{std::string(name), nullptr, nullptr, {}, wav->seconds()};
+        const std::optional<std::string> file =
+            Engine::CurrentOrNull() ? Resources::FindFile(name) : std::optional<std::string>();
+        SDL_RWops* rw = file ? SDL_RWFromFile(file->c_str(), "rb") : nullptr;
+        if (!rw) {
+            sound.bytes = bytes;
+            rw = SDL_RWFromConstMem(sound.bytes.data(), static_cast<int>(sound.bytes.size()));
+        }
+        sound.music = rw ? Mix_LoadMUS_RW(rw, 1) : nullptr;
+        if (!sound.music) {
+            Log::Warning("[Audio] cannot load sound '" + std::string(name) + "': " + Mix_GetError());
+            return 0;
+        }
+        m_sounds.push_back(std::move(sound));
+        return static_cast<SoundId>(m_sounds.size());
     }
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
     Mix_Chunk* chunk = rw ? Mix_LoadWAV_RW(rw, 1) : nullptr;
@@ -68,18 +95,30 @@ SoundId SdlAudioDevice::LoadSound(std::string_view name, const std::vector<uint8
         return 0;
     }
     // The mixer keeps the buffer it converted the sound in, which is several times the converted
-    // sound (11 MB for a 16 s music track of 22 kHz mono played at 44.1 kHz stereo, 2.8 MB of
-    // samples): only the samples are kept.
+    // sound: only the samples are kept.
     if (chunk->allocated && chunk->alen > 0) {
         if (auto* fitted = static_cast<Uint8*>(SDL_realloc(chunk->abuf, chunk->alen))) chunk->abuf = fitted;
     }
-    m_sounds.push_back({std::string(name), chunk});
+    const double bytesPerSecond = static_cast<double>(m_rate) * m_outChannels * m_bytesPerSample;
+    m_sounds.push_back({std::string(name), chunk, nullptr, {}, bytesPerSecond > 0 ? chunk->alen / bytesPerSecond : 0});
     return static_cast<SoundId>(m_sounds.size());
 }
 
 VoiceId SdlAudioDevice::Play(SoundId sound, float volume, bool loop)
 {
     if (sound < 1 || static_cast<size_t>(sound) > m_sounds.size()) return 0;
+    if (Mix_Music* music = m_sounds[sound - 1].music) {
+        // The volume is set before the first sample is mixed; a music playing ends here.
+        Mix_HaltMusic();
+        m_musicVoice = 0;
+        Mix_VolumeMusic(MixerVolume(volume));
+        if (Mix_PlayMusic(music, loop ? -1 : 0) < 0) {
+            Log::Warning("[Audio] cannot play '" + m_sounds[sound - 1].name + "': " + Mix_GetError());
+            return 0;
+        }
+        m_musicVoice = m_nextVoice++;
+        return m_musicVoice;
+    }
     // Choose the channel here rather than letting the mixer do it, so its volume is set before the
     // first sample is mixed; with every channel busy the oldest play gives way.
     int channel = -1;
@@ -111,6 +150,11 @@ int SdlAudioDevice::ChannelOf(VoiceId voice) const
 
 void SdlAudioDevice::Stop(VoiceId voice)
 {
+    if (voice > 0 && voice == m_musicVoice) {
+        Mix_HaltMusic();
+        m_musicVoice = 0;
+        return;
+    }
     if (int c = ChannelOf(voice); c >= 0) {
         Mix_HaltChannel(c);
         m_channelVoice[c] = 0;
@@ -119,11 +163,13 @@ void SdlAudioDevice::Stop(VoiceId voice)
 
 void SdlAudioDevice::SetVolume(VoiceId voice, float volume)
 {
+    if (voice > 0 && voice == m_musicVoice) Mix_VolumeMusic(MixerVolume(volume));
     if (int c = ChannelOf(voice); c >= 0) Mix_Volume(c, MixerVolume(volume));
 }
 
 bool SdlAudioDevice::IsPlaying(VoiceId voice) const
 {
+    if (voice > 0 && voice == m_musicVoice) return Mix_PlayingMusic() != 0;
     const int c = ChannelOf(voice);
     return c >= 0 && Mix_Playing(c) != 0;
 }
@@ -131,14 +177,15 @@ bool SdlAudioDevice::IsPlaying(VoiceId voice) const
 void SdlAudioDevice::StopAll()
 {
     Mix_HaltChannel(-1);
+    Mix_HaltMusic();
+    m_musicVoice = 0;
     std::fill(m_channelVoice.begin(), m_channelVoice.end(), 0);
 }
 
 double SdlAudioDevice::SoundLength(SoundId sound) const
 {
     if (sound < 1 || static_cast<size_t>(sound) > m_sounds.size()) return 0;
-    const double bytesPerSecond = static_cast<double>(m_rate) * m_outChannels * m_bytesPerSample;
-    return bytesPerSecond > 0 ? m_sounds[sound - 1].chunk->alen / bytesPerSecond : 0;
+    return m_sounds[sound - 1].seconds;
 }
 
 }  // namespace zb

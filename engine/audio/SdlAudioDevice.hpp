@@ -3,6 +3,10 @@
 // game's sounds are a few kilobytes each), and every play takes a free mixer channel, so a play
 // starts at once and never waits on the frame. A voice is its channel plus a serial, so asking
 // about a voice whose channel has since been reused for another sound reads "ended".
+// A WAVE sound longer than STREAM_SECONDS (the music) is not decoded: it plays through the
+// mixer's music stream, read from its resource file and converted as it plays (a minute of
+// 22 kHz mono music is 2.8 MB as a file, 11 MB decoded for the output); one that is no file keeps
+// its bytes. One such sound plays at a time: a play of another ends the one playing.
 #include <memory>
 #include <string>
 #include <vector>
@@ -10,6 +14,7 @@
 #include "engine/audio/AudioDevice.hpp"
 
 struct Mix_Chunk;
+typedef struct _Mix_Music Mix_Music;  // NOLINT(bugprone-reserved-identifier): SDL_mixer's name
 
 namespace zb {
 
@@ -31,6 +36,7 @@ public:
 
     // Mixer channels, that is sounds heard at the same time; a play beyond them takes the oldest.
     static constexpr int CHANNELS = 32;
+    static constexpr double STREAM_SECONDS = 20;
 
 private:
     SdlAudioDevice(int rate, int channels, int bytesPerSample);
@@ -39,10 +45,14 @@ private:
     struct Sound {
         std::string name;
         Mix_Chunk* chunk = nullptr;
+        Mix_Music* music = nullptr;  // or the music stream
+        std::vector<uint8_t> bytes;  // for the music stream of a sound that is no file
+        double seconds = 0;
     };
     std::vector<Sound> m_sounds;  // SoundId n is m_sounds[n - 1]
     std::vector<VoiceId> m_channelVoice = std::vector<VoiceId>(CHANNELS, 0);
     VoiceId m_nextVoice = 1;
+    VoiceId m_musicVoice = 0;  // the play on the music stream
     int m_rate, m_outChannels, m_bytesPerSample;
 };
 

@@ -21,6 +21,11 @@ public:
     // Waits until seconds after the start of the frame, and at least until the display's next
     // frame, returning early when input (or any window event) comes.
     virtual void WaitForInput(double /*seconds*/) {}
+    // Uploads the next part of the sprite sheet to the drawer, read from its file a band of rows
+    // at a time (a loading screen calls it every frame); true once it is all there, or when this
+    // backend takes the sheet whole at its first draw (one that draws nothing, or a build that
+    // cannot read it in bands).
+    virtual bool UploadSpriteSheetPart() { return true; }
 };
 
 // No window: fixed frame time, nothing drawn except the immediate-mode GUI pass.

@@ -7,9 +7,8 @@ namespace zb {
 
 Component::Component(const Component& other) : Object(other), m_enabled(other.m_enabled) {}
 
-void Component::SetEnabled(bool enabled)
+void Component::ChangeEnabled(bool enabled)
 {
-    if (m_enabled == enabled) return;
     m_enabled = enabled;
     if (!m_gameObject || !m_gameObject->scene() || !m_gameObject->scene()->live()) return;
     if (enabled && m_gameObject->activeInHierarchy() && !m_destroyed) {

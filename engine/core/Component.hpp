@@ -48,7 +48,11 @@ public:
     inline Transform& transform() const;
 
     bool enabled() const { return m_enabled; }
-    void SetEnabled(bool enabled);
+    // Inline for the common call that changes nothing (a tween played again on every hit).
+    void SetEnabled(bool enabled)
+    {
+        if (m_enabled != enabled) ChangeEnabled(enabled);
+    }
     // Defined beside GameObject (it reads the owner's cached activeInHierarchy): the per-frame
     // walks ask it of every component, so it is inline.
     inline bool isActiveAndEnabled() const;
@@ -105,6 +109,7 @@ public:
     }
 
 private:
+    void ChangeEnabled(bool enabled);
     friend class GameObject;
     friend class Engine;
     GameObject* m_gameObject = nullptr;

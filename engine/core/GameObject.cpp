@@ -123,6 +123,7 @@ void GameObject::AttachTo(GameObject* newParent, Scene* scene, std::unique_ptr<G
 {
     m_parent = newParent;
     m_transform.Reshaped();
+    if (m_transform.followed()) m_transform.Follow();  // what is above it now is followed too
     if (newParent)
         newParent->m_children.push_back(std::move(self));
     else

@@ -5,14 +5,18 @@
 #include <SDL.h>
 
 #include <cstdio>
+#include <string>
 #include <system_error>
 #include <thread>
+
+#include "engine/core/StartupMarks.hpp"
 
 namespace zb {
 
 void LazyLibrary::Open()
 {
     std::call_once(m_once, [this] {
+        if (StartupMarks::enabled()) StartupMarks::Mark(std::string("open ") + m_soname);
         // Bound at once, on the thread that opens it (the preloading one), rather than call by
         // call on the main thread later.
         m_handle = ::dlopen(m_soname, RTLD_NOW | RTLD_LOCAL);

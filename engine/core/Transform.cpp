@@ -18,6 +18,13 @@ float NormalizeDegrees(float degrees)
 }
 }  // namespace
 
+void Transform::Follow()
+{
+    m_followed = true;
+    // What is above a transform marked as above one is marked already.
+    for (Transform* p = parent(); p && !p->m_aboveFollowed; p = p->parent()) p->m_followed = p->m_aboveFollowed = true;
+}
+
 void Transform::SetLocalEulerAngles(Vector3 degrees)
 {
     // R = Ry * Rx * Rz, built in double so the angles read back without drift.

@@ -70,8 +70,27 @@ public:
     std::uint64_t movedAt() const { return m_movedAt; }
     std::uint64_t reshapedAt() const { return m_reshapedAt; }
     static std::uint64_t changeClock() { return s_changeClock; }
-    void Moved() { m_movedAt = ++s_changeClock; }
-    void Reshaped() { m_movedAt = m_reshapedAt = ++s_changeClock; }
+    void Moved()
+    {
+        m_movedAt = ++s_changeClock;
+        if (m_followed) s_followedChangedAt = m_movedAt;
+    }
+    void Reshaped()
+    {
+        m_movedAt = m_reshapedAt = ++s_changeClock;
+        if (m_followed) s_followedChangedAt = m_movedAt;
+    }
+
+    // Transforms something follows (the physics: a transform that carries a body or a shape, and
+    // every one above it), so that it can tell at once that none of them changed: the tick of
+    // the last change of any followed transform. Marks are set once and kept for good, and each
+    // mark of one transform marks all above it; a mark left on a transform that no longer needs
+    // it costs only a look.
+    static std::uint64_t followedChangedAt() { return s_followedChangedAt; }
+    bool followed() const { return m_followed; }
+    bool aboveFollowed() const { return m_aboveFollowed; }  // one below it is followed
+    // Marks this transform and all above it (again after a move to another parent).
+    void Follow();
 
 private:
     // What the physics reads and writes at every step (the local position, turn and scale, the
@@ -83,9 +102,12 @@ private:
     Vector3 m_localPosition;
     float m_localEulerZ = 0;
     Vector3 m_localScale = Vector3::One();
+    bool m_followed = false;
+    bool m_aboveFollowed = false;
     std::uint64_t m_movedAt = 0;
     std::uint64_t m_reshapedAt = 0;
     static inline std::uint64_t s_changeClock = 0;
+    static inline std::uint64_t s_followedChangedAt = 0;
 };
 
 }  // namespace zb

@@ -187,12 +187,6 @@ void World::SetTransform(BodyId id, Vec2 position, float angleRadians)
     }
 }
 
-Vec2 World::GetPosition(BodyId id) const
-{
-    const BodySlot* body = Find(id);
-    return body != nullptr ? body->position : Vec2{};
-}
-
 float World::GetAngle(BodyId id) const
 {
     const BodySlot* body = Find(id);

@@ -364,4 +364,14 @@ private:
     std::vector<OverlapEvent> m_overlapEnds;
 };
 
+// Inline: the game's physics system reads the place of every moving body after every step.
+inline Vec2 World::GetPosition(BodyId id) const
+{
+    if (id.index1 == 0 || id.index1 > m_bodies.size()) {
+        return {};
+    }
+    const BodySlot& body = m_bodies[id.index1 - 1];
+    return body.alive && body.generation == id.generation ? body.position : Vec2{};
+}
+
 }  // namespace zb::physics

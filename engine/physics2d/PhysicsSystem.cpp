@@ -1,6 +1,7 @@
 #include "engine/physics2d/PhysicsSystem.hpp"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <span>
 
@@ -139,6 +140,7 @@ void PhysicsSystem::Add(Collider2D* c)
     if (c->m_systemIndex >= 0) return;
     c->m_systemIndex = static_cast<int>(m_colliders.size());
     m_colliders.push_back({c, &c->gameObject()});
+    Follow(c->gameObject());
     const physics::ShapeId shape = c->shape();
     if (shape.IsNull()) return;
     if (shape.index1 >= m_shapeOwners.size()) m_shapeOwners.resize(shape.index1 + 1);
@@ -160,7 +162,15 @@ void PhysicsSystem::Remove(Collider2D* c)
 
 void PhysicsSystem::Unsync(const Collider2D* c)
 {
-    if (c->m_systemIndex >= 0) m_colliders[static_cast<size_t>(c->m_systemIndex)].synced = false;
+    if (c->m_systemIndex < 0) return;
+    m_colliders[static_cast<size_t>(c->m_systemIndex)].synced = false;
+    m_quietSince = 0;
+}
+
+void PhysicsSystem::Follow(GameObject& o)
+{
+    if (!o.transform().followed()) o.transform().Follow();
+    m_quietSince = 0;
 }
 
 void PhysicsSystem::Add(Rigidbody2D* rb)
@@ -168,6 +178,7 @@ void PhysicsSystem::Add(Rigidbody2D* rb)
     if (rb->m_systemIndex >= 0) return;
     rb->m_systemIndex = static_cast<int>(m_dynamic.size());
     m_dynamic.push_back({rb, &rb->gameObject()});
+    Follow(rb->gameObject());
     Renew(rb);
 }
 
@@ -178,6 +189,7 @@ void PhysicsSystem::Renew(const Rigidbody2D* rb)
     slot.id = rb->body();
     slot.dynamic = rb->bodyType() == RigidbodyType2D::Dynamic;
     slot.written = false;
+    m_quietSince = 0;
 }
 
 void PhysicsSystem::Remove(Rigidbody2D* rb)
@@ -192,6 +204,9 @@ void PhysicsSystem::Remove(Rigidbody2D* rb)
 
 void PhysicsSystem::SyncFromTransforms()
 {
+    // Nothing to look at: no transform the physics follows has changed since the bodies' own
+    // moves were written back, and no collider or body has come, changed or been placed anew.
+    if (m_quietSince != 0 && Transform::followedChangedAt() <= m_quietSince) return;
     ParentFrameCache cache;
     // Bodies that follow their transforms: static colliders and kinematic/static rigidbodies.
     // A collider whose transform (and what is above it) has not changed since it was last
@@ -240,18 +255,25 @@ void PhysicsSystem::SyncFromTransforms()
 void PhysicsSystem::WriteBackDynamicBodies()
 {
     ParentFrameCache cache;
+    // These writes are the bodies' own moves, which the next sync passes over; unless one is
+    // written that holds others the physics follows: they move with it, and the sync must look.
+    bool quiet = true;
     for (BodySlot& slot : m_dynamic) {
         if (!slot.dynamic) continue;
         GameObject& o = *slot.object;
+        if (o.transform().aboveFollowed()) quiet = false;
         physics::Vec2 p = m_world.GetPosition(slot.id);
         Vector3 world{p.x, p.y, cache.WorldPosition(o).z};
         o.transform().SetLocalPosition(cache.LocalFor(o, world));
-        cache.Moved(o);  // a body whose object holds others (not the game's balls)
+        // The frame kept is o's parent's, which o is not above; only a root's write leaves an
+        // older frame kept, one that o may be above.
+        if (!o.parent()) cache.Moved(o);
         slot.lastWritten = cache.WorldPosition(o);
         slot.lastAngle = cache.EulerZ(o);
         slot.written = true;
         slot.writtenAt = Transform::changeClock();
     }
+    m_quietSince = quiet ? Transform::changeClock() : 0;
 }
 
 // The two colliders of an event. A handler may destroy either (DestroyImmediate), or their whole
@@ -302,6 +324,13 @@ void PhysicsSystem::FindHandlers(Collider2D& c)
         c.m_handlerCount[kind] = n;
     }
     c.m_handlersOf = go.componentsVersion();
+}
+
+// Whether no component of c's object has the handler, as last found and still so: handing it
+// the event would call nothing.
+bool PhysicsSystem::Unheard(const Collider2D& c, int kind)
+{
+    return c.m_handlerCount[kind] == 0 && c.m_handlersOf == c.gameObject().componentsVersion();
 }
 
 // Calls f on each enabled component of `own`'s object that has the handler, in the order of the
@@ -363,7 +392,7 @@ void PhysicsSystem::DeliverEvents()
             Collision2D hit{b, a, &b->gameObject(), point, normal, rel};
             ForEachHandler(pair, *a, CONTACT, [&](Component& c) { c.OnCollisionEnter2D(hit); });
         }
-        if (pair.alive && b->isActiveAndEnabled()) {
+        if (pair.alive && !Unheard(*b, CONTACT) && b->isActiveAndEnabled()) {  // walls hear nothing
             Collision2D hit{a, b, &a->gameObject(), point, -normal, -rel};
             ForEachHandler(pair, *b, CONTACT, [&](Component& c) { c.OnCollisionEnter2D(hit); });
         }
@@ -372,6 +401,8 @@ void PhysicsSystem::DeliverEvents()
         Collider2D* a = ColliderOfShape(e.sensorShape);
         Collider2D* b = ColliderOfShape(e.otherShape);
         if (!a || !b) continue;
+        // The balls crossing the bottom line: neither side has a handler, nothing to hand on.
+        if (Unheard(*a, OVERLAP) && Unheard(*b, OVERLAP)) continue;
         EventPair pair(a, b);
         if (a->isActiveAndEnabled()) ForEachHandler(pair, *a, OVERLAP, [&](Component& c) { c.OnTriggerEnter2D(*b); });
         if (pair.alive && b->isActiveAndEnabled())
@@ -395,10 +426,26 @@ bool PhysicsSystem::Busy() const
 
 void PhysicsSystem::FixedStep(float dt)
 {
+    if (!m_timing) {
+        SyncFromTransforms();
+        m_world.Step(dt);
+        WriteBackDynamicBodies();
+        DeliverEvents();
+        return;
+    }
+    using Clock = std::chrono::steady_clock;
+    const auto micros = [](Clock::duration d) { return std::chrono::duration<double, std::micro>(d).count(); };
+    const auto start = Clock::now();
     SyncFromTransforms();
+    const auto synced = Clock::now();
     m_world.Step(dt);
+    const auto stepped = Clock::now();
     WriteBackDynamicBodies();
+    const auto written = Clock::now();
     DeliverEvents();
+    const auto delivered = Clock::now();
+    m_lastTimes = {micros(synced - start), micros(stepped - synced), micros(written - stepped),
+                   micros(delivered - written)};
 }
 
 }  // namespace zb

@@ -25,6 +25,15 @@ public:
     physics::World& world() { return m_world; }
 
     void FixedStep(float dt) override;
+
+    // Where the fixed steps' time goes, for benches: while timing is on, each step notes how
+    // long, in microseconds, it took to move the bodies to their transforms, to step the world,
+    // to write the positions back and to hand the contacts to the handlers.
+    struct StepTimes {
+        double sync = 0, world = 0, writeBack = 0, deliver = 0;
+    };
+    void SetTiming(bool on) { m_timing = on; }
+    const StepTimes& lastStepTimes() const { return m_lastTimes; }
     // While time runs, a body that moves (or that gravity will move) moves the picture.
     bool Busy() const override;
 
@@ -50,10 +59,12 @@ public:
 
 private:
     void SyncFromTransforms();
+    void Follow(GameObject& o);  // o carries a collider or body of the system now
     void WriteBackDynamicBodies();
     void DeliverEvents();
     struct EventPair;
     static void FindHandlers(Collider2D& c);
+    static bool Unheard(const Collider2D& c, int kind);
     template <class F>
     static void ForEachHandler(EventPair& pair, Collider2D& own, int kind, F&& f);
 
@@ -87,6 +98,13 @@ private:
     std::vector<ColliderSlot> m_colliders;  // enabled colliders
     std::vector<BodySlot> m_dynamic;        // enabled rigidbodies of any type
     std::vector<ShapeOwner> m_shapeOwners;  // by shape index: the collider of each live shape
+    // Transform::changeClock() after the last write-back when no followed transform changed
+    // but by the bodies' own moves, and nothing was added to the system or changed in it since
+    // the sync before it; 0 otherwise. Until a followed transform changes, a sync has nothing to
+    // do.
+    std::uint64_t m_quietSince = 0;
+    bool m_timing = false;
+    StepTimes m_lastTimes;
 };
 
 }  // namespace zb

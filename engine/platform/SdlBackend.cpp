@@ -1,11 +1,14 @@
 #include "engine/platform/SdlBackend.hpp"
 
+#include "engine/ui/Atlas.hpp"
+
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Engine.hpp"
@@ -380,6 +383,30 @@ void SdlBackend::Present(Engine& engine)
     }
     m_shownPicture = picture;
     m_mustDraw = false;
+    if (!m_pictureShown) {
+        m_pictureShown = true;
+        for (const std::function<void()>& work : std::exchange(m_afterFirstPicture, {})) work();
+    }
+}
+
+void SdlBackend::AfterFirstPicture(std::function<void()> work)
+{
+    if (m_pictureShown)
+        work();
+    else
+        m_afterFirstPicture.push_back(std::move(work));
+}
+
+bool SdlBackend::UploadSpriteSheetPart()
+{
+    // Bands for up to about two thirds of a 60 Hz frame: the loading screen keeps moving, and the
+    // sheet (some 40 ms of decoding on one core) is whole within a few frames.
+    constexpr double BUDGET_SECONDS = 0.011;
+    const Uint64 start = SDL_GetPerformanceCounter();
+    const double ticksPerSecond = double(SDL_GetPerformanceFrequency());
+    while (!m_renderer->UploadAtlasBands(Atlas::Main(), 1))
+        if (double(SDL_GetPerformanceCounter() - start) / ticksPerSecond >= BUDGET_SECONDS) return false;
+    return true;
 }
 
 void SdlBackend::WaitForInput(double seconds)

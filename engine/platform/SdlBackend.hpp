@@ -8,6 +8,7 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -58,6 +59,12 @@ public:
     bool headless() const override { return false; }
     bool presentedNewPicture() const override { return m_presentedNew; }
     void WaitForInput(double seconds) override;
+    bool UploadSpriteSheetPart() override;
+
+    // Work that waits for the window's first picture: run once, just after that picture is
+    // presented (at once when it has been already). A start's background loading waits here,
+    // so that on a machine with one core it does not take the core from the first picture.
+    void AfterFirstPicture(std::function<void()> work);
 
     // The frame last presented, read back from the renderer.
     std::shared_ptr<Texture2D> CaptureTexture();
@@ -94,7 +101,9 @@ private:
     uint64_t m_shownPicture = 0;  // Renderer::Survey's number of the picture on screen
     bool m_mustDraw = true;       // the window may have lost what it showed
     bool m_presentedNew = true;
-    std::string m_markedScene;  // the scene whose first picture was last marked (StartupMarks)
+    std::string m_markedScene;    // the scene whose first picture was last marked (StartupMarks)
+    bool m_pictureShown = false;  // a picture has been presented
+    std::vector<std::function<void()>> m_afterFirstPicture;
 };
 
 }  // namespace zb

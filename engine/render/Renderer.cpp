@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 
 #include "engine/core/Engine.hpp"
 #include "engine/core/GameObject.hpp"
@@ -29,6 +30,8 @@ namespace {
 // frame must not pile up thousands of them.
 constexpr long long kTextKeepFrames = 10;
 constexpr long long kTrimEveryFrames = 8;
+// Rows of the sprite sheet read and uploaded at a time: 1 MB of a 2048-pixel-wide sheet.
+constexpr int kAtlasBandRows = 128;
 
 SDL_Color ToSdl(Color c)
 {
@@ -189,12 +192,49 @@ Renderer::TexEntry* Renderer::Upload(const std::shared_ptr<Texture2D>& tex)
     return &e;
 }
 
+bool Renderer::UploadAtlasBands(Atlas& atlas, int bands)
+{
+    AtlasEntry& e = m_atlases[&atlas];
+    if (e.complete && e.serial == atlas.serial()) return true;
+    if (e.reading && (e.serial != atlas.serial() || !atlas.readingBands())) e.reading = false;  // loaded anew
+    if (!e.reading) {
+        if (atlas.readingBands()) return true;  // another renderer's reading: this one takes it whole
+        if (e.texture) SDL_DestroyTexture(e.texture);
+        e.texture = nullptr;
+        e.complete = false;
+        if (!atlas.BeginBands()) return true;
+        e.reading = true;
+        e.serial = atlas.serial();
+        e.content = m_nextContent++;
+        e.texture = NewTexture(atlas.width(), atlas.height());
+    }
+    for (int i = 0; i < bands; ++i) {
+        AtlasBand band;
+        const int rows = atlas.NextBand(kAtlasBandRows, band);
+        if (rows > 0) {
+            const SDL_Rect part{0, band.y, atlas.width(), band.rows};
+            if (e.texture) SDL_UpdateTexture(e.texture, &part, band.rgba, atlas.width() * 4);
+            continue;
+        }
+        e.reading = false;
+        e.complete = true;
+        if (rows < 0 && e.texture) {  // a damaged file draws nothing, as a whole decode would
+            SDL_DestroyTexture(e.texture);
+            e.texture = nullptr;
+        }
+        return true;
+    }
+    return false;
+}
+
 Renderer::Source Renderer::AtlasSource(Atlas& atlas)
 {
     AtlasEntry& e = m_atlases[&atlas];
-    if (!e.texture || e.serial != atlas.serial()) {
+    if (!e.complete || e.serial != atlas.serial()) UploadAtlasBands(atlas, std::numeric_limits<int>::max());
+    if (!e.complete) {
         if (e.texture) SDL_DestroyTexture(e.texture);
         e.texture = nullptr;
+        e.complete = true;
         e.serial = atlas.serial();
         e.content = m_nextContent++;
         if (auto picture = atlas.texture()) {

@@ -52,6 +52,11 @@ public:
     // widgets, places, colours, sprites, texts, clips, output size). The DrawUI that follows uses
     // the survey instead of making its own; a window rests on it when nothing changed.
     uint64_t Survey(Engine& engine);
+    // Uploads up to bands more bands of rows of the sprite sheet, read from its file as they go,
+    // so that the whole decoded sheet is never held beside the uploaded copy (a loading screen
+    // spreads them over its frames). True once the uploaded copy is whole, or when the sheet
+    // cannot be read in bands: the first draw then uploads it whole.
+    bool UploadAtlasBands(Atlas& atlas, int bands);
     // Draws immediate-mode GUI commands on top.
     void DrawGui(const std::vector<GuiCommand>& commands);
     // Forgets GPU copies of textures whose pictures are gone and text not drawn for a while.
@@ -73,6 +78,8 @@ private:
     };
     struct AtlasEntry {
         SDL_Texture* texture = nullptr;
+        bool complete = false;  // every row uploaded (or the sheet found unreadable)
+        bool reading = false;   // this renderer is reading the sheet's bands
         uint64_t serial = 0;
         uint64_t content = 0;
     };

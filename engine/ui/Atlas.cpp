@@ -4,11 +4,14 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
 #include "engine/core/Engine.hpp"
 #include "engine/core/Log.hpp"
+#include "engine/core/StartupMarks.hpp"
+#include "engine/media/PngRows.hpp"
 #include "engine/media/Texture2D.hpp"
 
 namespace zb {
@@ -55,6 +58,7 @@ Atlas& Atlas::Main()
 bool Atlas::LoadFiles(const std::string& jsonPath, const std::string& pngPath)
 {
     FinishDecoding();  // of the old picture
+    m_bands.reset();
     ++m_serial;
     m_pngPath = pngPath;
     m_texture.reset();
@@ -73,6 +77,7 @@ bool Atlas::LoadFiles(const std::string& jsonPath, const std::string& pngPath)
 bool Atlas::LoadLayout(std::string_view json, const std::string& source)
 {
     FinishDecoding();  // the new layout may name another size
+    m_bands.reset();
     ++m_serial;
     m_sprites.clear();
     m_width = m_height = 0;
@@ -118,6 +123,7 @@ const AtlasSprite* Atlas::Find(std::string_view name) const
     return it == m_sprites.end() ? nullptr : &it->second;
 }
 
+Atlas::Atlas() = default;
 Atlas::~Atlas() { FinishDecoding(); }
 
 void Atlas::DecodeInBackground()
@@ -128,6 +134,7 @@ void Atlas::DecodeInBackground()
     // where it is first drawn.
     return;
 #endif
+    StartupMarks::Mark("decode sprite sheet");
     m_decoding = std::async(std::launch::async, [path = m_pngPath] { return Texture2D::Decode(path); });
 }
 
@@ -166,28 +173,90 @@ bool Atlas::decodeFinished() const
     return !m_decoding.valid() || m_decoding.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
 }
 
+bool Atlas::BeginBands()
+{
+    if (m_bands) return true;
+    if (m_textureTried || m_decoding.valid() || m_pngPath.empty()) return false;
+    auto rows = std::make_unique<PngRows>();
+    if (!rows->Open(m_pngPath)) return false;
+    if (rows->width() != m_width || rows->height() != m_height) {
+        Log::Error("Atlas: " + m_pngPath + " does not have the size its layout names");
+        m_textureTried = true;  // as texture() finds it: nothing to draw
+        return false;
+    }
+    StartupMarks::Mark("decode sprite sheet");
+    m_bands = std::move(rows);
+    m_alphaScans.clear();
+    return true;
+}
+
+int Atlas::NextBand(int maxRows, AtlasBand& band)
+{
+    if (!m_bands) return -1;
+    const int y = m_bands->rowsRead();
+    const int rows = m_bands->Read(maxRows, m_band);
+    if (rows < 0) {
+        m_bands.reset();
+        m_textureTried = true;  // damaged: read as unreadable, as texture() would
+        return -1;
+    }
+    if (rows == 0) {
+        FinishSpriteAlphas();
+        m_bands.reset();
+        m_band = {};
+        m_released = true;  // the drawer holds the only copy
+        return 0;
+    }
+    ScanSpriteAlphas(m_band.data(), y, rows);
+    band = {y, rows, m_band.data()};
+    return rows;
+}
+
+void Atlas::AlphaScan::Feed(const uint8_t* rows, size_t stride, int y0, int count)
+{
+    if (w <= 0 || h <= 0 || !shared) return;
+    for (int row = std::max(y, y0); row < std::min(y + h, y0 + count) && shared; ++row) {
+        const uint8_t* alpha = rows + size_t(row - y0) * stride + size_t(x) * 4 + 3;
+        if (first < 0) first = alpha[0];
+        for (int i = 0; i < w; ++i)
+            if (alpha[size_t(i) * 4] != first) {
+                shared = false;
+                break;
+            }
+    }
+}
+
+void Atlas::ScanSpriteAlphas(const uint8_t* rows, int y0, int count)
+{
+    if (m_alphaScans.empty()) {
+        // Borders: left, bottom, right, top; picture rows run from the top.
+        for (const auto& [name, s] : m_sprites) {
+            m_alphaScans.push_back({s.x, s.y, s.w, s.h});
+            m_alphaScans.push_back({s.x + s.border[0], s.y + s.border[3], s.w - s.border[0] - s.border[2],
+                                    s.h - s.border[1] - s.border[3]});
+        }
+    }
+    const size_t stride = size_t(m_width) * 4;
+    for (AlphaScan& scan : m_alphaScans) scan.Feed(rows, stride, y0, count);
+}
+
+void Atlas::FinishSpriteAlphas()
+{
+    size_t i = 0;
+    for (auto& [name, s] : m_sprites) {
+        s.alpha = m_alphaScans.empty() ? -1 : m_alphaScans[i].result();
+        const int centre = m_alphaScans.empty() ? -1 : m_alphaScans[i + 1].result();
+        s.centreAlpha = s.alpha >= 0 || !s.hasBorder ? s.alpha : centre;
+        i += 2;
+    }
+    m_alphaScans.clear();
+}
+
 void Atlas::FindSpriteAlphas()
 {
-    const std::vector<uint8_t>& px = m_texture->pixels();
-    const size_t stride = size_t(m_width) * 4;
-    auto sharedAlpha = [&](int x0, int y0, int w, int h) {
-        if (w <= 0 || h <= 0) return -1;
-        const uint8_t first = px[size_t(y0) * stride + size_t(x0) * 4 + 3];
-        for (int y = y0; y < y0 + h; ++y) {
-            const uint8_t* alpha = px.data() + size_t(y) * stride + size_t(x0) * 4 + 3;
-            for (int x = 0; x < w; ++x)
-                if (alpha[size_t(x) * 4] != first) return -1;
-        }
-        return int(first);
-    };
-    for (auto& [name, s] : m_sprites) {
-        s.alpha = sharedAlpha(s.x, s.y, s.w, s.h);
-        // Borders: left, bottom, right, top; picture rows run from the top.
-        s.centreAlpha = s.alpha >= 0 || !s.hasBorder
-                            ? s.alpha
-                            : sharedAlpha(s.x + s.border[0], s.y + s.border[3], s.w - s.border[0] - s.border[2],
-                                          s.h - s.border[1] - s.border[3]);
-    }
+    m_alphaScans.clear();
+    ScanSpriteAlphas(m_texture->pixels().data(), 0, m_height);
+    FinishSpriteAlphas();
 }
 
 }  // namespace zb

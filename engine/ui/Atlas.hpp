@@ -11,12 +11,14 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 struct SDL_Surface;
 
 namespace zb {
 
 class Texture2D;
+class PngRows;
 
 struct AtlasSprite {
     std::string name;
@@ -31,11 +33,18 @@ struct AtlasSprite {
     bool opaque() const { return alpha == 255; }
 };
 
+// Rows of the picture handed to a drawer that uploads it in bands: rows x width RGBA8 pixels,
+// from row y (from the top); good until the next band is asked for.
+struct AtlasBand {
+    int y = 0, rows = 0;
+    const uint8_t* rgba = nullptr;
+};
+
 class Atlas {
 public:
     static Atlas& Main();
 
-    Atlas() = default;
+    Atlas();
     Atlas(const Atlas&) = delete;
     Atlas& operator=(const Atlas&) = delete;
     ~Atlas();
@@ -63,11 +72,31 @@ public:
     // Lets go of the decoded picture (16 MB for a 2048 x 2048 sheet) once it has been uploaded;
     // texture() decodes it again if asked later. A picture that could not be read stays unread.
     void ReleasePicture();
+    // For a drawer that uploads the picture a band of rows at a time, so that the decoded sheet is
+    // never held whole beside the drawer's own copy. BeginBands opens the picture's file: false
+    // when it cannot be read in bands (no file, a layout PngRows does not read, a build without
+    // it, a size other than the layout's, or a picture decoded or being decoded already); the
+    // drawer then takes texture(). NextBand gives the next rows: their count, 0 after the last one
+    // (the sprites' alphas are then known, and the picture counts as let go, as after
+    // ReleasePicture), -1 when the file turns out damaged (the picture then reads as unreadable).
+    bool BeginBands();
+    int NextBand(int maxRows, AtlasBand& band);
+    bool readingBands() const { return m_bands != nullptr; }
     // Moves whenever a layout or picture file is loaded: an uploaded copy of an older serial is stale.
     uint64_t serial() const { return m_serial; }
 
 private:
+    // Whether every pixel of a rectangle has the same alpha, learnt band by band.
+    struct AlphaScan {
+        int x = 0, y = 0, w = 0, h = 0;
+        int first = -1;  // the first pixel's alpha, once seen
+        bool shared = true;
+        void Feed(const uint8_t* rows, size_t stride, int y0, int count);
+        int result() const { return w > 0 && h > 0 && shared ? first : -1; }
+    };
+    void ScanSpriteAlphas(const uint8_t* rows, int y0, int count);
     void FindSpriteAlphas();
+    void FinishSpriteAlphas();
 
     std::map<std::string, AtlasSprite, std::less<>> m_sprites;
     int m_width = 0, m_height = 0;
@@ -79,6 +108,9 @@ private:
     bool m_released = false;               // let go after an upload; a drawer keeps its own copy
     std::future<SDL_Surface*> m_decoding;  // a background decode of m_pngPath
     uint64_t m_serial = 0;
+    std::unique_ptr<PngRows> m_bands;     // the picture being read in bands
+    std::vector<uint8_t> m_band;          // its last band
+    std::vector<AlphaScan> m_alphaScans;  // per sprite in name order: its rectangle, its centre
 };
 
 }  // namespace zb

@@ -77,14 +77,9 @@ void Label::SetText(std::string text)
     Refresh();
 }
 
-void Label::SetNumber(long long n)
+void Label::SetNumberText(long long n)
 {
-    if (m_showsNumber && n == m_number) return;
-    if (m_overflow == Overflow::ResizeFreely) {
-        SetText(std::to_string(n));  // its size follows the digits at once
-    } else {
-        m_digitsPending = true;  // nothing else of the label depends on the text until it is read
-    }
+    SetText(std::to_string(n));  // its size follows the digits at once
     m_number = n;
     m_showsNumber = true;
 }

@@ -35,7 +35,14 @@ public:
     // The same as SetText(std::to_string(n)). A label that does not resize to its text writes the
     // digits only when its text is next read: a block's count changes at every hit and is read
     // once a frame, when it is drawn.
-    void SetNumber(long long n);
+    void SetNumber(long long n)
+    {
+        if (m_showsNumber && n == m_number) return;
+        if (m_overflow == Overflow::ResizeFreely) return SetNumberText(n);
+        m_digitsPending = true;  // nothing else of the label depends on the text until it is read
+        m_number = n;
+        m_showsNumber = true;
+    }
     int fontSize() const { return m_fontSize; }
     void SetFontSize(int size);
     const std::string& font() const { return m_font; }
@@ -61,6 +68,7 @@ public:
 private:
     void Refresh();
     void WriteDigits() const;
+    void SetNumberText(long long n);  // SetNumber of a label that resizes to its text
 
     // The text, or, while m_digitsPending, what it was before m_number's digits: text() writes
     // them first.

@@ -41,20 +41,6 @@ void Tween::OnDisable()
         if (auto* s = e->GetService<TweenSystem>()) s->Remove(this);
 }
 
-void Tween::ResetToBeginning()
-{
-    m_factor = m_forward ? 0.0f : 1.0f;
-    m_begun = true;
-    m_delayPending = true;
-    m_sampleStart = true;
-}
-
-void Tween::Play(bool forward)
-{
-    m_forward = forward;
-    SetEnabled(true);
-}
-
 void Tween::SetFactor(float factor)
 {
     m_factor = Clamp01(factor);

@@ -29,11 +29,21 @@ public:
 
     float tweenFactor() const { return m_factor; }
     // Back to the start side of the current direction; the delay starts again. The start value
-    // is applied when the tween next plays.
-    void ResetToBeginning();
+    // is applied when the tween next plays. Inline, as Play: a block's hit restarts two tweens.
+    void ResetToBeginning()
+    {
+        m_factor = m_forward ? 0.0f : 1.0f;
+        m_begun = true;
+        m_delayPending = true;
+        m_sampleStart = true;
+    }
     void PlayForward() { Play(true); }
     void PlayReverse() { Play(false); }
-    void Play(bool forward);
+    void Play(bool forward)
+    {
+        m_forward = forward;
+        SetEnabled(true);
+    }
     bool playingForward() const { return m_forward; }
     // Moves straight to a factor and applies it.
     void SetFactor(float factor);

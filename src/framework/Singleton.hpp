@@ -24,15 +24,31 @@ class Singleton : public zb::Component {
 public:
     static T* Instance()
     {
+        // Once made, the instance is read without the lock, and inline: contact handlers ask
+        // for it on every hit.
+        State& s = state();
+        if (!s.m_ShuttingDown)
+            if (zb::Object* made = zb::Object::Resolve(Unpack(s.m_Made.load(std::memory_order_acquire))))
+                return static_cast<T*>(made);
+        return FindOrMake();
+    }
+
+    // Whether T has switched to shutting down (no more instances this run).
+    static bool IsShuttingDown() { return state().m_ShuttingDown; }
+
+    void OnApplicationQuit() override { state().m_ShuttingDown = true; }
+    void OnDestroy() override { state().m_ShuttingDown = true; }
+
+private:
+    // Instance() once none is made, or while shutting down.
+    [[gnu::noinline]] static T* FindOrMake()
+    {
         State& s = state();
         if (s.m_ShuttingDown) {
             zb::Log::Warning("[Singleton] Instance '" + std::string(T::StaticTypeName()) +
                              "' already destroyed. Returning null.");
             return nullptr;
         }
-        // Once made, the instance is read without the lock: contact handlers ask for it on every hit.
-        if (zb::Object* made = zb::Object::Resolve(Unpack(s.m_Made.load(std::memory_order_acquire))))
-            return static_cast<T*>(made);
         // Recursive: the new component's Awake may itself ask for Instance.
         std::lock_guard<std::recursive_mutex> guard(s.m_Lock);
         if (!s.m_Instance) s.m_Instance = SceneSearch::FindFirst<T>();
@@ -47,13 +63,6 @@ public:
         return s.m_Instance.get();
     }
 
-    // Whether T has switched to shutting down (no more instances this run).
-    static bool IsShuttingDown() { return state().m_ShuttingDown; }
-
-    void OnApplicationQuit() override { state().m_ShuttingDown = true; }
-    void OnDestroy() override { state().m_ShuttingDown = true; }
-
-private:
     struct State {
         bool m_ShuttingDown = false;
         std::recursive_mutex m_Lock;

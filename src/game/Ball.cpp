@@ -113,7 +113,8 @@ void Ball::OnCollisionEnter2D(const zb::Collision2D& c)
         }
     }
 
-    StatusLine::m_lastLog = other.name();
+    // Mostly the same name as the contact before (the blocks share theirs): copied only when not.
+    if (StatusLine::m_lastLog != other.name()) StatusLine::m_lastLog = other.name();
     m_count += 1;
 }
 

@@ -205,7 +205,10 @@ void BlockBase::HitBox()
 {
     m_count = zb::AddSaturated(m_count, -1);
     if (SoundPlayer* sound = SoundPlayer::Instance()) sound->PlayEff(SoundPlayer::EFF_BLOCK_HIT);
-    const std::string shownLook = m_look;  // what the player saw until this hit
+    // What the player saw until this hit, for the pieces of a block it breaks: most hits break
+    // nothing, and a volley's blocks take hundreds of hits a step.
+    std::string shownLook;
+    if (m_count <= 0) shownLook = m_look;
     Flash();
 
     // Most hits leave the block in the state it shows (the colour-blind switch shows every block

@@ -44,9 +44,8 @@ void SoundPlayer::Update()
     if (!m_musicPlaying || m_piece != wanted) PlayBg(wanted);
 }
 
-void SoundPlayer::PlayEff(int index)
+void SoundPlayer::SoundEff(int index)
 {
-    if (m_wait > 0) return;
     m_wait = EFF_INTERVAL;
     // The throttle is armed even when silent, so turning effects on cannot let a burst through.
     if (!EffectsOn()) return;

@@ -68,7 +68,12 @@ public:
     static constexpr std::array<std::string_view, EFF_COUNT> EFF_NAMES = {"add",    "Ball",   "ruby", "ball03",
                                                                           "ball09", "ball10", "bt"};
 
-    void PlayEff(int index);
+    // Inline while the throttle holds: a volley's hits ask for an effect hundreds of times a step.
+    void PlayEff(int index)
+    {
+        if (m_wait > 0) return;
+        SoundEff(index);
+    }
     // The button click (EFF_BUTTON) a player's press asks for: never swallowed by the throttle
     // that keeps a volley's hits apart (a press during a volley, or under the pause menu where
     // game time stands still, would otherwise be silent), though it arms it like any effect.
@@ -88,6 +93,7 @@ public:
     void VisitRefs(const zb::RefVisitor& v) override;
 
 private:
+    void SoundEff(int index);  // PlayEff past its throttle
     std::array<int32_t*, EFF_COUNT> Ids();
     static bool EffectsOn();
     static bool MusicOn();

@@ -299,6 +299,42 @@ TEST(WindowStart, TheLoadingBarFillsThenTheTitleShows)
     fs::remove_all(dir);
 }
 
+// The executable's start in a window, by the moments it marks: the loading screen is on screen
+// before anything it does not need begins (the sprite sheet's decode, the font and sound
+// libraries), and all of them begin while it shows, before the title.
+TEST(WindowStart, BackgroundLoadingWaitsForTheLoadingScreen)
+{
+    SKIP_WITHOUT_DISPLAY();
+    const fs::path data = FreshDir("window_start_order");
+    const std::string home = std::string("HOME=") + (std::getenv("HOME") ? std::getenv("HOME") : "/tmp");
+    std::vector<std::string> env{home, std::string("DISPLAY=") + std::getenv("DISPLAY"),
+                                 std::string("ZIMBAL_ASSETS_DIR=") + ZIMBAL_ASSETS_DIR, "SDL_AUDIODRIVER=dummy",
+                                 "ZIMBAL_STARTUP_MARKS=1"};
+    // A sanitizer build's game is told what the suite's own run is told (the system libraries'
+    // lasting allocations are not its leaks).
+    for (const char* name : {"LSAN_OPTIONS", "ASAN_OPTIONS"})
+        if (const char* value = std::getenv(name)) env.push_back(std::string(name) + "=" + value);
+    const Exit run = RunGame({"--data-dir", data.string(), "--frames", "300"}, env, 60);
+    ASSERT_EQ(run.code, 0) << run.err;
+    std::vector<std::string> marks;
+    std::istringstream lines(run.err);
+    for (std::string line; std::getline(lines, line);)
+        if (line.rfind("zimbal-mark ", 0) == 0) marks.push_back(line.substr(12, line.rfind(" monotonic_ns=") - 12));
+    const auto at = [&marks](const std::string& what) {
+        return std::find(marks.begin(), marks.end(), what) - marks.begin();
+    };
+    const std::string all = ::testing::PrintToString(marks);
+    const auto shown = at("present scene=LoadingScene"), title = at("present scene=Zimbal");
+    ASSERT_LT(shown, title) << all;
+    ASSERT_LT(title, std::ssize(marks)) << all;
+    for (const char* later :
+         {"decode sprite sheet", "open libpng16.so.16", "open libSDL2_ttf-2.0.so.0", "open libSDL2_mixer-2.0.so.0"}) {
+        EXPECT_GT(at(later), shown) << later << ": " << all;
+        EXPECT_LT(at(later), title) << later << ": " << all;
+    }
+    fs::remove_all(data);
+}
+
 // ---- a person's path ---------------------------------------------------------------------------
 
 using namespace screens;

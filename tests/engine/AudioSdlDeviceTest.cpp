@@ -10,7 +10,9 @@
 #include "engine/audio/RecordingAudioDevice.hpp"
 #include "engine/audio/SdlAudioDevice.hpp"
 #include "engine/core/Engine.hpp"
+#include "engine/audio/WavInfo.hpp"
 #include "engine/core/Log.hpp"
+#include "engine/core/Resources.hpp"
 
 using namespace zb;
 using audiotest::MakeWav;
@@ -58,6 +60,62 @@ TEST(SdlAudioDevice, LoadsPlaysAndStopsOnTheDummyDriver)
     }
     EXPECT_FALSE(device->IsPlaying(first));
     EXPECT_TRUE(device->IsPlaying(last));
+}
+
+// Music (a sound longer than STREAM_SECONDS) plays through the mixer's one music stream beside the
+// channels: it lasts as long as its file says, a play of another music ends it, and stopping,
+// stopping all and the sounds on the channels keep to their own voices.
+TEST(SdlAudioDevice, MusicStreamsOneAtATimeBesideTheChannels)
+{
+    ::setenv("SDL_AUDIODRIVER", "dummy", 0);
+    std::string why;
+    auto device = SdlAudioDevice::Open(&why);
+    if (!device) GTEST_SKIP() << "no audio driver: " << why;
+    const double seconds = SdlAudioDevice::STREAM_SECONDS + 5;
+    const SoundId title = device->LoadSound("music/title.wav", MakeWav(seconds, 22050, 1, 16));
+    const SoundId play = device->LoadSound("music/play.wav", MakeWav(seconds, 22050, 1, 16));
+    const SoundId click = device->LoadSound("SE/bt.wav", MakeWav(0.5, 44100, 2, 16));
+    ASSERT_GT(title, 0);
+    ASSERT_GT(play, 0);
+    ASSERT_GT(click, 0);
+    EXPECT_NEAR(device->SoundLength(title), seconds, 0.01);
+    EXPECT_NEAR(device->SoundLength(click), 0.5, 0.01);
+
+    const VoiceId first = device->Play(title, 0.5f, true);
+    const VoiceId effect = device->Play(click, 1, true);
+    ASSERT_GT(first, 0);
+    ASSERT_GT(effect, 0);
+    EXPECT_TRUE(device->IsPlaying(first));
+    EXPECT_TRUE(device->IsPlaying(effect));
+    const VoiceId second = device->Play(play, 1, true);
+    ASSERT_GT(second, 0);
+    EXPECT_NE(second, first);
+    EXPECT_FALSE(device->IsPlaying(first)) << "the other music ended it";
+    EXPECT_TRUE(device->IsPlaying(second));
+    EXPECT_TRUE(device->IsPlaying(effect));
+    device->Stop(first);  // ended already: nothing happens to the one playing
+    EXPECT_TRUE(device->IsPlaying(second));
+    device->Stop(effect);
+    EXPECT_TRUE(device->IsPlaying(second));
+    device->Stop(second);
+    EXPECT_FALSE(device->IsPlaying(second));
+    const VoiceId again = device->Play(title, 1, false);
+    EXPECT_TRUE(device->IsPlaying(again));
+    device->StopAll();
+    EXPECT_FALSE(device->IsPlaying(again));
+
+    // The game's own music, read from its file as it plays.
+    Engine engine;
+    const auto bytes = Resources::LoadBytes("music/title");
+    ASSERT_TRUE(bytes);
+    const SoundId fromFile = device->LoadSound("music/title", *bytes);
+    ASSERT_GT(fromFile, 0);
+    EXPECT_EQ(device->SoundLength(fromFile), WavInfo::Read(*bytes)->seconds());
+    EXPECT_GT(device->SoundLength(fromFile), SdlAudioDevice::STREAM_SECONDS);
+    const VoiceId music = device->Play(fromFile, 1, true);
+    EXPECT_TRUE(device->IsPlaying(music));
+    device->Stop(music);
+    EXPECT_FALSE(device->IsPlaying(music));
 }
 
 // A run with a window: the speakers when SDL has an audio driver, else the recording device and

@@ -351,6 +351,52 @@ TEST(PhysicsBridge, EveryChangeOfAPlacementReachesTheWorldByTheNextStep)
     }
 }
 
+// Steps in which nothing but the balls moves pass the transforms by; what moves a shape later
+// still reaches the world: a row the block was moved into, moved steps afterwards, or a body
+// that carries the block along.
+TEST(PhysicsBridge, ShapesFollowWhatMovesThemAfterQuietSteps)
+{
+    struct Case {
+        const char* what;
+        void (*setUp)(GameObject& other);
+        void (*later)(GameObject& other);
+    };
+    const Case cases[] = {
+        {"block moved into a row that moves later", [](GameObject&) {},
+         [](GameObject& o) {
+             o.transform().SetLocalPosition({300, 0, 0});
+         }},
+        {"block carried by a flying body",
+         [](GameObject& o) {
+             auto* body = o.AddComponent<Rigidbody2D>();
+             body->SetGravityScale(0);
+             body->SetVelocity({500, 0});
+         },
+         [](GameObject&) {}},
+    };
+    for (const Case& c : cases) {
+        Engine engine;
+        Physics2D::IgnoreLayerCollision(8, 8, true);
+        GameObject* ball = MakeBall("ball", {0, -400}, {0, 100}, 8);
+        GameObject* other = GameObject::Create("other");
+        GameObject* block = GameObject::Create("block");
+        block->AddComponent<BoxCollider2D>()->SetSize({98, 98});
+        engine.StepFrame(0.02);
+        block->SetParent(other, false);
+        c.setUp(*other);
+        for (int i = 0; i < 3; ++i) engine.StepFrame(0.02);
+        c.later(*other);
+        for (int i = 0; i < 2; ++i) engine.StepFrame(0.02);
+        // A step places the shapes where their transforms were as it began.
+        const float left = other->transform().position().x - 49;
+        EXPECT_GT(left, 0) << c.what;  // it moved
+        engine.StepFrame(0.02);
+        const RaycastHit2D hit = Physics2D::Raycast({-300, 0}, {1, 0}, -1, 1);
+        EXPECT_NEAR(hit ? hit.point.x : -1, left, 1e-3) << c.what;
+        EXPECT_GT(ball->transform().position().y, -400) << c.what;  // the ball flew all along
+    }
+}
+
 // A ball at rest goes where game code puts it, or where its pool is moved to, and stays where
 // the physics left it while nothing moves it.
 TEST(PhysicsBridge, ABodyMovedByGameCodeIsTeleportedThere)

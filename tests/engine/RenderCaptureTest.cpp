@@ -2,6 +2,8 @@
 // through the camera, depth, alpha, tint, clipping, letterbox bars, atlas sprites and text.
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include <SDL.h>
 
 #include <algorithm>
@@ -9,6 +11,7 @@
 #include <cstdlib>
 #include <iterator>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <tuple>
@@ -198,6 +201,73 @@ TEST(AtlasDecode, InTheBackgroundGivesThePictureDecodedInPlace)
             EXPECT_EQ(got->centreAlpha, want->centreAlpha) << name;
         }
     }
+}
+
+// The sprite sheet read from its file in bands of rows is the sheet decoded whole: the bands put
+// together are its pixels, every sprite gets the same alphas (sprites that straddle bands too),
+// and afterwards the picture counts as let go. A damaged file stops the reading and reads as no
+// picture, as a whole decode of it does.
+TEST(AtlasDecode, InBandsGivesThePictureDecodedWhole)
+{
+    Engine engine;
+    const std::string dir = engine.assetsPath() + "/ui/";
+    Atlas whole;
+    ASSERT_TRUE(whole.LoadFiles(dir + "atlas.json", dir + "atlas.png"));
+#ifdef __EMSCRIPTEN__
+    // The web build has no band reader: the sheet is decoded whole, as the drawer then asks.
+    EXPECT_FALSE(whole.BeginBands());
+    EXPECT_TRUE(whole.texture());
+    return;
+#endif
+    const auto expected = whole.texture();
+    ASSERT_TRUE(expected);
+    std::ifstream layoutFile(dir + "atlas.json");
+    const auto layout = nlohmann::json::parse(layoutFile);
+    for (int bandRows : {1, 97, 128, 5000}) {
+        SCOPED_TRACE(bandRows);
+        Atlas banded;
+        ASSERT_TRUE(banded.LoadFiles(dir + "atlas.json", dir + "atlas.png"));
+        ASSERT_TRUE(banded.BeginBands());
+        std::vector<uint8_t> joined;
+        AtlasBand band;
+        int rows = 0;
+        while ((rows = banded.NextBand(bandRows, band)) > 0) {
+            ASSERT_EQ(band.y * size_t(banded.width()) * 4, joined.size());
+            joined.insert(joined.end(), band.rgba, band.rgba + size_t(rows) * size_t(banded.width()) * 4);
+        }
+        EXPECT_EQ(rows, 0);
+        EXPECT_TRUE(joined == expected->pixels());
+        for (const auto& [name, entry] : layout["sprites"].items()) {
+            const AtlasSprite* want = whole.Find(name);
+            const AtlasSprite* got = banded.Find(name);
+            ASSERT_TRUE(want && got) << name;
+            EXPECT_EQ(got->alpha, want->alpha) << name;
+            EXPECT_EQ(got->centreAlpha, want->centreAlpha) << name;
+        }
+        EXPECT_FALSE(banded.pictureWanted()) << "the drawer holds the copy";
+        EXPECT_FALSE(banded.readingBands());
+    }
+
+    // The file cut short in the middle of its picture data.
+    const std::filesystem::path cut = std::filesystem::temp_directory_path() / "zimbal-atlas-cut.png";
+    {
+        std::ifstream in(dir + "atlas.png", std::ios::binary);
+        std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        std::ofstream(cut, std::ios::binary).write(bytes.data(), std::streamsize(bytes.size() / 2));
+    }
+    Atlas damaged;
+    ASSERT_TRUE(damaged.LoadFiles(dir + "atlas.json", cut.string()));
+    ASSERT_TRUE(damaged.BeginBands());
+    AtlasBand band;
+    int rows = 0, reads = 0;
+    while ((rows = damaged.NextBand(128, band)) > 0) ++reads;
+    EXPECT_EQ(rows, -1);
+    EXPECT_LT(reads, damaged.height() / 128);
+    EXPECT_FALSE(damaged.texture()) << "no picture, as for a whole decode of the same file";
+    Atlas wholeDamaged;
+    ASSERT_TRUE(wholeDamaged.LoadFiles(dir + "atlas.json", cut.string()));
+    EXPECT_FALSE(wholeDamaged.texture());
+    std::filesystem::remove(cut);
 }
 
 // An opaque picture is copied without blending, faded as a whole, or scaled and tinted once and

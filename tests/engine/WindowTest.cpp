@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "engine/core/Engine.hpp"
 #include "engine/core/GameObject.hpp"
@@ -35,6 +36,14 @@ public:
     std::string text = "overlay";
     void OnGUI() override { GUI::Box({20, 20, 300, 80}, text); }
     void OnApplicationPause(bool paused) override { ++(paused ? pauses : resumes); }
+};
+
+// Notes each GUI pass, which runs in Present before the picture is drawn.
+class GuiPassLog : public Component {
+    ZB_COMPONENT(GuiPassLog)
+public:
+    std::vector<std::string>* log = nullptr;
+    void OnGUI() override { log->push_back("gui"); }
 };
 
 class Window : public ::testing::Test {
@@ -180,6 +189,28 @@ TEST_F(Window, StillPictureIsPresentedOnceAndChangesAreDrawnAtOnce)
     SDL_PushEvent(&exposed);
     EXPECT_TRUE(presented()) << "the window shown again";
     EXPECT_TRUE(still());
+}
+
+// Work held for the window's first picture runs once, after that picture is drawn and presented,
+// not in the frames after it; work asked for once a picture is on screen runs at once.
+TEST_F(Window, WorkHeldForTheFirstPictureRunsOnceItIsShown)
+{
+    std::vector<std::string> log;
+    GameObject* root = GameObject::Create("UI Root");
+    root->AddComponent<UIRoot>();
+    GameObject::Create("Camera", root)->AddComponent<Camera>();
+    root->AddComponent<GuiPassLog>()->log = &log;
+    GameObject::Create("Text", root)->AddComponent<Label>()->SetText("first");
+    m_backend->AfterFirstPicture([this, &log] {
+        log.push_back(m_backend->renderer().lastDrawnWidgets() > 0 ? "held, the text drawn" : "held, nothing drawn");
+    });
+    EXPECT_TRUE(log.empty());
+    ASSERT_TRUE(m_engine->Step());
+    EXPECT_TRUE(m_backend->presentedNewPicture());
+    ASSERT_TRUE(m_engine->Step());
+    EXPECT_EQ(log, (std::vector<std::string>{"gui", "held, the text drawn", "gui"}));
+    m_backend->AfterFirstPicture([&log] { log.push_back("late"); });
+    EXPECT_EQ(log.back(), "late");
 }
 
 TEST_F(Window, MouseBackgroundAndCloseReachTheEngine)
