@@ -34,9 +34,13 @@
 // the best setting so far; the trials stopped go to stderr.
 // One of ours or of the floor's balls lost makes the run fail (speed that loses exactness is no
 // result).
-// --ours-only leaves Box2D out and prints zeros in its fields; --balls N runs one count. The web
-// build (under node) has no Box2D: it runs as --ours-only, to set its world against the floor and
-// the desktop's hashes.
+// --ours-only leaves Box2D out and prints zeros in its fields; --balls N runs one count. --batch K
+// times the timed steps K in a row and takes the median of those times over K: a browser page's
+// clock moves in steps of 5 us at best, as long as a step of 100 balls. The balls are then checked
+// after each K steps (the same steps as an unbatched run, so the same hash says no ball was lost
+// between). The web build has no Box2D: it runs as --ours-only, to set its world against the floor
+// and the desktop's hashes, under node (physics_bench.js) and in a page (physics_bench.html, run by
+// web/browser_physics.cjs).
 
 #include "engine/physics/World.hpp"
 #include "src/game/BlockManager.hpp"
@@ -181,6 +185,7 @@ bool Lost(float x, float y, const std::vector<WallBox>& boxes)
 struct Samples {
     int warm;
     int timed;
+    int batch = 1;  // timed steps per time taken
 };
 
 struct Result {
@@ -201,15 +206,21 @@ Result Measure(Engine& engine, const std::vector<WallBox>& boxes, int balls, Sam
     costs.reserve(static_cast<std::size_t>(samples.timed));
     Result result;
     double total = 0.0;
-    for (int i = 0; i < samples.warm + samples.timed; ++i) {
+    const int steps = samples.warm + samples.timed;
+    for (int i = 0; i < steps;) {
+        // The warm steps one at a time, the timed ones in batches (the last may be shorter).
+        const int count = i < samples.warm ? 1 : std::min(samples.batch, steps - i);
         const auto start = std::chrono::steady_clock::now();
-        engine.Step();
+        for (int k = 0; k < count; ++k) {
+            engine.Step();
+        }
         const auto stop = std::chrono::steady_clock::now();
         const double cost = std::chrono::duration<double, std::nano>(stop - start).count();
         total += cost;
         if (i >= samples.warm) {
-            costs.push_back(cost);
+            costs.push_back(cost / count);
         }
+        i += count;
         for (int b = 0; b < balls; ++b) {
             float x;
             float y;
@@ -219,7 +230,7 @@ Result Measure(Engine& engine, const std::vector<WallBox>& boxes, int balls, Sam
                 ++result.lost;
             }
         }
-        if (quitEarly && (result.lost > 0 || (slowerThan > 0.0 && total > slowerThan * balls * (i + 1)))) {
+        if (quitEarly && (result.lost > 0 || (slowerThan > 0.0 && total > slowerThan * balls * i))) {
             result.gaveUp = true;
             return result;
         }
@@ -609,13 +620,17 @@ int main(int argc, char** argv)
 {
     bool oursOnly = !ZB_BENCH_BOX2D;
     int onlyBalls = 0;
+    int batch = 1;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--ours-only") == 0) {
             oursOnly = true;
         } else if (std::strcmp(argv[i], "--balls") == 0 && i + 1 < argc && std::atoi(argv[i + 1]) > 0) {
             onlyBalls = std::atoi(argv[++i]);
+        } else if (std::strcmp(argv[i], "--batch") == 0 && i + 1 < argc && std::atoi(argv[i + 1]) > 0) {
+            batch = std::atoi(argv[++i]);
         } else {
-            std::fprintf(stderr, "physics_bench: unknown argument '%s' (known: --ours-only, --balls N)\n", argv[i]);
+            std::fprintf(stderr, "physics_bench: unknown argument '%s' (known: --ours-only, --balls N, --batch K)\n",
+                         argv[i]);
             return 2;
         }
     }
@@ -623,6 +638,9 @@ int main(int argc, char** argv)
     std::vector<Run> runs = {{100, {3, 400}}, {1000, {3, 200}}, {10000, {3, 40}}};
     if (onlyBalls > 0) {
         runs = {{onlyBalls, {3, 200}}};
+    }
+    for (Run& run : runs) {
+        run.samples.batch = batch;
     }
     const Field fields[] = {PackedField(), RowsField()};
     int failures = 0;

@@ -21,8 +21,9 @@ const cases = (caseArgs.length ? caseArgs : ['150', '1000']).map((c) => {
 
 function startServer() {
   return new Promise((resolve, reject) => {
+    // Cross-origin isolated, the page's clock moves in 5 us steps rather than 100 us.
     const server = spawn(process.execPath, [serveScript, pageDir, process.env.ZIMBAL_WEB_PORT || '0'],
-                         { stdio: ['ignore', 'pipe', 'inherit'] });
+                         { stdio: ['ignore', 'pipe', 'inherit'], env: { ...process.env, ZIMBAL_SERVE_ISOLATED: '1' } });
     server.stdout.on('data', (chunk) => {
       const m = String(chunk).match(/http:\/\/127\.0\.0\.1:\d+\//);
       if (m) resolve({ server, url: m[0] });
@@ -52,6 +53,7 @@ async function main() {
       await page.setViewport(VIEWPORT);
       page.on('pageerror', (e) => console.log(`page error: ${e.message}`));
       await page.goto(`${url}frame_bench.html?balls=${c.balls}&scale=${c.scale}`, { waitUntil: 'load' });
+      if (!(await page.evaluate(() => self.crossOriginIsolated))) throw new Error('the page is not cross-origin isolated');
       const handle = await page.waitForFunction(() => window.zimbalFrameBench, { timeout: 240000, polling: 500 });
       const line = await handle.jsonValue();
       console.log(line);

@@ -12,6 +12,7 @@
 // after a shape in the grid changed.
 
 #include "engine/physics/Collision.hpp"
+#include "engine/physics/FloatLanes.hpp"
 
 #include <algorithm>
 #include <cstdint>
@@ -176,10 +177,17 @@ private:
     }
     ZB_STEP_INLINE void Remember(const CellRange& range) const
     {
+#if defined(__SSE2__)
+        // Stored whole: QueryOnceAgain reads them whole, most often within the same ball's step,
+        // and a read of four separate stores waits for them.
+        static_assert(sizeof range == sizeof(__m128i) && sizeof m_lastCells == sizeof(__m128));
+        _mm_storeu_ps(m_lastCells, _mm_cvtepi32_ps(_mm_loadu_si128(reinterpret_cast<const __m128i*>(&range))));
+#else
         m_lastCells[0] = static_cast<float>(range.x0);
         m_lastCells[1] = static_cast<float>(range.y0);
         m_lastCells[2] = static_cast<float>(range.x1);
         m_lastCells[3] = static_cast<float>(range.y1);
+#endif
     }
     // Not a number: no corner lies at or above it.
     void ForgetLastRange() const { std::fill(std::begin(m_lastCells), std::end(m_lastCells), NOT_A_NUMBER); }
@@ -197,8 +205,8 @@ private:
     // are whole numbers one apart (exact for |c| <= 2^22); the sum's low bits are that number.
     // Then one less where it lies above c. No conversion instruction on the way, and no branch:
     // on a field centred on the origin which way a coordinate rounds is a coin toss. Where SSE2
-    // is there the four corners of a box go through the same steps side by side (its max and min
-    // pick exactly as the comparisons below do, not-a-number included).
+    // is there the four corners of a box go through the same steps side by side (LaneMax and
+    // LaneMin pick exactly as the comparisons below do, not-a-number included).
     static constexpr float ROUNDING_MAGIC = 12582912.0f;
     ZB_STEP_INLINE static int CellCoord(float v, float inv)
     {
@@ -219,8 +227,8 @@ private:
         static_assert(sizeof box == 4 * sizeof(float));
         const __m128 magic = _mm_set1_ps(ROUNDING_MAGIC);
         __m128 c = _mm_mul_ps(_mm_loadu_ps(&box.lower.x), _mm_set1_ps(m_invCellSize));
-        c = _mm_max_ps(c, _mm_set1_ps(-static_cast<float>(MAX_CELL)));
-        c = _mm_min_ps(c, _mm_set1_ps(static_cast<float>(MAX_CELL)));
+        c = LaneMax(_mm_set1_ps(-static_cast<float>(MAX_CELL)), c);
+        c = LaneMin(_mm_set1_ps(static_cast<float>(MAX_CELL)), c);
         const __m128 sum = _mm_add_ps(c, magic);
         const __m128 nearest = _mm_sub_ps(sum, magic);
         return _mm_add_epi32(_mm_sub_epi32(_mm_castps_si128(sum), _mm_castps_si128(magic)),

@@ -6,6 +6,7 @@
 // floating-point contraction, which the results depend on.
 
 #include "engine/physics/Collision.hpp"
+#include "engine/physics/FloatLanes.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -68,15 +69,13 @@ ZB_STEP_INLINE inline bool SweepOutside(Vec2 lp, Vec2 ld, Vec2 h, float r, float
         const float inv = 1.0f / dir[i];
         const float tNeg = (-ext[i] - pos[i]) * inv;
         const float tPos = (ext[i] - pos[i]) * inv;
-        // Selections rather than branches: which way the circle moves, and which slab it enters
-        // last, are as good as random from one candidate to the next.
-        const bool flipped = tNeg > tPos;
-        const float t1 = flipped ? tPos : tNeg;
-        const float t2 = flipped ? tNeg : tPos;
-        const bool later = t1 > tMin;
-        tMin = later ? t1 : tMin;
-        axis = later ? i : axis;
-        tMax = std::min(tMax, t2);
+        // Picks rather than branches: which way the circle moves, and which slab it enters last,
+        // are as good as random from one candidate to the next. The nearer slab face first.
+        const float t1 = PickMin(tNeg, tPos);
+        const float t2 = PickMax(tPos, tNeg);
+        axis = t1 > tMin ? i : axis;
+        tMin = PickMax(tMin, t1);
+        tMax = PickMin(tMax, t2);
         if (tMin > tMax) {
             return false;
         }
@@ -106,7 +105,8 @@ ZB_STEP_INLINE inline bool SweepOutside(Vec2 lp, Vec2 ld, Vec2 h, float r, float
 // Local closest-point data of a point against a box of half extents h.
 ZB_STEP_INLINE inline float LocalSignedDistance(Vec2 lp, Vec2 h, Vec2& localNormal)
 {
-    const Vec2 clamped{std::clamp(lp.x, -h.x, h.x), std::clamp(lp.y, -h.y, h.y)};
+    // std::clamp's result, as -h <= h.
+    const Vec2 clamped{PickMin(PickMax(lp.x, -h.x), h.x), PickMin(PickMax(lp.y, -h.y), h.y)};
     const Vec2 diff = lp - clamped;
     const float d2 = LengthSquared(diff);
     if (d2 > 0.0f) {
@@ -139,7 +139,7 @@ ZB_STEP_INLINE inline bool SweepCircleBox(Vec2 p, float r, Vec2 d, const WorldBo
     const Vec2 ld = box.rot.ApplyInverse(d);
     Vec2 localNormal;
     // Most candidates are well clear of the circle: the squared gap tells so without a root.
-    const Vec2 gap{std::max(std::fabs(lp.x) - box.half.x, 0.0f), std::max(std::fabs(lp.y) - box.half.y, 0.0f)};
+    const Vec2 gap{PickMax(std::fabs(lp.x) - box.half.x, 0.0f), PickMax(std::fabs(lp.y) - box.half.y, 0.0f)};
     const float touch = r + CONTACT_SKIN;
     if (LengthSquared(gap) <= touch * touch && LocalSignedDistance(lp, box.half, localNormal) <= touch) {
         if (Dot(ld, localNormal) < 0.0f) {

@@ -58,11 +58,14 @@ ZB_STEP_INLINE inline void World::UpdateShapeGeometry(std::uint32_t index)
         shape.radius = 0.0f;
         shape.aabb = BoxAabb(shape.world);
     } else {
-        shape.world.center = body.position + body.rot.Apply(shape.circle.center);
+        // The box from the centre just worked out, not read back: read back as one 8-byte value
+        // from its two 4-byte stores it would wait for them (clang, WebAssembly above all).
+        const Vec2 center = body.position + body.rot.Apply(shape.circle.center);
+        shape.world.center = center;
         shape.world.rot = body.rot;
         shape.world.half = {};
         shape.radius = shape.circle.radius;
-        shape.aabb = CircleAabb(shape.world.center, shape.radius);
+        shape.aabb = CircleAabb(center, shape.circle.radius);
     }
 }
 

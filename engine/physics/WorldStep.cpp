@@ -1,5 +1,6 @@
 #include "engine/physics/World.hpp"
 #include "engine/physics/CollisionInline.hpp"
+#include "engine/physics/FloatLanes.hpp"
 #include "engine/physics/WorldInternal.hpp"
 
 #include <algorithm>
@@ -60,6 +61,27 @@ ZB_STEP_INLINE void GrowReach(Aabb& reach, Vec2 center, float radius, Vec2 move)
     reach.lower.y = std::min(reach.lower.y, std::min(center.y, center.y + move.y) - grow);
     reach.upper.x = std::max(reach.upper.x, std::max(center.x, center.x + move.x) + grow);
     reach.upper.y = std::max(reach.upper.y, std::max(center.y, center.y + move.y) + grow);
+}
+
+// GrowReach of NO_REACH, into out: the same sums and picks, the four sides side by side. Which
+// end of the move is the lesser is as good as random from ball to ball, and WebAssembly runs
+// the scalar picks as branches; stored whole, the reach is also read whole without waiting.
+ZB_STEP_INLINE void SetReach(Aabb& out, Vec2 center, float radius, Vec2 move)
+{
+#if defined(__SSE2__)
+    const float grow = radius + CONTACT_MARGIN;
+    const __m128 from = _mm_setr_ps(center.x, center.y, center.x, center.y);
+    const __m128 to = _mm_add_ps(from, _mm_setr_ps(move.x, move.y, move.x, move.y));
+    // Lanes: lower x, lower y, upper x, upper y; x - grow is x + -grow.
+    const __m128 ends = _mm_shuffle_ps(LaneMin(from, to), LaneMax(from, to), _MM_SHUFFLE(3, 2, 1, 0));
+    const __m128 grown = _mm_add_ps(ends, _mm_setr_ps(-grow, -grow, grow, grow));
+    const __m128 none = _mm_setr_ps(NO_REACH.lower.x, NO_REACH.lower.y, NO_REACH.upper.x, NO_REACH.upper.y);
+    static_assert(sizeof out == sizeof grown);
+    _mm_storeu_ps(&out.lower.x, _mm_shuffle_ps(LaneMin(none, grown), LaneMax(none, grown), _MM_SHUFFLE(3, 2, 1, 0)));
+#else
+    out = NO_REACH;
+    GrowReach(out, center, radius, move);
+#endif
 }
 
 }  // namespace
@@ -202,12 +224,10 @@ ZB_STEP_CLONES [[gnu::flatten]] void World::StepDynamicBodies(float dt)
         plans[i].planned = ball;
         if (ball) {
             const ShapeSlot& c = shapes[s];
-            Aabb reach = NO_REACH;
-            GrowReach(reach, body.position + body.rot.Apply(c.circle.center), c.radius, v * dt);
-            plans[i].reach = reach;
-            // From the plan, not the local: given the local, GCC 12 packs its four floats through
-            // integer registers and the stack, and the cells' vector load then waits on those
-            // stores (12% of a whole step, measured).
+            SetReach(plans[i].reach, body.position + body.rot.Apply(c.circle.center), c.radius, v * dt);
+            // From the reach as the plan holds it: given a local copy, GCC 12 packs its four floats
+            // through integer registers and the stack, and the cells' vector load then waits on
+            // those stores (12% of a whole step, measured).
             plans[i].cells = m_grid.RangeToQuery(plans[i].reach);
         }
     }
@@ -552,7 +572,9 @@ ZB_STEP_INLINE void World::FinishCircleContacts(std::uint32_t circleIndex)
     if (state.touchCount == 0 && state.overlapCount == 0 && m_touched.empty()) {
         return;  // a ball in the open: nothing held, nothing met
     }
-    const Vec2 center = c.world.center;
+    // Read a float at a time: its two floats were stored a moment ago, and a read of both at once
+    // would wait for those stores (clang copies a Vec2 as one 8-byte value).
+    const Vec2 center{c.world.center.x, c.world.center.y};
 
     int keep = 0;
     for (int i = 0; i < state.touchCount; ++i) {

@@ -4,7 +4,9 @@
 // the copy is of the file's current content; the right types; nothing outside the folder. Given
 // a leaderboard server's address, /api/... is passed on to it as /...
 //   node scripts/web/serve.mjs SITE_DIR [PORT [API_URL]]   (PORT 0: any free port; the URL is printed)
-// With ZIMBAL_SERVE_LOG=1 it prints a line for every answer: "served STATUS BYTES PATH".
+// With ZIMBAL_SERVE_LOG=1 it prints a line for every answer: "served STATUS BYTES PATH". With
+// ZIMBAL_SERVE_ISOLATED=1 its pages are cross-origin isolated, whose clock (performance.now) moves
+// in 5 us steps rather than 100 us: for the benches' pages.
 import { createServer, request } from 'node:http';
 import { createHash } from 'node:crypto';
 import { createReadStream, readFileSync, statSync } from 'node:fs';
@@ -73,6 +75,9 @@ function passOn(req, res) {
 }
 
 const log = process.env.ZIMBAL_SERVE_LOG === '1';
+const isolated = process.env.ZIMBAL_SERVE_ISOLATED === '1'
+  ? { 'Cross-Origin-Opener-Policy': 'same-origin', 'Cross-Origin-Embedder-Policy': 'require-corp' }
+  : {};
 const server = createServer((req, res) => {
   if (log) {
     let bytes = 0;
@@ -114,6 +119,7 @@ const server = createServer((req, res) => {
     'Cache-Control': CONTENT_NAMED.test(path) ? 'public, max-age=31536000, immutable' : 'no-cache',
     ETag: `"${hash.slice(0, 32)}"`,
     Vary: 'Accept-Encoding',
+    ...isolated,
   };
   if (String(req.headers['if-none-match'] || '').split(/\s*,\s*/).includes(headers.ETag)) {
     res.writeHead(304, { 'Cache-Control': headers['Cache-Control'], ETag: headers.ETag, Vary: headers.Vary }).end();

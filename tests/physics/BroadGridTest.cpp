@@ -65,6 +65,17 @@ TEST(BroadGridTest, FarOrNotANumberQueriesStayInsideTheGrid)
     EXPECT_TRUE(grid.QueryOnce(Aabb{{nan, nan}, {nan, nan}}).empty());
 }
 
+using Tags = std::vector<std::uint32_t>;
+
+Tags TagsOf(const BroadGrid::Entries& entries)
+{
+    Tags found;
+    for (std::size_t i = 0; i < entries.count; ++i) {
+        found.push_back(entries.quads[i / 4].tag[i % 4]);
+    }
+    return found;
+}
+
 // A ball asks again after a bounce, most often for the same cells; the answer given again must
 // still be the grid's as it is now, and another box's cells get their own answer.
 TEST(BroadGridTest, AskingAgainAnswersForTheGridAsItIsNow)
@@ -76,14 +87,7 @@ TEST(BroadGridTest, AskingAgainAnswersForTheGridAsItIsNow)
     const Aabb nearFirst{{5.0f, 5.0f}, {60.0f, 60.0f}};
     const Aabb nearSecond{{505.0f, 5.0f}, {560.0f, 60.0f}};
     const Aabb overBoth{{5.0f, 5.0f}, {560.0f, 60.0f}};  // wider than a kept block
-    const auto tags = [](const BroadGrid::Entries& entries) {
-        std::vector<std::uint32_t> found;
-        for (std::size_t i = 0; i < entries.count; ++i) {
-            found.push_back(entries.quads[i / 4].tag[i % 4]);
-        }
-        return found;
-    };
-    using Tags = std::vector<std::uint32_t>;
+    const auto tags = TagsOf;
     EXPECT_EQ(tags(grid.QueryOnce(nearFirst)), Tags{1});
     EXPECT_EQ(tags(grid.QueryOnceAgain(nearFirst)), Tags{1});
     // A corner right on the next cell's edge is in that cell.
@@ -101,6 +105,18 @@ TEST(BroadGridTest, AskingAgainAnswersForTheGridAsItIsNow)
     grid.Remove(1);
     grid.Remove(2);
     EXPECT_TRUE(grid.QueryOnceAgain(nearFirst).empty());
+}
+
+// The last cells hold a box asked about again only from their own lower edges on: a corner a hair
+// below lies in the cells before, with their own shapes, and one right on the edge does not.
+TEST(BroadGridTest, AskingAgainJustBelowTheLastCellsAnswersForTheCellsBefore)
+{
+    BroadGrid grid(100.0f);
+    grid.Insert(0, Aabb{{410.0f, 410.0f}, {440.0f, 440.0f}}, 1);  // in cell (4, 4)
+    grid.Insert(1, Aabb{{510.0f, 510.0f}, {540.0f, 540.0f}}, 2);  // in cell (5, 5)
+    EXPECT_EQ(TagsOf(grid.QueryOnce(Aabb{{505.0f, 505.0f}, {530.0f, 530.0f}})), Tags{2});
+    EXPECT_EQ(TagsOf(grid.QueryOnceAgain(Aabb{{500.0f, 500.0f}, {530.0f, 530.0f}})), Tags{2});
+    EXPECT_EQ(TagsOf(grid.QueryOnceAgain(Aabb{{499.9f, 499.9f}, {530.0f, 530.0f}})), (Tags{1, 2}));
 }
 
 }  // namespace
