@@ -310,9 +310,10 @@ TEST(WindowStart, BackgroundLoadingWaitsForTheLoadingScreen)
     std::vector<std::string> env{home, std::string("DISPLAY=") + std::getenv("DISPLAY"),
                                  std::string("ZIMBAL_ASSETS_DIR=") + ZIMBAL_ASSETS_DIR, "SDL_AUDIODRIVER=dummy",
                                  "ZIMBAL_STARTUP_MARKS=1"};
-    // A sanitizer build's game is told what the suite's own run is told (the system libraries'
+    // The game is let onto the display as the suite is (a private X server asks for its key), and a
+    // sanitizer build's game is told what the suite's own run is told (the system libraries'
     // lasting allocations are not its leaks).
-    for (const char* name : {"LSAN_OPTIONS", "ASAN_OPTIONS"})
+    for (const char* name : {"XAUTHORITY", "XDG_RUNTIME_DIR", "LSAN_OPTIONS", "ASAN_OPTIONS"})
         if (const char* value = std::getenv(name)) env.push_back(std::string(name) + "=" + value);
     const Exit run = RunGame({"--data-dir", data.string(), "--frames", "300"}, env, 60);
     ASSERT_EQ(run.code, 0) << run.err;
