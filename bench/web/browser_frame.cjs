@@ -5,11 +5,11 @@
 // Without cases it runs 150 and 1000 balls at x1. ZIMBAL_WEB_PORT serves on that port (0, the
 // default: any free one).
 'use strict';
-const { spawn } = require('node:child_process');
 const fs = require('node:fs');
 const os = require('node:os');
 const path = require('node:path');
 const puppeteer = require('puppeteer-core');
+const { startBenchServer } = require('./bench-server.cjs');
 
 const [pageDir, serveScript, ...caseArgs] = process.argv.slice(2);
 const CHROMIUM = process.env.ZIMBAL_CHROMIUM || '/usr/bin/chromium';
@@ -19,18 +19,6 @@ const cases = (caseArgs.length ? caseArgs : ['150', '1000']).map((c) => {
   return { balls: Number(balls), scale: Number(scale || 1) };
 });
 
-function startServer() {
-  return new Promise((resolve, reject) => {
-    // Cross-origin isolated, the page's clock moves in 5 us steps rather than 100 us.
-    const server = spawn(process.execPath, [serveScript, pageDir, process.env.ZIMBAL_WEB_PORT || '0'],
-                         { stdio: ['ignore', 'pipe', 'inherit'], env: { ...process.env, ZIMBAL_SERVE_ISOLATED: '1' } });
-    server.stdout.on('data', (chunk) => {
-      const m = String(chunk).match(/http:\/\/127\.0\.0\.1:\d+\//);
-      if (m) resolve({ server, url: m[0] });
-    });
-    server.on('exit', (code) => reject(new Error(`the server stopped (${code})`)));
-  });
-}
 
 async function main() {
   if (!pageDir || !serveScript || !fs.existsSync(path.join(pageDir, 'frame_bench.html'))) {
@@ -38,7 +26,7 @@ async function main() {
     process.exit(2);
   }
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'zimbal-frame-bench-'));
-  const { server, url } = await startServer();
+  const { server, url } = await startBenchServer(serveScript, pageDir);
   const browser = await puppeteer.launch({
     executablePath: CHROMIUM,
     headless: true,

@@ -10,28 +10,15 @@
 // ZIMBAL_CHROMIUM names the browser (/usr/bin/chromium), ZIMBAL_WEB_PORT the port to serve on (0,
 // the default: any free one); ZIMBAL_BENCH_TIERS=1 leaves V8's tiers as a page has them.
 'use strict';
-const { spawn } = require('node:child_process');
 const fs = require('node:fs');
 const os = require('node:os');
 const path = require('node:path');
 const puppeteer = require('puppeteer-core');
+const { startBenchServer } = require('./bench-server.cjs');
 
 const [pageDir, serveScript, ...benchArgs] = process.argv.slice(2);
 const CHROMIUM = process.env.ZIMBAL_CHROMIUM || '/usr/bin/chromium';
 
-function startServer() {
-  return new Promise((resolve, reject) => {
-    const server = spawn(process.execPath, [serveScript, pageDir, process.env.ZIMBAL_WEB_PORT || '0'], {
-      stdio: ['ignore', 'pipe', 'inherit'],
-      env: { ...process.env, ZIMBAL_SERVE_ISOLATED: '1' },
-    });
-    server.stdout.on('data', (chunk) => {
-      const m = String(chunk).match(/http:\/\/127\.0\.0\.1:\d+\//);
-      if (m) resolve({ server, url: m[0] });
-    });
-    server.on('exit', (code) => reject(new Error(`the server stopped (${code})`)));
-  });
-}
 
 async function main() {
   if (!pageDir || !serveScript || !fs.existsSync(path.join(pageDir, 'physics_bench.html'))) {
@@ -39,7 +26,7 @@ async function main() {
     process.exit(2);
   }
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'zimbal-physics-bench-'));
-  const { server, url } = await startServer();
+  const { server, url } = await startBenchServer(serveScript, pageDir);
   const args = ['--no-sandbox'];
   if (process.env.ZIMBAL_BENCH_TIERS !== '1') args.push('--js-flags=--no-liftoff');
   const browser = await puppeteer.launch({ executablePath: CHROMIUM, headless: true, userDataDir: profile, args });
