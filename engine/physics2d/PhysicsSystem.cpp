@@ -426,26 +426,26 @@ bool PhysicsSystem::Busy() const
 
 void PhysicsSystem::FixedStep(float dt)
 {
-    if (!m_timing) {
-        SyncFromTransforms();
-        m_world.Step(dt);
-        WriteBackDynamicBodies();
-        DeliverEvents();
-        return;
-    }
+    // The clock is read between the parts only while a bench asks for their times.
     using Clock = std::chrono::steady_clock;
-    const auto micros = [](Clock::duration d) { return std::chrono::duration<double, std::micro>(d).count(); };
-    const auto start = Clock::now();
+    Clock::time_point at[5];
+    const auto mark = [&](int part) {
+        if (m_timing) at[part] = Clock::now();
+    };
+    mark(0);
     SyncFromTransforms();
-    const auto synced = Clock::now();
+    mark(1);
     m_world.Step(dt);
-    const auto stepped = Clock::now();
+    mark(2);
     WriteBackDynamicBodies();
-    const auto written = Clock::now();
+    mark(3);
     DeliverEvents();
-    const auto delivered = Clock::now();
-    m_lastTimes = {micros(synced - start), micros(stepped - synced), micros(written - stepped),
-                   micros(delivered - written)};
+    mark(4);
+    if (!m_timing) return;
+    const auto micros = [&](int part) {
+        return std::chrono::duration<double, std::micro>(at[part + 1] - at[part]).count();
+    };
+    m_lastTimes = {micros(0), micros(1), micros(2), micros(3)};
 }
 
 }  // namespace zb

@@ -1,7 +1,5 @@
 #include "engine/platform/SdlBackend.hpp"
 
-#include "engine/ui/Atlas.hpp"
-
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
@@ -15,6 +13,7 @@
 #include "engine/core/Log.hpp"
 #include "engine/core/StartupMarks.hpp"
 #include "engine/media/Texture2D.hpp"
+#include "engine/ui/Atlas.hpp"
 #ifndef __EMSCRIPTEN__
 #include "engine/platform/GraphicsDriver.hpp"
 #else
